@@ -1,0 +1,39 @@
+// QUORIX Réclamia Pro: the desktop program's entry. Builds the shared state and the host command
+// table, then opens the main window on the embedded interface and runs until it closes.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "asset_table.hpp"
+#include "command_table.hpp"
+#include "host_commands.hpp"
+#include "shell.hpp"
+
+namespace {
+
+/// Tests set this to let a WebDriver drive the window; never on in normal use.
+bool automation_requested() {
+  const char* v = std::getenv("QUORIX_AUTOMATION");
+  return v != nullptr && std::string_view(v) == "1";
+}
+
+}  // namespace
+
+int main() {
+  try {
+    quorix::host::CommandTable commands;
+    const auto launcher = quorix::platform::default_launcher();
+    quorix::host::register_local_commands(commands, {quorix::platform::current_folders, launcher});
+
+    quorix::platform::ShellOptions options;
+    options.assets = &quorix::host::embedded_assets();
+    options.commands = &commands;
+    options.launcher = launcher;
+    options.automation = automation_requested();
+    quorix::platform::create_window_shell(std::move(options))->run();
+    return EXIT_SUCCESS;
+  } catch (const std::exception& e) {
+    std::cerr << "Erreur au démarrage de l'application QUORIX : " << e.what() << std::endl;
+    return EXIT_FAILURE;
+  }
+}

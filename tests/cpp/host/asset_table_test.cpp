@@ -1,0 +1,92 @@
+#include "asset_table.hpp"
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+
+#include "quorix/app_config.hpp"
+
+using namespace quorix::host;
+
+namespace {
+
+std::vector<std::uint8_t> compress(std::string_view raw) {
+  std::size_t size = BrotliEncoderMaxCompressedSize(raw.size()) + 16;
+  std::vector<std::uint8_t> out(size);
+  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
+                                    reinterpret_cast<const std::uint8_t*>(raw.data()), &size, out.data()));
+  out.resize(size);
+  return out;
+}
+
+struct Fixture {
+  std::vector<std::uint8_t> page = compress("<html>accueil</html>");
+  std::vector<std::uint8_t> guide = compress("<html>guide</html>");
+  std::vector<std::uint8_t> sub = compress("<html>sous-dossier</html>");
+  std::vector<std::uint8_t> script = compress("console.log(1)");
+  std::vector<std::uint8_t> empty = compress("");
+  std::vector<AssetEntry> entries{
+      {"/index.html", page, 20},       {"/guide.html", guide, 18},     {"/aide/index.html", sub, 25},
+      {"/assets/app.js", script, 14},  {"/vide.json", empty, 0},
+  };
+  AssetTable table{entries};
+};
+
+std::string body_of(const std::optional<ServedAsset>& a) { return a ? std::string(a->body.begin(), a->body.end()) : "<none>"; }
+
+}  // namespace
+
+TEST(AssetTable, FallbacksAndMimeTypes) {
+  Fixture f;
+  struct Case {
+    const char* request;
+    const char* body;
+    const char* mime;
+  } const cases[] = {
+      {"/index.html", "<html>accueil</html>", "text/html"},
+      {"/assets/app.js?v=2", "console.log(1)", "text/javascript"},
+      {"/guide", "<html>guide</html>", "text/html"},
+      {"/aide", "<html>sous-dossier</html>", "text/html"},
+      {"/aide/", "<html>sous-dossier</html>", "text/html"},
+      {"/inconnu", "<html>accueil</html>", "text/html"},
+      {"/inconnu.png", "<html>accueil</html>", "text/html"},
+      {"/vide.json", "", "application/json"},
+  };
+  for (const auto& c : cases) {
+    const auto served = serve_asset(f.table, c.request);
+    EXPECT_EQ(body_of(served), c.body) << c.request;
+    if (served) {
+      EXPECT_EQ(served->mime, c.mime) << c.request;
+    }
+  }
+}
+
+TEST(AssetTable, NotFoundWithoutStartPage) {
+  Fixture f;
+  AssetTable no_page{std::span<const AssetEntry>(f.entries).subspan(1)};
+  EXPECT_FALSE(serve_asset(no_page, "/inconnu").has_value());
+}
+
+TEST(AssetTable, MimeByExtension) {
+  EXPECT_EQ(mime_for_path("/a.css"), "text/css");
+  EXPECT_EQ(mime_for_path("/icones/menu.svg"), "image/svg+xml");
+  EXPECT_EQ(mime_for_path("/icon-256.png"), "image/png");
+  EXPECT_EQ(mime_for_path("/a.b/c"), "application/octet-stream");
+}
+
+TEST(EmbeddedAssets, CarryTheWholeInterfaceBuild) {
+  const auto& table = embedded_assets();
+  const auto page = serve_asset(table, "/index.html");
+  ASSERT_TRUE(page);
+  const std::string html(page->body.begin(), page->body.end());
+  EXPECT_NE(html.find("<div id=\"root\"></div>"), std::string::npos);
+  EXPECT_NE(html.find("./assets/"), std::string::npos);
+  // The page's own policy is the header's plus its page-only connect entries.
+  EXPECT_NE(html.find(std::string(quorix::config::kCspPageOnlyConnect)), std::string::npos);
+  for (const char* path : {"/favicon.svg", "/icon-256.png", "/icon-512.png", "/medias/logos/logo-reclamia-512.png",
+                           "/medias/logos/logo-reclamia-zod.svg", "/icones/accueil.svg", "/icones/recherche.svg"}) {
+    EXPECT_NE(table.find_exact(path), nullptr) << path;
+  }
+  // Identical files share their compressed bytes.
+  EXPECT_EQ(table.find_exact("/icon-256.png")->brotli.data(),
+            table.find_exact("/medias/logos/logo-reclamia-512.png")->brotli.data());
+}

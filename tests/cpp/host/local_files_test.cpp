@@ -1,0 +1,139 @@
+#include "local_files.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "command_table.hpp"
+#include "host_commands.hpp"
+
+using namespace quorix::host;
+namespace fs = std::filesystem;
+
+TEST(CleanName, KeepsNamesInsideTheApplicationFolder) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } const cases[] = {
+      {"..\\..\\evil.bat", "_.._evil.bat"},
+      {"...", "document-quorix.pdf"},
+      {"", "document-quorix.pdf"},
+      {"..", "document-quorix.pdf"},
+      {"Relevé 1/2.pdf", "Relev_ 1_2.pdf"},
+      {"  rapport.pdf  ", "rapport.pdf"},
+      {". .", " "},  // only the outer dots go: the inner space survives and is not empty
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"a\tb\nc", "a_b_c"},
+      {"éà", "__"},
+      {"fichier.", "fichier"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clean_name(c.in, kDefaultFileName), c.out) << c.in;
+  EXPECT_EQ(clean_name("     ", kDefaultFolderName), "QUORIX");
+}
+
+TEST(Base64Lenient, ReadsStandardAlphabetLeniently) {
+  auto text = [](std::string_view b64) {
+    auto bytes = decode_base64_lenient(b64);
+    return bytes ? std::optional<std::string>(std::string(bytes->begin(), bytes->end())) : std::nullopt;
+  };
+  EXPECT_EQ(text("SGVs bG8="), "Hello");
+  EXPECT_EQ(text("SGVsbG8=!!garbage after padding"), "Hello");
+  EXPECT_EQ(text("SGVsbG8"), "Hello");            // missing padding: leftover bits dropped
+  EXPECT_EQ(text(" S\tG\nV\rs\fbG8="), "Hello");  // every ASCII white space is skipped
+  EXPECT_EQ(text(""), "");
+  EXPECT_EQ(text("/+8="), std::string("\xff\xef", 2));
+  EXPECT_EQ(text("SGVs*G8="), std::nullopt);
+  EXPECT_EQ(text("SGVs-G8="), std::nullopt);  // the URL-safe alphabet is not accepted
+}
+
+TEST(DocumentsDir, FallsBackInOrder) {
+  FolderEnvironment env{fs::path("/x/Docs"), fs::path("/home/u"), fs::path("/home/u/.local/share"), "/tmp"};
+  EXPECT_EQ(resolve_documents_dir(env), "/x/Docs");
+  env.documents.reset();
+  EXPECT_EQ(resolve_documents_dir(env), "/home/u/Documents");
+  env.home.reset();
+  EXPECT_EQ(resolve_documents_dir(env), "/home/u/.local/share");  // no "Documents" under it
+  env.data_home.reset();
+  EXPECT_EQ(resolve_documents_dir(env), "/tmp");
+}
+
+class SaveLocalFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("quorix-save-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  CommandTable table(std::vector<std::string>* opened = nullptr) {
+    CommandTable t;
+    register_local_commands(t, {[this] { return FolderEnvironment{std::nullopt, root_, std::nullopt, "/tmp"}; },
+                                [opened](std::string_view target, bool) -> std::optional<std::string> {
+                                  if (opened) opened->emplace_back(target);
+                                  return "aucune application";  // a failed opening never fails the save
+                                }});
+    return t;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(SaveLocalFile, WritesDecodedBytesUnderDocumentsAndReplacesOnSecondSave) {
+  std::vector<std::string> opened;
+  auto t = table(&opened);
+  auto call = [&](const char* content, bool open) {
+    return t.invoke("enregistrer_fichier_local",
+                    boost::json::object{{"dossierApp", "QUORIX Reclamia Pro"},
+                                        {"nomFichier", "..\\..\\evil.bat"},
+                                        {"contenuBase64", content},
+                                        {"ouvrirApres", open}});
+  };
+  const auto expected = root_ / "Documents" / "QUORIX Reclamia Pro" / "_.._evil.bat";
+  auto r = call("SGVs bG8=", false);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value.as_string(), expected.string());
+  EXPECT_EQ(read(expected), "Hello");
+  EXPECT_TRUE(opened.empty());
+
+  r = call("", true);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(read(expected), "");  // replaced entirely, empty content allowed
+  EXPECT_EQ(opened, std::vector<std::string>{expected.string()});
+}
+
+TEST_F(SaveLocalFile, InvalidBase64WritesNothing) {
+  auto t = table();
+  const auto r = t.invoke("enregistrer_fichier_local", boost::json::object{{"dossierApp", "QUORIX"},
+                                                                          {"nomFichier", "a.pdf"},
+                                                                          {"contenuBase64", "SGVs*G8="},
+                                                                          {"ouvrirApres", false}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Caractère base64 invalide");
+  EXPECT_FALSE(fs::exists(root_ / "Documents"));
+}
+
+TEST_F(SaveLocalFile, ReportsFolderAndWriteFailures) {
+  // A file where the folder should be: the folder cannot be created.
+  fs::create_directories(root_ / "Documents");
+  std::ofstream(root_ / "Documents" / "QUORIX") << "x";
+  auto outcome = save_local_file({"QUORIX", "a.pdf", "", false}, root_ / "Documents", nullptr);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.path_or_error.starts_with("Création dossier impossible : ")) << outcome.path_or_error;
+
+  // A folder where the file should be: the file cannot be written.
+  fs::create_directories(root_ / "Documents" / "B" / "a.pdf");
+  outcome = save_local_file({"B", "a.pdf", "", false}, root_ / "Documents", nullptr);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.path_or_error.starts_with("Écriture fichier impossible : ")) << outcome.path_or_error;
+}
