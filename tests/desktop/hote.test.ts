@@ -1,0 +1,181 @@
+// The real program under Xvfb: window, embedded interface, bridge, storage across restarts.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Banc, JOURNAL_OUVERTURES, processusProgramme, type SessionProgramme } from './support/programme';
+
+let banc: Banc;
+let session: SessionProgramme;
+
+beforeAll(async () => {
+  banc = await Banc.preparer();
+  session = await banc.lancer();
+});
+
+afterAll(async () => {
+  await session?.fermer();
+  await banc?.liberer();
+});
+
+describe('window and embedded interface', () => {
+  it('opens one 1200 × 800 window titled with the product name, never smaller than 360 × 560', async () => {
+    expect(await banc.affichage.titresFenetres()).toContain('QUORIX Réclamia Pro');
+    const taille = await session.executer<number[]>('return [window.innerWidth, window.innerHeight];');
+    expect(taille).toEqual([1200, 800]);
+    await session.redimensionner(200, 200);
+    const reduite = await session.executer<number[]>('return [window.innerWidth, window.innerHeight];');
+    expect(reduite[0]).toBeGreaterThanOrEqual(360);
+    expect(reduite[1]).toBeGreaterThanOrEqual(560);
+    await session.redimensionner(1200, 800);
+  });
+
+  it('serves the page from the compiled-in table with its security policy, in a secure context', async () => {
+    const r = await session.executerAsync<{ url: string; csp: string | null; type: string | null; inconnu: string; meta: string; secure: boolean }>(`
+      const page = await fetch('./index.html');
+      const inconnu = await (await fetch('./chemin/inconnu')).text();
+      return {
+        url: location.href,
+        csp: page.headers.get('content-security-policy'),
+        type: page.headers.get('content-type'),
+        inconnu,
+        meta: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+        secure: window.isSecureContext,
+      };`);
+    expect(r.url).toBe('quorix://app/index.html');
+    expect(r.type).toBe('text/html');
+    expect(r.csp).toContain("default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:");
+    expect(r.csp).not.toContain('ws://');
+    expect(r.meta.startsWith(r.csp!)).toBe(true);
+    expect(r.meta).toContain('ws://127.0.0.1:*');
+    expect(r.inconnu).toContain('<div id="root"></div>');
+    expect(r.secure).toBe(true);
+  });
+
+  it('gives the page the invoke function before its first script runs', async () => {
+    // The interface decides at start-up whether it runs inside the desktop program.
+    const mode = await session.executer<string>("return document.querySelector('[data-testid=mode-hote]').textContent;");
+    expect(mode).toBe('Poste principal');
+    const figee = await session.executer<boolean>(`
+      const d = Object.getOwnPropertyDescriptor(window, 'quorixHote');
+      return !!d && d.writable === false && d.configurable === false && Object.isFrozen(d.value);`);
+    expect(figee).toBe(true);
+  });
+
+  it('has WebCrypto, IndexedDB, localStorage and sessionStorage on its origin', async () => {
+    const r = await session.executerAsync<{ hash: string; uuid: string; stockage: string }>(`
+      const cle = await crypto.subtle.importKey('raw', new TextEncoder().encode('123456'), 'PBKDF2', false, ['deriveBits']);
+      const sel = new Uint8Array(16).map((_, i) => i * 17);
+      const bits = await crypto.subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations: 600000 }, cle, 256);
+      localStorage.setItem('quorix-essai', 'a'); sessionStorage.setItem('quorix-essai', 'b');
+      return {
+        hash: [...new Uint8Array(bits)].map((o) => o.toString(16).padStart(2, '0')).join(''),
+        uuid: crypto.randomUUID(),
+        stockage: localStorage.getItem('quorix-essai') + sessionStorage.getItem('quorix-essai') + typeof indexedDB,
+      };`);
+    // Reference: Python's hashlib.pbkdf2_hmac('sha256', b'123456', bytes(range(0, 256, 17)), 600000).
+    expect(r.hash).toBe('b6579bd51794353d1c7e3ddad2e44147ca2e049455c4813a62acc57c100565ec');
+    expect(r.uuid).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(r.stockage).toBe('abobject');
+  });
+
+  it('refuses navigation away from the interface and new windows', async () => {
+    await session.executer(`
+      window.open('https://example.com/', '_blank');
+      location.href = 'https://example.com/';
+      return null;`);
+    await new Promise((ok) => setTimeout(ok, 500));
+    expect(await session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
+  });
+});
+
+describe('host commands through the bridge', () => {
+  it('saves a file into the Documents folder of the user and answers its path', async () => {
+    const chemin = await session.executerAsync<string>(`
+      return window.quorixHote.invoke('enregistrer_fichier_local', {
+        dossierApp: 'QUORIX Reclamia Pro', nomFichier: 'Relevé 1/2.pdf', contenuBase64: 'SGVs bG8=', ouvrirApres: false });`);
+    const attendu = join(banc.home, 'Documents', 'QUORIX Reclamia Pro', 'Relev_ 1_2.pdf');
+    expect(chemin).toBe(attendu);
+    expect(readFileSync(attendu, 'utf8')).toBe('Hello');
+  });
+
+  it.each([
+    ['unknown command', "'commande_absente', {}", 'Commande inconnue : commande_absente'],
+    ['missing argument', "'ouvrir_url_externe', {}", 'Argument manquant pour ouvrir_url_externe : url'],
+    ['mistyped argument', "'ouvrir_url_externe', { url: 42 }", 'Argument invalide pour ouvrir_url_externe : url doit être un texte'],
+    ['address outside the allow-list', "'ouvrir_url_externe', { url: 'http://wa.me/1' }", "Seule l'ouverture volontaire de WhatsApp ou des Pass officiels QUORIX est autorisée."],
+    ['invalid base64', "'enregistrer_fichier_local', { dossierApp: 'Autre', nomFichier: 'x.pdf', contenuBase64: 'SGVs*G8=', ouvrirApres: false }", 'Caractère base64 invalide'],
+  ])('rejects a call with a %s with its French text', async (_cas, appel, message) => {
+    const erreur = await session.executerAsync<string>(`
+      try { await window.quorixHote.invoke(${appel}); return 'résolu'; } catch (e) { return e.message; }`);
+    expect(erreur).toBe(message);
+    expect(existsSync(join(banc.home, 'Documents', 'Autre'))).toBe(false);
+  });
+});
+
+describe('launching the default application', () => {
+  const ouvertures = () => {
+    const f = join(banc.home, JOURNAL_OUVERTURES);
+    return existsSync(f) ? readFileSync(f, 'utf8').trim().split('\n') : [];
+  };
+  const attendreOuvertures = async (n: number) => {
+    for (let i = 0; i < 50 && ouvertures().length < n; i++) await new Promise((ok) => setTimeout(ok, 100));
+    return ouvertures();
+  };
+
+  it('opens an allowed address, a saved file on request, and an allowed link the user clicks', async () => {
+    await session.executerAsync(`return window.quorixHote.invoke('ouvrir_url_externe', { url: 'https://wa.me/24206000000?text=Bonjour' });`);
+    expect(await attendreOuvertures(1)).toEqual(['https://wa.me/24206000000?text=Bonjour']);
+
+    const chemin = await session.executerAsync<string>(`
+      return window.quorixHote.invoke('enregistrer_fichier_local', {
+        dossierApp: 'QUORIX', nomFichier: 'fiche.pdf', contenuBase64: 'JVBERi0=', ouvrirApres: true });`);
+    expect((await attendreOuvertures(2))[1]).toBe(chemin);
+
+    // A link the user clicks: the view stays on the interface, the browser gets the address.
+    await session.executer(`
+      const a = document.createElement('a');
+      a.href = 'https://www.quorix.com/pass/essai'; a.target = '_blank'; a.textContent = 'Pass';
+      a.id = 'lien-essai'; document.body.appendChild(a); return null;`);
+    const element = await session.trouver('#lien-essai');
+    await session.cliquer(element);
+    expect((await attendreOuvertures(3))[2]).toBe('https://www.quorix.com/pass/essai');
+    expect(await session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
+  });
+});
+
+describe('storage across runs', () => {
+  it('finds an IndexedDB record written in the previous run, and ends the process with the window', async () => {
+    await session.executerAsync(`
+      const db = await new Promise((ok, ko) => {
+        const r = indexedDB.open('quorix-essai-persistance', 1);
+        r.onupgradeneeded = () => r.result.createObjectStore('fiches', { keyPath: 'id' });
+        r.onsuccess = () => ok(r.result); r.onerror = () => ko(r.error);
+      });
+      await new Promise((ok, ko) => {
+        const t = db.transaction('fiches', 'readwrite');
+        t.objectStore('fiches').put({ id: 'f1', nom: 'Étoile Média' });
+        t.oncomplete = ok; t.onerror = () => ko(t.error);
+      });
+      db.close();
+      return null;`);
+    expect(await processusProgramme(banc.home)).toHaveLength(1);
+    await session.fermerFenetre();
+    for (let i = 0; i < 50 && (await processusProgramme(banc.home)).length > 0; i++) await new Promise((ok) => setTimeout(ok, 100));
+    expect(await processusProgramme(banc.home)).toEqual([]);
+    await session.fermer();
+
+    session = await banc.lancer();
+    const relu = await session.executerAsync<{ nom: string; session: string | null }>(`
+      const db = await new Promise((ok, ko) => {
+        const r = indexedDB.open('quorix-essai-persistance', 1);
+        r.onsuccess = () => ok(r.result); r.onerror = () => ko(r.error);
+      });
+      const fiche = await new Promise((ok, ko) => {
+        const g = db.transaction('fiches').objectStore('fiches').get('f1');
+        g.onsuccess = () => ok(g.result); g.onerror = () => ko(g.error);
+      });
+      return { nom: fiche && fiche.nom, session: sessionStorage.getItem('quorix-essai') };`);
+    expect(relu.nom).toBe('Étoile Média');
+    expect(relu.session).toBeNull(); // sessionStorage starts empty at each launch
+  });
+});
