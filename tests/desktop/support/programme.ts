@@ -2,6 +2,7 @@
 // Each test gets its own HOME, so storage and the Documents folder start empty.
 import { spawn, execFile, type ChildProcess } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { readdir, readFile, readlink } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -265,7 +266,6 @@ export class Banc {
 
 /** PIDs of program runs whose HOME is the given folder (other tests may run the same binary). */
 export async function processusProgramme(home: string): Promise<number[]> {
-  const { readdir, readFile, readlink } = await import('node:fs/promises');
   const programme = cheminProgramme();
   const trouves: number[] = [];
   for (const entree of await readdir('/proc')) {
