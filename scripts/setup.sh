@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config git ca-certificates
   libwebkit2gtk-4.1-dev libboost-json1.81-dev libbrotli-dev
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth webkit2gtk-driver chromium
+  xvfb xauth x11-utils webkit2gtk-driver chromium
   nodejs npm
 )
 missing=()
@@ -25,6 +25,12 @@ if ((${#missing[@]})); then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The interface toolchain (Vite 8) needs Node.js 20.19 or newer.
+if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)'; then
+  echo "Node.js $(node --version) est trop ancien : la construction de l'interface demande Node.js 20.19 ou plus récent." >&2
+  exit 1
 fi
 
 # npm ci only when the lock file changed since the last install.
