@@ -1,0 +1,86 @@
+// Directory of SME clients, advertisers, printers and field staff.
+import { nombreAvecStatut, nombreDeFiches } from './indicateurs';
+import { generateurDateDuJour, generateurNumero } from './numeros';
+import type { DefinitionModule } from './types';
+
+export const module4: DefinitionModule = {
+  id: 'module4',
+  nom: 'Répertoire clients PME, annonceurs, imprimeurs et animateurs terrain',
+  nomCourt: 'Clients & Équipe',
+  icone: 'document',
+  table: 'clients_prestataires',
+  objetCentral: 'Contact agence',
+  champs: [
+    { cle: 'code_contact', libelle: 'Code contact', type: 'texte', obligatoire: true, court: true, auto: generateurNumero('CLI-') },
+    { cle: 'nom_complet', libelle: 'Entreprise ou nom', type: 'texte', obligatoire: true },
+    {
+      cle: 'profil_contact',
+      libelle: 'Profil',
+      type: 'select',
+      obligatoire: true,
+      court: true,
+      options: [
+        'Client PME / Commerçant',
+        'Institution / ONG / École',
+        'Imprimeur / Sérigraphe partenaire',
+        'Animateur / Hôtesse terrain',
+        'Infographiste / Photographe freelance',
+      ],
+    },
+    { cle: 'telephone', libelle: 'Téléphone / WhatsApp', type: 'texte', obligatoire: true, court: true },
+    { cle: 'ville_quartier', libelle: 'Zone / Quartier', type: 'texte', obligatoire: true, court: true },
+    { cle: 'page_sociale', libelle: 'Page Facebook / Activité', type: 'texte', court: true },
+    { cle: 'date_inscription', libelle: 'Date fiche', type: 'date', obligatoire: true, court: true, auto: generateurDateDuJour },
+    {
+      cle: 'statut',
+      libelle: 'Statut',
+      type: 'statut',
+      obligatoire: true,
+      court: true,
+      options: ['Actif / Régulier', 'Prospect chaud', 'Partenaire agréé', 'À relancer'],
+    },
+    { cle: 'observations', libelle: 'Interlocuteur décideur, préférences visuelles & historique', type: 'textarea' },
+  ],
+  colonnes: ['code_contact', 'nom_complet', 'profil_contact', 'telephone', 'ville_quartier', 'statut'],
+  triDefaut: { colonne: 'nom_complet', sens: 'asc' },
+  indicateurs: [
+    { libelle: 'Clients & Équipe (Actif / Régulier)', formule: nombreAvecStatut('Actif / Régulier') },
+    { libelle: 'Total clients & équipe', formule: nombreDeFiches },
+  ],
+  documents: [{ nom: 'Répertoire officiel clients PME, annonceurs et prestataires terrain A4' }],
+  exemples: [
+    {
+      code_contact: 'CLI-YQZ-001',
+      nom_complet: 'Supermarché Étoile Plus — Dir. Hervé Lomba',
+      profil_contact: 'Client PME / Commerçant',
+      telephone: '+242 06 000 11 22',
+      ville_quartier: 'Poto-Poto, Avenue de la Paix',
+      page_sociale: 'Page Étoile Plus · Grande distribution',
+      date_inscription: '15/09/2026',
+      statut: 'Actif / Régulier',
+      observations: 'Client fidèle (3 campagnes/an) : animations promo fin de mois et affiches vitrine.',
+    },
+    {
+      code_contact: 'CLI-YQZ-002',
+      nom_complet: 'Imprimerie Grand Format Congo Print',
+      profil_contact: 'Imprimeur / Sérigraphe partenaire',
+      telephone: '+242 05 000 33 44',
+      ville_quartier: 'Centre-Ville, Zone Industrielle',
+      page_sociale: 'Impression bâches 4x3, vinyle & offset',
+      date_inscription: '10/06/2026',
+      statut: 'Partenaire agréé',
+      observations: 'Tarif revendeur agence -25 %, livraison sous 24 h sur fichiers CMJN 300 DPI.',
+    },
+    {
+      code_contact: 'CLI-YQZ-003',
+      nom_complet: 'Mlle Carine Mabiala (Chef équipe hôtesses)',
+      profil_contact: 'Animateur / Hôtesse terrain',
+      telephone: '+242 06 000 55 66',
+      ville_quartier: 'Moungali, Brazzaville',
+      page_sociale: 'Animation micro & distribution flyers',
+      date_inscription: '02/10/2026',
+      statut: 'Partenaire agréé',
+      observations: 'Coordonne un vivier de 8 hôtesses ponctuelles pour lancements commerciaux week-end.',
+    },
+  ],
+};
