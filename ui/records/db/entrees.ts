@@ -1,0 +1,62 @@
+// Plain reads and puts of whole stores and single entries, for the stores outside the record
+// write rules (accounts, settings, bookkeeping, training results) and whole module stores.
+import { executerTransaction } from './connexion';
+import { attendre } from './requetes';
+import { estTableModule, type TableModule } from './schema';
+import type { Compte, EntreeCleValeur, FicheModule, ResultatFormation } from './types';
+
+/** Stores reachable through these plain operations. */
+export type StoreSimple = 'comptes' | 'parametres' | 'meta' | 'formation' | 'journal' | TableModule;
+
+const STORES_SIMPLES: ReadonlySet<string> = new Set(['comptes', 'parametres', 'meta', 'formation', 'journal']);
+
+function verifierStore(store: string): void {
+  if (!STORES_SIMPLES.has(store) && !estTableModule(store)) throw new Error(`Table inconnue : ${String(store)}`);
+}
+
+/** Every entry of a store, in key order. */
+export async function lireTout<T = unknown>(store: StoreSimple): Promise<T[]> {
+  verifierStore(store);
+  return executerTransaction([store], 'readonly', (tx) => attendre(tx.objectStore(store).getAll() as IDBRequest<T[]>));
+}
+
+/** One entry by key, or undefined. */
+export async function lireEntree<T = unknown>(store: StoreSimple, cle: IDBValidKey): Promise<T | undefined> {
+  verifierStore(store);
+  return executerTransaction([store], 'readonly', (tx) => attendre(tx.objectStore(store).get(cle) as IDBRequest<T | undefined>));
+}
+
+/** Inserts or replaces entries (by their key path) in one transaction. */
+export async function mettreEntrees(store: Exclude<StoreSimple, 'journal'>, entrees: readonly object[]): Promise<void> {
+  verifierStore(store);
+  if (store === ('journal' as string)) throw new Error('Le journal ne se modifie pas.');
+  await executerTransaction([store], 'readwrite', async (tx) => {
+    const os = tx.objectStore(store);
+    await Promise.all(entrees.map((e) => attendre(os.put(e))));
+  });
+}
+
+export function mettreEntree(store: Exclude<StoreSimple, 'journal'>, entree: object): Promise<void> {
+  return mettreEntrees(store, [entree]);
+}
+
+// Typed forms used across the interface.
+
+export const lireComptes = () => lireTout<Compte>('comptes');
+export const ecrireCompte = (compte: Compte) => mettreEntree('comptes', compte);
+
+export async function lireParametre<T = unknown>(cle: string): Promise<T | undefined> {
+  return (await lireEntree<EntreeCleValeur<T>>('parametres', cle))?.valeur;
+}
+export const ecrireParametre = (cle: string, valeur: unknown) => mettreEntree('parametres', { cle, valeur });
+
+export async function lireMeta<T = unknown>(cle: string): Promise<T | undefined> {
+  return (await lireEntree<EntreeCleValeur<T>>('meta', cle))?.valeur;
+}
+export const ecrireMeta = (cle: string, valeur: unknown) => mettreEntree('meta', { cle, valeur });
+
+export const lireResultatsFormation = () => lireTout<ResultatFormation>('formation');
+export const ecrireResultatFormation = (resultat: ResultatFormation) => mettreEntree('formation', resultat);
+
+/** A whole module store (screens filter and sort in memory). */
+export const lireFiches = (table: TableModule) => lireTout<FicheModule>(table);

@@ -1,0 +1,24 @@
+// The local database: layout, record writes with their tombstones and journal entries, plain access.
+export * from './schema';
+export type * from './types';
+export { ouvrirBase, fermerBase, supprimerBase, executerTransaction } from './connexion';
+export { attendre } from './requetes';
+export { ecrireFiche, supprimerFiches, lireTombstones, ErreurTable } from './fiches';
+export { cleTombstone, fusionnerTombstones, normaliserTombstones, retirerTombstone } from './tombstones';
+export { empreinteSha256 } from './empreinte';
+export {
+  lireTout,
+  lireEntree,
+  mettreEntree,
+  mettreEntrees,
+  lireComptes,
+  ecrireCompte,
+  lireParametre,
+  ecrireParametre,
+  lireMeta,
+  ecrireMeta,
+  lireResultatsFormation,
+  ecrireResultatFormation,
+  lireFiches,
+  type StoreSimple,
+} from './entrees';
