@@ -13,6 +13,8 @@ import {
   lireParametre,
   lireTombstones,
   NOM_BASE,
+  STORES,
+  TABLES_MODULES,
   ouvrirBase,
   supprimerBase,
   supprimerFiches,
@@ -76,6 +78,14 @@ describe('database layout', () => {
     [[], ['cree_le', 'est_exemple', 'est_formation']],
   ])('builds a module index list from the list columns %j', (colonnes, index) => {
     expect(indexModule(colonnes)).toEqual(index);
+  });
+
+  it('derives every module store index list from the catalogue list columns, in catalogue order', async () => {
+    const { CATALOGUE } = await import('../catalogue');
+    expect(CATALOGUE.map((m) => m.table)).toEqual([...TABLES_MODULES]);
+    for (const m of CATALOGUE) {
+      expect(STORES.find((s) => s.nom === m.table)?.index, m.table).toEqual(indexModule(m.colonnes));
+    }
   });
 
   it('keeps records across a closed and reopened connection', async () => {
