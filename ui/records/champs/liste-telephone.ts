@@ -58,7 +58,8 @@ export function colonnesTelephone(
   const premiere = candidates[0]!;
   const statut = candidates.find((c) => typeDe(c) === 'statut');
   const montant = candidates.find((c) => c !== premiere && estMontantTelephone(c, typeDe(c)));
-  const places = nombre - (statut !== undefined ? 1 : 0);
+  // A place is kept for the status column, unless it is already the reference column.
+  const places = nombre - (statut !== undefined && statut !== premiere ? 1 : 0);
 
   const choisies = [premiere];
   for (const c of candidates) {

@@ -1,0 +1,102 @@
+import { describe, expect, it } from 'vitest';
+import { CATALOGUE, type DefinitionModule } from '../catalogue';
+import { colonnesTelephone, titreCourtColonne, totauxTelephone, type ColonneTelephone } from './liste-telephone';
+
+const resume = (colonnes: ColonneTelephone[]) =>
+  colonnes.map((c) => `${c.cle}|${c.titre}|${c.alignement}${c.estMontant ? '|money' : ''}`);
+
+describe('phone list columns', () => {
+  it('chooses three columns per module', () => {
+    expect(CATALOGUE.map((m) => resume(colonnesTelephone(m)))).toEqual([
+      ['numero_dossier|Réf.|left', 'date_commande|Date|center', 'montant_total|Total facture|right|money'],
+      ['code_offre|Code offre|left', 'intitule_offre|Prestation|left', 'prix_unitaire|Tarif client|right|money'],
+      ['code_support|Code support|left', 'designation|Support|left', 'prix_unitaire|Coût unitaire|right|money'],
+      ['code_contact|Code contact|left', 'nom_complet|Entreprise|left', 'statut|Statut|center'],
+      ['numero_piece|Réf.|left', 'date_operation|Date|center', 'montant|Montant|right|money'],
+    ]);
+  });
+
+  const base = CATALOGUE[0]!;
+  const avecColonnes = (colonnes: string[]): DefinitionModule => ({ ...base, colonnes });
+
+  it.each<[string, string[], number, string[]]>([
+    [
+      'the money column is added when places remain',
+      ['numero_dossier', 'montant_total'],
+      3,
+      ['numero_dossier', 'montant_total'],
+    ],
+    [
+      'money and status share the places left after the reference',
+      ['numero_dossier', 'nom_client', 'statut', 'date_commande', 'prix_unitaire'],
+      3,
+      ['numero_dossier', 'prix_unitaire', 'statut'],
+    ],
+    [
+      'with fewer than 2 chosen, money is added rather than replacing the reference',
+      ['numero_dossier', 'statut', 'quantite', 'montant_verse'],
+      2,
+      ['numero_dossier', 'montant_verse'],
+    ],
+    ['a status first column is not repeated', ['statut', 'nom_client', 'quantite'], 3, ['statut', 'nom_client', 'quantite']],
+    ['the reference column is never the money column', ['prix_unitaire', 'nom_client', 'quantite'], 3, ['prix_unitaire', 'nom_client', 'quantite']],
+    ['more places than candidates', ['numero_dossier', 'nom_client'], 4, ['numero_dossier', 'nom_client']],
+    ['an unknown column is kept as text', ['inconnue', 'nom_client'], 3, ['inconnue', 'nom_client']],
+    ['no columns', [], 3, []],
+  ])('%s', (_, colonnes, nombre, attendu) => {
+    expect(colonnesTelephone(avecColonnes(colonnes), nombre).map((c) => c.cle)).toEqual(attendu);
+  });
+
+  it('aligns whole numbers right and dates and statuses in the centre', () => {
+    const colonnes = colonnesTelephone(avecColonnes(['nom_client', 'quantite', 'date_livraison']), 3);
+    expect(colonnes.map((c) => [c.type, c.alignement])).toEqual([
+      ['texte', 'left'],
+      ['entier', 'right'],
+      ['date', 'center'],
+    ]);
+  });
+});
+
+describe('short column titles', () => {
+  it.each([
+    ['Numéro de série', 'Réf.'],
+    ['numero client', 'Réf.'],
+    ['Pièce N° 4', 'Réf.'],
+    ['Catégorie client', 'Cat.'],
+    ['STATUT paiement', 'Statut'],
+    ['Date de naissance', 'Date'],
+    ['Solde dû', 'Solde'],
+    ['Montant HT', 'Montant'],
+    ['Prix (TTC) public', 'Prix'],
+    ['Total facture (FCFA)', 'Total facture'],
+    ['Quantité livrée', 'Quantité'],
+    ['Ab cdefghijklmnop', 'Ab cdefghijk'],
+    ['Téléphonemobileperso principal', 'Téléphonemob'],
+  ])('%s → %s', (libelle, titre) => expect(titreCourtColonne(libelle)).toBe(titre));
+});
+
+describe('phone list totals', () => {
+  const colonnes = colonnesTelephone(CATALOGUE[0]!);
+
+  it('sums the money columns, missing as 0, unreadable skipped, to two decimals', () => {
+    const fiches = [
+      { montant_total: 350000 },
+      { montant_total: '255000' },
+      { montant_total: 0.1 },
+      { montant_total: 0.2 },
+      { montant_total: 'abc' },
+      { montant_total: null },
+      {},
+      null,
+      'pas une fiche',
+      { montant_total: Number.NaN },
+    ];
+    expect(totauxTelephone(fiches, colonnes)).toEqual({ montant_total: 605000.3 });
+  });
+
+  it('gives nothing for an empty list or when no column is money', () => {
+    expect(totauxTelephone([], colonnes)).toBeNull();
+    expect(totauxTelephone([{ nom_complet: 'A' }], colonnesTelephone(CATALOGUE[3]!))).toBeNull();
+    expect(totauxTelephone('pas une liste' as unknown as unknown[], colonnes)).toBeNull();
+  });
+});
