@@ -8,13 +8,24 @@ export interface HarnaisVite {
   fermer(): Promise<void>;
 }
 
-export async function demarrerHarnais(dossierHarnais: string): Promise<HarnaisVite> {
+export interface OptionsHarnais {
+  /** Host names besides 127.0.0.1 the page may be reached by (e.g. one mapped by --host-resolver-rules). */
+  hotesAutorises?: string[];
+}
+
+export async function demarrerHarnais(dossierHarnais: string, options: OptionsHarnais = {}): Promise<HarnaisVite> {
   const serveur: ViteDevServer = await createServer({
     configFile: false,
     root: resolve(dossierHarnais),
     logLevel: 'error',
     oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
-    server: { host: '127.0.0.1', port: 0, strictPort: false, fs: { allow: [resolve('.')] } },
+    server: {
+      host: '127.0.0.1',
+      port: 0,
+      strictPort: false,
+      fs: { allow: [resolve('.')] },
+      allowedHosts: options.hotesAutorises ?? [],
+    },
   });
   await serveur.listen();
   const adresse = serveur.httpServer?.address();
