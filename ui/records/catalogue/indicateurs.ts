@@ -7,7 +7,7 @@ export const STATUT_ANNULEE = 'Annulée';
 
 function fichesDe(fiches: readonly unknown[]): object[] {
   if (!Array.isArray(fiches)) return [];
-  return fiches.filter((f): f is object => f !== null && typeof f === 'object');
+  return fiches.filter((f): f is object => f !== null && typeof f === 'object' && !Array.isArray(f));
 }
 
 /** Sum of a field over the records whose status is not "Annulée". */
