@@ -1,0 +1,173 @@
+// Server information, joining with an invitation, the salt look-up, sign-in and sign-out.
+#include "common.hpp"
+#include "text.hpp"
+#include "tokens.hpp"
+
+namespace quorix::lan::api {
+namespace {
+
+constexpr std::size_t kDeviceLabelChars = 80;
+constexpr std::string_view kDefaultDeviceLabel = "Appareil collaborateur";
+
+/// The first query part named exactly `name`, URL-decoded like a path.
+std::string query_value(std::string_view query, std::string_view name) {
+  while (true) {
+    const auto amp = query.find('&');
+    const auto part = query.substr(0, amp);
+    const auto eq = part.find('=');
+    if (part.substr(0, eq) == name) return eq == std::string_view::npos ? std::string() : http::url_decode(part.substr(eq + 1));
+    if (amp == std::string_view::npos) return {};
+    query.remove_prefix(amp + 1);
+  }
+}
+
+json::object* find_invitation(json::array& invitations, std::string_view code) {
+  for (auto& i : invitations) {
+    if (i.is_object() && text_field(i.get_object(), "code") == code) return &i.get_object();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ApiOutcome info(const CollabState& state) {
+  std::string_view nom = "Mon Entreprise";
+  if (state.structure.is_object()) {
+    if (const auto* v = state.structure.get_object().if_contains("nomOrganisme"); v != nullptr && v->is_string()) {
+      nom = text_value(v);
+    }
+  }
+  return answer({{"mode_principal", true},
+                 {"app_nom", state.app_nom},
+                 {"app_version", state.app_version},
+                 {"structure_nom", nom},
+                 {"revision", state.revision}});
+}
+
+ApiOutcome salt(const http::Request& request, const CollabState& state) {
+  const auto identifiant = normalised_identifier(query_value(request.query, "identifiant"));
+  const auto* account = find_account_by_identifier(state.comptes, identifiant);
+  if (account == nullptr) return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (!true_field(*account, "actif")) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
+  return answer({{"ok", true},
+                 {"sel_hex", text_field(*account, "sel_hex")},
+                 {"a_mot_de_passe", has_password(*account)},
+                 {"premier_acces", true_field(*account, "premier_acces")}});
+}
+
+ApiOutcome rejoindre(const http::Request& request, CollabState& state, std::int64_t now_ms) {
+  const auto body = parse_body(request.body);
+  const std::string code(trim_unicode(text_field(body, "code")));
+  auto* invitation = find_invitation(state.invitations, code);
+  if (invitation == nullptr) return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
+
+  const auto statut = text_field(*invitation, "statut");
+  if (statut == "consommee") return refuse(400, "Cette invitation a déjà été utilisée.");
+  if (statut == "annulee") return refuse(400, "Cette invitation a été annulée.");
+  const auto expire = unsigned_field(*invitation, "expire_le_ms");
+  if (expire && *expire != 0 && now_ms >= 0 && *expire < static_cast<std::uint64_t>(now_ms)) {
+    (*invitation)["statut"] = "expiree";
+    state.invitations_changed = true;
+    return refuse(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
+  }
+
+  const auto collaborateur_id = text_field(*invitation, "collaborateur_id");
+  const auto invited = lower_unicode(text_field(*invitation, "identifiant"));
+  const json::object* account = nullptr;
+  for (const auto& c : state.comptes) {
+    if (!c.is_object()) continue;
+    const auto& o = c.get_object();
+    if (text_field(o, "id") == collaborateur_id || lower_unicode(text_field(o, "identifiant")) == invited) {
+      account = &o;
+      break;
+    }
+  }
+  if (account == nullptr) return refuse(404, "Compte collaborateur associé introuvable.");
+  if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué.");
+
+  (*invitation)["statut"] = "reservee";
+  state.invitations_changed = true;
+  return answer({{"ok", true},
+                 {"identifiant", text_field(*account, "identifiant")},
+                 {"nom_complet", text_field(*account, "nom_complet")},
+                 {"role", role_or(*account, "operateur")},
+                 {"premier_acces", true_field(*account, "premier_acces")},
+                 {"a_mot_de_passe", has_password(*account)},
+                 {"sel_hex", text_field(*account, "sel_hex")}});
+}
+
+ApiOutcome login(const http::Request& request, CollabState& state, std::int64_t now_ms) {
+  const auto body = parse_body(request.body);
+  const auto identifiant = normalised_identifier(text_field(body, "identifiant"));
+  const auto pin = text_field(body, "pin_hash_hex");
+  const auto password = text_field(body, "mot_de_passe_hash_hex");
+  const auto code_invite = trim_unicode(text_field(body, "code_invite"));
+  const auto new_salt = text_field(body, "nouveau_sel_hex");
+  const auto new_pin = text_field(body, "nouveau_pin_hash_hex");
+  const auto new_password = text_field(body, "nouveau_mdp_hash_hex");
+  const auto* label_value = body.if_contains("device_label");
+  const std::string device_label = (label_value != nullptr && label_value->is_string())
+                                       ? first_characters(text_value(label_value), kDeviceLabelChars)
+                                       : std::string(kDefaultDeviceLabel);
+
+  auto* account = find_account_by_identifier(state.comptes, identifiant);
+  if (account == nullptr) return refuse(401, "Identifiant introuvable sur l'appareil maître.");
+  if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  if (pin.empty() || !secrets_equal(pin, text_field(*account, "pin_hash_hex"))) return refuse(401, "Code PIN incorrect.");
+  if (has_password(*account) && !secrets_equal(password, text_field(*account, "mot_de_passe_hash_hex"))) {
+    return refuse(401, "Mot de passe incorrect.");
+  }
+  if (true_field(*account, "premier_acces")) {
+    if (new_salt.empty() || new_pin.empty() || new_password.empty()) {
+      return refuse(400,
+                    "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre "
+                    "nouveau PIN à 6 chiffres.");
+    }
+    (*account)["sel_hex"] = new_salt;
+    (*account)["pin_hash_hex"] = new_pin;
+    (*account)["mot_de_passe_hash_hex"] = new_password;
+    (*account)["premier_acces"] = false;
+    state.comptes_changed = true;
+  }
+
+  if (!code_invite.empty()) {
+    for (auto& i : state.invitations) {
+      if (!i.is_object() || text_field(i.get_object(), "code") != code_invite) continue;
+      auto& invitation = i.get_object();
+      if (text_field(invitation, "statut") != "consommee") state.invitations_changed = true;
+      invitation["statut"] = "consommee";
+    }
+  }
+
+  const auto token = new_session_token();
+  state.sessions.push_back(json::object{
+      {"token", token},
+      {"compte_id", text_field(*account, "id")},
+      {"identifiant", text_field(*account, "identifiant")},
+      {"nom_complet", text_field(*account, "nom_complet")},
+      {"role", role_or(*account, "operateur")},
+      {"device_label", device_label},
+      {"cree_le_ms", now_ms},
+      {"derniere_activite_ms", now_ms},
+      {"expire_le_ms", now_ms + kSessionLifetimeMs},
+      {"revoquee", false},
+  });
+  return answer({{"ok", true},
+                 {"token", token},
+                 {"compte", account_view(*account)},
+                 {"structure", state.structure},
+                 {"revision", state.revision}},
+                true);
+}
+
+ApiOutcome logout(const http::Request& request, CollabState& state) {
+  const auto& token = request.bearer_token;
+  if (!token.empty()) {
+    for (auto& s : state.sessions) {
+      if (s.is_object() && secrets_equal(text_field(s.get_object(), "token"), token)) s.get_object()["revoquee"] = true;
+    }
+  }
+  return answer({{"ok", true}}, true);
+}
+
+}  // namespace quorix::lan::api

@@ -1,0 +1,32 @@
+// Pieces shared by the API handlers: body reading, refusals, account look-ups.
+#pragma once
+
+#include <string_view>
+
+#include "handlers.hpp"
+#include "json_fields.hpp"
+
+namespace quorix::lan::api {
+
+/// The body as a JSON object; anything else (invalid JSON, empty body, an array) is an empty object.
+json::object parse_body(std::string_view body);
+
+/// {"ok": false, "erreur": message} with the status.
+ApiOutcome refuse(int status, std::string_view message);
+ApiOutcome answer(json::object body, bool save_state = false);
+
+/// The first account whose `identifiant`, lower-cased, equals the already-normalised identifier.
+json::object* find_account_by_identifier(json::array& comptes, std::string_view normalised);
+const json::object* find_account_by_identifier(const json::array& comptes, std::string_view normalised);
+json::object* find_account_by_id(json::array& comptes, std::string_view id);
+
+/// The account without its three credential fields.
+json::object account_view(const json::object& account);
+
+/// True when the account's `mot_de_passe_hash_hex` is a non-empty text.
+bool has_password(const json::object& account);
+
+/// The account's role, or `fallback` when it has none.
+std::string_view role_or(const json::object& account, std::string_view fallback);
+
+}  // namespace quorix::lan::api

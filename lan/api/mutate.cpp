@@ -1,0 +1,140 @@
+// One change from a collaborator: role rules, replay detection, the version check and the change
+// itself, all in one step under the state lock.
+#include <algorithm>
+#include <limits>
+
+#include "common.hpp"
+#include "text.hpp"
+
+namespace quorix::lan::api {
+namespace {
+
+constexpr std::uint64_t kMaxVersion = std::numeric_limits<std::uint64_t>::max();
+
+void remove_tombstones(json::array& tombstones, std::string_view table, std::string_view id) {
+  tombstones.erase(std::remove_if(tombstones.begin(), tombstones.end(),
+                                  [&](const json::value& t) {
+                                    return t.is_object() && text_field(t.get_object(), "table") == table &&
+                                           text_field(t.get_object(), "id") == id;
+                                  }),
+                   tombstones.end());
+}
+
+ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view table, std::string_view op_uuid,
+                  bool force, std::string_view utilisateur, const std::string& now_text) {
+  const auto* given = body.if_contains("record");
+  if (given == nullptr || !given->is_object()) return refuse(400, "Enregistrement manquant.");
+  const std::string id(text_field(given->get_object(), "id"));
+  if (id.empty()) return refuse(400, "Identifiant d'enregistrement manquant.");
+  const auto base_version = unsigned_field(body, "base_version");
+
+  // Read first: a refused change must not touch the tables (nor their cached text).
+  const auto* slot = state.tables().if_contains(table);
+  if (slot != nullptr && !slot->is_array()) return refuse(400, "Table de données invalide.");
+  std::optional<std::size_t> existing;
+  if (slot != nullptr) {
+    const auto& rows = slot->get_array();
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; });
+    if (it != rows.end()) existing = static_cast<std::size_t>(it - rows.begin());
+  }
+
+  std::uint64_t version = 1;
+  std::string cree_le = now_text;
+  if (existing) {
+    const auto& current_record = slot->get_array()[*existing].get_object();
+    const auto current = unsigned_field(current_record, "version_enregistrement").value_or(1);
+    if (base_version && !force && current > *base_version) {
+      return {http::json_response(409, json::object{{"ok", false},
+                                                    {"conflit", true},
+                                                    {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                                                    {"current", current_record},
+                                                    {"revision", state.revision}}),
+              false};
+    }
+    const auto from = base_version ? std::max(*base_version, current) : current;
+    version = from == kMaxVersion ? from : from + 1;  // never wraps to 0
+    if (const auto* c = current_record.if_contains("cree_le"); c != nullptr && c->is_string()) {
+      cree_le = std::string(text_value(c));
+    }
+  }
+
+  json::object stored = given->get_object();
+  stored["version_enregistrement"] = version;
+  stored["op_uuid"] = op_uuid;
+  stored["cree_le"] = cree_le;
+  stored["modifie_le"] = now_text;
+  stored["est_formation"] = false;
+
+  auto& slot_for_change = state.tables_for_change()[table];
+  if (slot_for_change.is_null()) slot_for_change = json::array();
+  auto& rows = slot_for_change.get_array();
+  if (existing) {
+    rows[*existing] = stored;
+  } else {
+    rows.push_back(stored);
+  }
+  remove_tombstones(state.tombstones, table, id);
+
+  state.applied_op_uuids.emplace_back(op_uuid);
+  while (state.applied_op_uuids.size() > kAppliedIdsKept) state.applied_op_uuids.pop_front();
+  state.mutation_queue.push_back(json::object{
+      {"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", utilisateur}});
+  ++state.revision;
+  return answer({{"ok", true}, {"record", std::move(stored)}, {"revision", state.revision}}, true);
+}
+
+ApiOutcome remove(const json::object& body, CollabState& state, std::string_view table, std::string_view op_uuid,
+                  std::string_view utilisateur, const std::string& now_text) {
+  const std::string id(text_field(body, "id"));
+  if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
+
+  if (const auto* slot = state.tables().if_contains(table); slot != nullptr && slot->is_array()) {
+    const auto& rows = slot->get_array();
+    if (std::any_of(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; })) {
+      auto& changed = state.tables_for_change()[table].get_array();
+      changed.erase(std::remove_if(changed.begin(), changed.end(), [&](const json::value& r) { return element_id(r) == id; }),
+                    changed.end());
+    }
+  }
+  remove_tombstones(state.tombstones, table, id);
+  state.tombstones.push_back(
+      json::object{{"table", table}, {"id", id}, {"deleted_at", now_text}, {"deleted_by", utilisateur}});
+
+  // Not shortened here: the next accepted upsert brings the list back to its size.
+  state.applied_op_uuids.emplace_back(op_uuid);
+  state.mutation_queue.push_back(
+      json::object{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}});
+  ++state.revision;
+  return answer({{"ok", true}, {"revision", state.revision}}, true);
+}
+
+}  // namespace
+
+ApiOutcome mutate(const http::Request& request, CollabState& state, std::int64_t now_ms) {
+  auto checked = check_session(state, request.bearer_token, now_ms);
+  if (!checked.ok) return refuse(401, checked.error);
+  const std::string role(role_or(checked.account, "lecteur"));
+  std::string utilisateur(text_field(checked.account, "identifiant"));
+  if (utilisateur.empty()) utilisateur = "collab";
+
+  const auto body = parse_body(request.body);
+  const std::string type(text_field(body, "type"));
+  const std::string table(text_field(body, "table"));
+  const std::string op_uuid(text_field(body, "op_uuid"));
+  const bool force = true_field(body, "force");
+
+  if (role == "lecteur") return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (type == "delete" && role == "operateur") {
+    return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+  }
+  if (table.empty() || op_uuid.empty()) return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  // Same operation sent again (a retried flush): answered, never applied twice.
+  if (state.has_applied(op_uuid)) return answer({{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
+
+  const auto now_text = iso_time_text(now_ms);
+  if (type == "upsert") return upsert(body, state, table, op_uuid, force, utilisateur, now_text);
+  if (type == "delete") return remove(body, state, table, op_uuid, utilisateur, now_text);
+  return refuse(400, "Type de mutation inconnu.");
+}
+
+}  // namespace quorix::lan::api

@@ -1,0 +1,59 @@
+// The session check behind the data routes, and the snapshot answer.
+#include "common.hpp"
+#include "text.hpp"
+
+namespace quorix::lan::api {
+
+SessionCheck check_session(CollabState& state, std::string_view token, std::int64_t now_ms) {
+  if (token.empty()) return {false, "Jeton de session manquant.", {}};
+  json::object* session = nullptr;
+  for (auto& s : state.sessions) {
+    if (s.is_object() && secrets_equal(text_field(s.get_object(), "token"), token)) {
+      session = &s.get_object();
+      break;
+    }
+  }
+  if (session == nullptr) return {false, "Session inconnue ou expirée.", {}};
+  if (true_field(*session, "revoquee")) return {false, "Session révoquée par le Propriétaire.", {}};
+
+  const auto expire = unsigned_field(*session, "expire_le_ms").value_or(0);
+  if (now_ms >= 0 && expire < static_cast<std::uint64_t>(now_ms)) {
+    (*session)["revoquee"] = true;
+    return {false, "Session expirée (durée maximale de 24 heures atteinte).", {}};
+  }
+  if (session_idle_ms(*session, now_ms) > kSessionIdleMs) {
+    (*session)["revoquee"] = true;
+    return {false, "Session expirée après 5 minutes d'inactivité.", {}};
+  }
+
+  const auto* account = find_account_by_id(state.comptes, text_field(*session, "compte_id"));
+  if (account == nullptr) return {false, "Compte collaborateur introuvable.", {}};
+  if (!true_field(*account, "actif")) {
+    (*session)["revoquee"] = true;
+    return {false, "Ce compte a été révoqué par le Propriétaire.", {}};
+  }
+  (*session)["derniere_activite_ms"] = now_ms;
+  return {true, {}, *account};
+}
+
+ApiOutcome snapshot(const http::Request& request, CollabState& state, std::int64_t now_ms) {
+  auto checked = check_session(state, request.bearer_token, now_ms);
+  if (!checked.ok) return refuse(401, checked.error);
+
+  // The tables are the bulk of the answer: their text is cached and shared, not rebuilt per request.
+  json::object head{{"ok", true},
+                    {"revision", state.revision},
+                    {"structure", state.structure},
+                    {"compte", account_view(checked.account)},
+                    {"tombstones", state.tombstones}};
+  std::string prefix = json::serialize(head);
+  prefix.pop_back();  // reopen the object to append "tables"
+  prefix += ",\"tables\":";
+  http::Response response{200, std::string(http::kJsonType), {}};
+  response.body.append(std::move(prefix));
+  response.body.append_shared(state.tables_text());
+  response.body.append("}");
+  return {std::move(response), false};
+}
+
+}  // namespace quorix::lan::api

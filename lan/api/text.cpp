@@ -1,0 +1,93 @@
+#include "text.hpp"
+
+#include <glib.h>
+
+#include <cstdio>
+
+namespace quorix::lan::api {
+namespace {
+
+bool is_trimmed_space(gunichar c) { return g_unichar_isspace(c) || c == 0xFEFF; }
+
+/// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+}
+
+}  // namespace
+
+std::string_view trim_unicode(std::string_view text) {
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  while (begin < end && is_trimmed_space(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
+  while (end > begin) {
+    const char* prev = g_utf8_find_prev_char(begin, end);
+    if (prev == nullptr || !is_trimmed_space(g_utf8_get_char(prev))) break;
+    end = prev;
+  }
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+std::string lower_unicode(std::string_view text) {
+  // GLib's result ends at a NUL: lower each NUL-free piece so "a\0b" never compares as "a".
+  std::string out;
+  for (;;) {
+    const auto nul = text.find('\0');
+    const auto piece = text.substr(0, nul);
+    gchar* lowered = g_utf8_strdown(piece.data(), static_cast<gssize>(piece.size()));
+    out += lowered;
+    g_free(lowered);
+    if (nul == std::string_view::npos) return out;
+    out.push_back('\0');
+    text.remove_prefix(nul + 1);
+  }
+}
+
+std::string normalised_identifier(std::string_view text) { return lower_unicode(trim_unicode(text)); }
+
+std::string first_characters(std::string_view text, std::size_t count) {
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (std::size_t i = 0; i < count && p < end; ++i) p = g_utf8_next_char(p);
+  if (p > end) p = end;
+  return std::string(text.data(), static_cast<std::size_t>(p - text.data()));
+}
+
+bool secrets_equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  // volatile keeps the compiler from turning the loop into an early-exit comparison.
+  volatile unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff = diff | (static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]));
+  return diff == 0;
+}
+
+std::string iso_time_text(std::int64_t ms) {
+  std::int64_t days = ms / 86400000;
+  std::int64_t rest = ms % 86400000;
+  if (rest < 0) {
+    rest += 86400000;
+    --days;
+  }
+  std::int64_t year;
+  unsigned month, day;
+  civil_from_days(days, year, month, day);
+  const auto h = static_cast<unsigned>(rest / 3600000);
+  const auto mi = static_cast<unsigned>(rest / 60000 % 60);
+  const auto s = static_cast<unsigned>(rest / 1000 % 60);
+  const auto milli = static_cast<unsigned>(rest % 1000);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02u:%02u:%02u.%03uZ", static_cast<long long>(year), month, day, h,
+                mi, s, milli);
+  return buf;
+}
+
+}  // namespace quorix::lan::api

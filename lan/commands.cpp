@@ -1,0 +1,47 @@
+#include "commands.hpp"
+
+#include <cmath>
+
+namespace quorix::lan {
+namespace {
+
+using host::ArgType;
+using host::CommandArgs;
+using host::CommandResult;
+
+/// JSON results travel as text; the interface parses them.
+CommandResult as_text(const json::object& document) { return CommandResult::success(json::string(json::serialize(document))); }
+
+}  // namespace
+
+void register_lan_commands(host::CommandTable& table, WifiRuntime& runtime) {
+  table.add("demarrer_serveur_wifi", {{"port", ArgType::Number}, {"snapshotJson", ArgType::Text}},
+            [&runtime](const CommandArgs& args) {
+              // The bridge only knows numbers: the 16-bit port is checked here, before anything runs.
+              const double port = args.number("port");
+              if (!(port >= 0 && port <= 65535) || std::floor(port) != port) {
+                return CommandResult::failure(
+                    "Argument invalide pour demarrer_serveur_wifi : port doit être un entier de 0 à 65535");
+              }
+              auto started = runtime.start(static_cast<std::uint16_t>(port), args.text("snapshotJson"));
+              if (auto* error = std::get_if<std::string>(&started)) return CommandResult::failure(*error);
+              return as_text(std::get<json::object>(started));
+            });
+  table.add("arreter_serveur_wifi", {}, [&runtime](const CommandArgs&) {
+    runtime.stop();
+    return CommandResult::success();
+  });
+  table.add("etat_serveur_wifi", {}, [&runtime](const CommandArgs&) { return as_text(runtime.status()); });
+  table.add("maj_snapshot_wifi", {{"snapshotJson", ArgType::Text}}, [&runtime](const CommandArgs& args) {
+    auto published = runtime.publish_snapshot(args.text("snapshotJson"));
+    if (auto* error = std::get_if<std::string>(&published)) return CommandResult::failure(*error);
+    return as_text(json::object{{"ok", true}, {"revision", std::get<std::uint64_t>(published)}});
+  });
+  table.add("tirer_mutations_wifi", {}, [&runtime](const CommandArgs&) { return as_text(runtime.pull()); });
+  table.add("revoquer_session_wifi", {{"token", ArgType::Text}}, [&runtime](const CommandArgs& args) {
+    runtime.revoke(args.text("token"));
+    return CommandResult::success();
+  });
+}
+
+}  // namespace quorix::lan

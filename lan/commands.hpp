@@ -1,0 +1,13 @@
+// The six LAN host commands, registered into the host command table beside the local ones.
+#pragma once
+
+#include "command_table.hpp"
+#include "wifi_runtime.hpp"
+
+namespace quorix::lan {
+
+/// `demarrer_serveur_wifi`, `arreter_serveur_wifi`, `etat_serveur_wifi`, `maj_snapshot_wifi`,
+/// `tirer_mutations_wifi`, `revoquer_session_wifi`. The runtime must outlive the table.
+void register_lan_commands(host::CommandTable& table, WifiRuntime& runtime);
+
+}  // namespace quorix::lan

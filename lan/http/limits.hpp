@@ -1,0 +1,32 @@
+// Every limit of the LAN HTTP layer in one place, so the reader, the listener and the tests agree.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace quorix::lan::http {
+
+/// Bytes asked from the socket per read: one scratch buffer per connection.
+inline constexpr std::size_t kReadChunk = 4096;
+/// The blank line must arrive before the buffer grows past this; otherwise the request is dropped.
+inline constexpr std::size_t kMaxHeadBytes = 65535;
+/// A larger content-length is cut to this: a peer cannot make us buffer more than 4 MiB.
+inline constexpr std::size_t kMaxBodyBytes = 4194304;
+/// Each blocking read or write gives up after this long, so a silent peer only holds its own thread.
+inline constexpr std::chrono::milliseconds kIoTimeout{5000};
+
+inline constexpr std::uint16_t kDefaultPort = 47820;
+/// The requested port and the following ones, before falling back to a port the system chooses.
+inline constexpr unsigned kPortsTried = 10;
+/// The highest port the range may reach.
+inline constexpr std::uint16_t kHighestRangePort = 65534;
+
+/// The accept loop checks the running flag at least this often while nothing happens.
+inline constexpr std::chrono::milliseconds kIdlePause{30};
+/// Pause after an accept error (for instance no free descriptor), so the loop does not spin.
+inline constexpr std::chrono::milliseconds kErrorPause{60};
+/// Connection threads alive at once; past it, new connections wait in the listen backlog.
+inline constexpr std::size_t kMaxConnections = 128;
+
+}  // namespace quorix::lan::http

@@ -1,0 +1,92 @@
+#include "socket_io.hpp"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace quorix::lan::http {
+namespace {
+
+/// How long and how much a closing connection drains before it gives up on the peer.
+constexpr std::chrono::milliseconds kDrainTimeout{500};
+constexpr std::chrono::milliseconds kDrainTotal{2000};
+constexpr std::size_t kDrainLimit = 8u * 1024u * 1024u;
+
+void set_timeout(int fd, int option, std::chrono::milliseconds timeout) {
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+  tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
+  ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
+}
+
+}  // namespace
+
+void prepare_connection(int fd, std::chrono::milliseconds timeout) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  set_timeout(fd, SO_RCVTIMEO, timeout);
+  set_timeout(fd, SO_SNDTIMEO, timeout);
+}
+
+std::ptrdiff_t SocketSource::read(char* buffer, std::size_t size) {
+  for (;;) {
+    const auto n = ::recv(fd_, buffer, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+void write_response(int fd, const Response& response) {
+  const std::string head = response_head(response);
+  std::vector<iovec> iov;
+  iov.push_back({const_cast<char*>(head.data()), head.size()});
+  for (const auto piece : response.body.pieces()) iov.push_back({const_cast<char*>(piece.data()), piece.size()});
+
+  std::size_t first = 0;
+  while (first < iov.size()) {
+    msghdr msg{};
+    msg.msg_iov = iov.data() + first;
+    msg.msg_iovlen = std::min<std::size_t>(iov.size() - first, IOV_MAX);
+    auto sent = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return;  // closed or slow peer: nothing more to do
+    // Skip what went out; a piece sent in part is resumed from its remainder.
+    auto done = static_cast<std::size_t>(sent);
+    while (first < iov.size() && done >= iov[first].iov_len) done -= iov[first++].iov_len;
+    if (first < iov.size()) {
+      iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + done;
+      iov[first].iov_len -= done;
+    }
+  }
+}
+
+void close_connection(int fd, bool peer_may_still_send) {
+  char probe;
+  if (!peer_may_still_send && ::recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+    ::close(fd);
+    return;
+  }
+  ::shutdown(fd, SHUT_WR);
+  set_timeout(fd, SO_RCVTIMEO, kDrainTimeout);
+  std::array<char, 4096> sink;
+  std::size_t drained = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kDrainTotal;
+  while (drained < kDrainLimit && std::chrono::steady_clock::now() < deadline) {
+    const auto n = ::recv(fd, sink.data(), sink.size(), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    drained += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+}  // namespace quorix::lan::http

@@ -1,0 +1,143 @@
+#include "static_files.hpp"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "utf8.hpp"
+
+namespace quorix::lan::http {
+namespace {
+
+constexpr std::string_view kOctetStream = "application/octet-stream";
+constexpr std::string_view kHtmlType = "text/html; charset=utf-8";
+constexpr std::string_view kStartPageName = "index.html";
+
+struct TypeRow {
+  std::string_view extension;
+  std::string_view type;
+};
+constexpr std::array<TypeRow, 11> kTypes{{
+    {"html", kHtmlType},
+    {"js", "application/javascript; charset=utf-8"},
+    {"mjs", "application/javascript; charset=utf-8"},
+    {"css", "text/css; charset=utf-8"},
+    {"svg", "image/svg+xml"},
+    {"png", "image/png"},
+    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
+    {"json", "application/json; charset=utf-8"},
+    {"woff2", "font/woff2"},
+    {"ico", "image/x-icon"},
+}};
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string_view last_segment(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::string_view content_type_for(std::string_view name) {
+  if (name.size() < 3) return kOctetStream;
+  const auto segment = last_segment(name);
+  const auto dot = segment.rfind('.');
+  if (dot == std::string_view::npos) return kOctetStream;
+  const auto ext = ascii_lower(segment.substr(dot + 1));
+  for (const auto& row : kTypes) {
+    if (row.extension == ext) return row.type;
+  }
+  return kOctetStream;
+}
+
+std::string mark_start_page(std::string_view html) {
+  constexpr std::string_view kHeadClose = "</head>";
+  std::string out;
+  out.reserve(html.size() + kStartPageMarker.size());
+  const auto at = html.find(kHeadClose);
+  if (at == std::string_view::npos) {
+    out += kStartPageMarker;
+    out += html;
+  } else {
+    out += html.substr(0, at);
+    out += kStartPageMarker;
+    out += html.substr(at);
+  }
+  return out;
+}
+
+bool is_join_or_root_path(std::string_view path) {
+  return path == "/" || path == "/rejoindre-equipe" || path.starts_with("/rejoindre-equipe/");
+}
+
+StaticFiles::StaticFiles(const host::AssetTable* assets, std::optional<std::filesystem::path> dist_folder)
+    : assets_(assets), dist_folder_(std::move(dist_folder)) {
+  if (assets_ == nullptr) return;
+  if (const auto* entry = assets_->find_exact("/" + std::string(kStartPageName))) {
+    if (auto bytes = host::brotli_decompress(entry->brotli, entry->raw_size)) {
+      const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+      embedded_start_page_ = std::make_shared<const std::string>(mark_start_page(host::to_valid_utf8(raw)));
+    }
+  }
+}
+
+std::optional<StaticFiles::File> StaticFiles::find_file(std::string_view name) const {
+  if (assets_ != nullptr) {
+    if (const auto* entry = assets_->find_exact("/" + std::string(name))) {
+      auto bytes = host::brotli_decompress(entry->brotli, entry->raw_size);
+      if (!bytes) return std::nullopt;
+      return File{std::string(bytes->begin(), bytes->end()), content_type_for(name)};
+    }
+  }
+  // A NUL byte (from %00) would cut the name short when handed to the system.
+  if (dist_folder_ && name.find('\0') == std::string_view::npos) {
+    if (auto bytes = read_whole_file(*dist_folder_ / std::filesystem::path(std::string(name)))) {
+      return File{std::move(*bytes), content_type_for(name)};
+    }
+  }
+  return std::nullopt;
+}
+
+Response StaticFiles::start_page() const {
+  if (embedded_start_page_) {
+    Response r{200, std::string(kHtmlType), {}};
+    r.body.append_shared(embedded_start_page_);
+    return r;
+  }
+  auto file = find_file(kStartPageName);
+  if (!file) return text_response(404, "index.html introuvable");
+  return Response{200, std::string(kHtmlType), Body(mark_start_page(host::to_valid_utf8(file->bytes)))};
+}
+
+Response StaticFiles::serve(std::string_view path) const {
+  if (is_join_or_root_path(path)) return start_page();
+  // Client-side routes ("/accueil") have no "." in their last segment: they get the start page.
+  if (last_segment(path).find('.') == std::string_view::npos) return start_page();
+
+  auto name = path;
+  while (name.starts_with('/')) name.remove_prefix(1);
+  if (name.find("..") != std::string_view::npos) return text_response(404, "Not Found");
+  auto file = find_file(name);
+  if (!file) return text_response(404, "Not Found");
+  return Response{200, std::string(file->content_type), Body(std::move(file->bytes))};
+}
+
+}  // namespace quorix::lan::http

@@ -1,0 +1,50 @@
+// The interface's files for collaborator devices: the embedded table first, then (development
+// builds only) a "dist" folder on disk; the start page carries the collaborator marker.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "asset_table.hpp"
+#include "response.hpp"
+
+namespace quorix::lan::http {
+
+inline constexpr std::string_view kStartPageMarker = R"(<meta name="quorix-wifi-host" content="1" />)";
+
+/// Content type by the name's extension (compared in lower case); octet-stream for any other.
+std::string_view content_type_for(std::string_view name);
+
+/// The page with the marker just before its first "</head>", or in front of it all when it has none.
+std::string mark_start_page(std::string_view html);
+
+/// "/", "/rejoindre-equipe" and everything under "/rejoindre-equipe/".
+bool is_join_or_root_path(std::string_view path);
+
+class StaticFiles {
+ public:
+  /// `assets` may be null (no embedded interface); `dist_folder` is the disk fallback, if any.
+  StaticFiles(const host::AssetTable* assets, std::optional<std::filesystem::path> dist_folder);
+
+  /// The answer to GET or HEAD on a non-API path.
+  Response serve(std::string_view path) const;
+  Response start_page() const;
+
+ private:
+  struct File {
+    std::string bytes;
+    std::string_view content_type;
+  };
+  /// `name` has no leading "/" and no "..".
+  std::optional<File> find_file(std::string_view name) const;
+
+  const host::AssetTable* assets_;
+  std::optional<std::filesystem::path> dist_folder_;
+  // The embedded start page never changes: marked once, shared by every answer.
+  std::shared_ptr<const std::string> embedded_start_page_;
+};
+
+}  // namespace quorix::lan::http

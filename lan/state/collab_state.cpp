@@ -1,0 +1,156 @@
+#include "collab_state.hpp"
+
+#include <algorithm>
+
+#include "json_fields.hpp"
+
+namespace quorix::lan {
+namespace {
+
+json::array active_sessions(const CollabState& state, std::int64_t now_ms) {
+  json::array out;
+  for (const auto& s : state.sessions) {
+    if (s.is_object() && session_active(s.get_object(), now_ms)) out.push_back(s);
+  }
+  return out;
+}
+
+bool expires_after(const json::object& session, std::int64_t now_ms) {
+  const auto expire = unsigned_field(session, "expire_le_ms");
+  return expire && (now_ms < 0 || *expire > static_cast<std::uint64_t>(now_ms));
+}
+
+void replay_one(json::object& tables, const json::object& entry) {
+  const auto table = text_field(entry, "table");
+  if (table.empty()) return;
+  auto& slot = tables[table];
+  if (slot.is_null()) slot = json::array();
+  if (!slot.is_array()) return;  // only arrays are published; anything else is left alone
+  auto& rows = slot.get_array();
+  const auto type = text_field(entry, "type");
+  if (type == "upsert") {
+    const auto* record = entry.if_contains("record");
+    if (record == nullptr) return;
+    const auto id = element_id(*record);
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; });
+    if (it != rows.end()) {
+      *it = *record;
+    } else {
+      rows.push_back(*record);
+    }
+  } else if (type == "delete") {
+    const auto id = text_field(entry, "id");
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; }),
+               rows.end());
+  }
+}
+
+}  // namespace
+
+json::object& CollabState::tables_for_change() {
+  tables_text_.reset();
+  return tables_;
+}
+
+void CollabState::replace_tables(json::object tables) {
+  tables_ = std::move(tables);
+  tables_text_.reset();
+}
+
+std::shared_ptr<const std::string> CollabState::tables_text() const {
+  if (!tables_text_) tables_text_ = std::make_shared<const std::string>(json::serialize(tables_));
+  return tables_text_;
+}
+
+bool CollabState::has_applied(std::string_view op_uuid) const {
+  return std::find(applied_op_uuids.begin(), applied_op_uuids.end(), op_uuid) != applied_op_uuids.end();
+}
+
+std::int64_t session_idle_ms(const json::object& session, std::int64_t now_ms) {
+  const auto last = unsigned_field(session, "derniere_activite_ms");
+  if (!last) return now_ms;
+  if (now_ms < 0 || *last > static_cast<std::uint64_t>(now_ms)) return 0;
+  return now_ms - static_cast<std::int64_t>(*last);
+}
+
+bool session_unexpired(const json::object& session, std::int64_t now_ms) {
+  return !true_field(session, "revoquee") && expires_after(session, now_ms);
+}
+
+bool session_active(const json::object& session, std::int64_t now_ms) {
+  return session_unexpired(session, now_ms) && session_idle_ms(session, now_ms) <= kSessionIdleMs;
+}
+
+void replay_queue(json::object& tables, const json::array& queue) {
+  for (const auto& entry : queue) {
+    if (entry.is_object()) replay_one(tables, entry.get_object());
+  }
+}
+
+void apply_snapshot(CollabState& state, json::value snapshot) {
+  json::object empty;
+  json::object* doc = snapshot.is_object() ? &snapshot.get_object() : &empty;
+  auto take_text = [&](std::string_view key, std::string& field) {
+    if (const auto* v = doc->if_contains(key); v != nullptr && v->is_string()) field = std::string(text_value(v));
+  };
+  take_text("app_nom", state.app_nom);
+  take_text("app_version", state.app_version);
+  take_text("identifiant_paquet", state.identifiant_paquet);
+
+  if (auto* v = doc->if_contains("structure"); v != nullptr && v->is_object()) state.structure = std::move(*v);
+
+  if (auto* v = doc->if_contains("comptes"); !state.comptes_changed && v != nullptr && v->is_array()) {
+    state.comptes = std::move(v->get_array());
+    // A session lives only while its account is published and active.
+    for (auto& s : state.sessions) {
+      if (!s.is_object()) continue;
+      auto& session = s.get_object();
+      const auto compte_id = text_field(session, "compte_id");
+      const bool live = std::any_of(state.comptes.begin(), state.comptes.end(), [&](const json::value& c) {
+        return c.is_object() && text_field(c.get_object(), "id") == compte_id && true_field(c.get_object(), "actif");
+      });
+      if (!live) session["revoquee"] = true;
+    }
+  }
+
+  if (auto* v = doc->if_contains("invitations"); !state.invitations_changed && v != nullptr && v->is_array()) {
+    state.invitations = std::move(v->get_array());
+  }
+
+  if (auto* v = doc->if_contains("tables"); v != nullptr && v->is_object()) {
+    // Changes accepted from collaborators stay visible until the main device publishes them itself.
+    json::object tables = std::move(v->get_object());
+    replay_queue(tables, state.mutation_queue);
+    state.replace_tables(std::move(tables));
+  }
+
+  if (auto* v = doc->if_contains("tombstones"); v != nullptr && v->is_array()) state.tombstones = std::move(v->get_array());
+
+  ++state.revision;
+}
+
+json::object status_document(const CollabState& state, bool running, std::int64_t now_ms) {
+  json::object doc;
+  doc["actif"] = running;
+  doc["ip"] = state.ip;
+  doc["port"] = state.port;
+  doc["url_base"] = running ? "http://" + state.ip + ":" + std::to_string(state.port) : std::string();
+  doc["sessions"] = active_sessions(state, now_ms);
+  doc["revision"] = state.revision;
+  return doc;
+}
+
+json::object take_pull_document(CollabState& state, std::int64_t now_ms) {
+  json::object doc;
+  doc["mutations"] = std::move(state.mutation_queue);
+  state.mutation_queue = json::array();
+  doc["comptes_maj"] = state.comptes_changed ? json::value(state.comptes) : json::value(nullptr);
+  doc["invitations_maj"] = state.invitations_changed ? json::value(state.invitations) : json::value(nullptr);
+  state.comptes_changed = false;
+  state.invitations_changed = false;
+  doc["sessions"] = active_sessions(state, now_ms);
+  doc["revision"] = state.revision;
+  return doc;
+}
+
+}  // namespace quorix::lan

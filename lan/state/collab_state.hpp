@@ -1,0 +1,75 @@
+// The collaboration state shared by the LAN API and the host commands, and the operations on it
+// that both sides use. Every function here expects the caller to hold the runtime's state lock.
+#pragma once
+
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quorix::lan {
+
+namespace json = boost::json;
+
+inline constexpr std::int64_t kSessionLifetimeMs = 86400000;  // 24 hours
+inline constexpr std::int64_t kSessionIdleMs = 300000;        // 5 minutes
+inline constexpr std::size_t kAppliedIdsKept = 1000;
+
+class CollabState {
+ public:
+  std::string app_nom = "QUORIX";
+  std::string app_version = "1.2.0";
+  std::string identifiant_paquet = "com.quorix.app";
+  json::array comptes;
+  json::array invitations;
+  json::array tombstones;
+  json::array sessions;        // session objects, every key present
+  json::array mutation_queue;  // accepted changes not yet pulled, oldest first
+  std::deque<std::string> applied_op_uuids;  // oldest first
+  std::string ip = "127.0.0.1";
+  json::value structure = json::object();
+  std::uint64_t revision = 1;
+  std::uint16_t port = 47820;
+  bool comptes_changed = false;
+  bool invitations_changed = false;
+  /// Orders state-file saves: a save prepared later is never overwritten by an earlier one.
+  std::uint64_t save_sequence = 0;
+
+  const json::object& tables() const { return tables_; }
+  /// The tables, for a change: forgets the cached serialisation.
+  json::object& tables_for_change();
+  void replace_tables(json::object tables);
+  /// The serialised tables, computed once per change and shared by every snapshot answer.
+  std::shared_ptr<const std::string> tables_text() const;
+
+  bool has_applied(std::string_view op_uuid) const;
+
+ private:
+  json::object tables_;
+  mutable std::shared_ptr<const std::string> tables_text_;
+};
+
+/// Not revoked, not past `expire_le_ms`, and used within the last five minutes.
+bool session_active(const json::object& session, std::int64_t now_ms);
+/// Not revoked and not past `expire_le_ms`.
+bool session_unexpired(const json::object& session, std::int64_t now_ms);
+/// now - `derniere_activite_ms`, 0 when that is later than now, now when it is missing.
+std::int64_t session_idle_ms(const json::object& session, std::int64_t now_ms);
+
+/// Replays queued changes on a tables object, oldest first (upserts replace by id or append).
+void replay_queue(json::object& tables, const json::array& queue);
+
+/// Applies a snapshot document (consumed). Keys missing or of another type leave their field.
+void apply_snapshot(CollabState& state, json::value snapshot);
+
+/// {actif, ip, port, url_base, sessions (active), revision}.
+json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
+
+/// Takes the queue and the changed accounts and invitations: {mutations, comptes_maj,
+/// invitations_maj, sessions, revision}.
+json::object take_pull_document(CollabState& state, std::int64_t now_ms);
+
+}  // namespace quorix::lan

@@ -1,0 +1,128 @@
+#include "state_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "json_fields.hpp"
+
+namespace quorix::lan {
+namespace {
+
+bool is_kept(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+         c == '-' || c == '.';
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::optional<std::filesystem::path> env_folder(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return std::nullopt;
+  return std::filesystem::path(v);
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const auto n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string safe_folder_name(std::string_view package_id) {
+  // Each non-kept byte of a multi-byte character becomes "_": the folder name stays ASCII.
+  std::string out;
+  for (const char c : package_id) out.push_back(is_kept(c) ? c : '_');
+  std::string_view v(out);
+  while (!v.empty() && is_space(v.front())) v.remove_prefix(1);
+  while (!v.empty() && is_space(v.back())) v.remove_suffix(1);
+  while (!v.empty() && v.front() == '.') v.remove_prefix(1);
+  while (!v.empty() && v.back() == '.') v.remove_suffix(1);
+  if (v.empty() || v.find("..") != std::string_view::npos) return std::string(kDefaultPackageId);
+  return std::string(v);
+}
+
+std::optional<std::filesystem::path> default_data_folder() {
+  if (auto p = env_folder("LOCALAPPDATA")) return p;
+  if (auto p = env_folder("XDG_DATA_HOME")) return p;
+  if (auto home = env_folder("HOME")) return *home / ".local" / "share";
+  return std::nullopt;
+}
+
+std::filesystem::path state_file_path(const std::filesystem::path& data_folder, std::string_view package_id) {
+  return data_folder / std::string(kStateFolder) / safe_folder_name(package_id) / std::string(kStateFileName);
+}
+
+std::string state_file_text(const CollabState& state) {
+  json::object doc;
+  doc["sessions"] = state.sessions;
+  json::array ids;
+  ids.reserve(state.applied_op_uuids.size());
+  for (const auto& id : state.applied_op_uuids) ids.emplace_back(id);
+  doc["applied_op_uuids"] = std::move(ids);
+  doc["revision"] = state.revision;
+  return json::serialize(doc);
+}
+
+void load_state_file(CollabState& state, const std::filesystem::path& path, std::int64_t now_ms) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  auto parsed = json::parse(text, ec);
+  if (ec || !parsed.is_object()) return;
+  auto& doc = parsed.get_object();
+
+  if (auto* v = doc.if_contains("sessions"); v != nullptr && v->is_array()) {
+    json::array kept;
+    for (auto& s : v->get_array()) {
+      if (s.is_object() && session_unexpired(s.get_object(), now_ms)) kept.push_back(std::move(s));
+    }
+    state.sessions = std::move(kept);
+  }
+  if (auto* v = doc.if_contains("applied_op_uuids"); v != nullptr && v->is_array()) {
+    state.applied_op_uuids.clear();
+    for (const auto& id : v->get_array()) {
+      if (id.is_string()) state.applied_op_uuids.emplace_back(text_value(&id));
+    }
+  }
+  if (const auto revision = unsigned_field(doc, "revision")) state.revision = std::max(state.revision, *revision);
+}
+
+bool StateFileWriter::write(const PendingSave& save) {
+  std::lock_guard guard(mutex_);
+  if (save.sequence <= written_sequence_) return true;
+
+  std::error_code ec;
+  const auto folder = save.path.parent_path();
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+  ::chmod(folder.c_str(), 0700);
+
+  auto temp = save.path;
+  // Unique per process and save: two writers never share a temporary file.
+  static std::atomic<std::uint64_t> counter{0};
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = write_all(fd, save.text) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), save.path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  written_sequence_ = save.sequence;
+  return true;
+}
+
+}  // namespace quorix::lan

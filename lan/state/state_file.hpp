@@ -1,0 +1,57 @@
+// The state file wifi_state.json: sessions, applied operation ids and the revision, kept across
+// restarts of the program. Best effort both ways: a missing or broken file is ignored, and so is
+// a failed write.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "collab_state.hpp"
+
+namespace quorix::lan {
+
+inline constexpr std::string_view kStateFileName = "wifi_state.json";
+inline constexpr std::string_view kStateFolder = "QUORIX";
+inline constexpr std::string_view kDefaultPackageId = "com.quorix.app";
+
+/// Characters other than ASCII letters, digits, space, "_", "-" and "." become "_"; the result is
+/// trimmed of white space and of "." at both ends; empty or containing "..": the default id.
+std::string safe_folder_name(std::string_view package_id);
+
+/// The per-user data folder: LOCALAPPDATA when set, else XDG_DATA_HOME, else ~/.local/share.
+std::optional<std::filesystem::path> default_data_folder();
+
+/// <data folder>/QUORIX/<safe package id>/wifi_state.json
+std::filesystem::path state_file_path(const std::filesystem::path& data_folder, std::string_view package_id);
+
+/// {"sessions":[…],"applied_op_uuids":[…],"revision":N}, without spaces.
+std::string state_file_text(const CollabState& state);
+
+/// Merges the file into the state: its unexpired sessions replace the list, its text ids replace
+/// the applied list, its revision raises ours. Nothing changes when the file is missing or invalid.
+void load_state_file(CollabState& state, const std::filesystem::path& path, std::int64_t now_ms);
+
+/// A save prepared under the state lock and written after it is released.
+struct PendingSave {
+  std::filesystem::path path;
+  std::string text;
+  std::uint64_t sequence = 0;
+};
+
+/// Writes saves whole and atomically (temporary file, flush to disk, rename), owner-only since the
+/// file holds session tokens. A save older than one already written is dropped.
+class StateFileWriter {
+ public:
+  /// True when the file now holds this save (or a later one).
+  bool write(const PendingSave& save);
+
+ private:
+  std::mutex mutex_;
+  std::uint64_t written_sequence_ = 0;
+};
+
+}  // namespace quorix::lan

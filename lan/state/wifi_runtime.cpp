@@ -1,0 +1,233 @@
+#include "wifi_runtime.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "accept_loop.hpp"
+#include "handlers.hpp"
+#include "json_fields.hpp"
+#include "routes.hpp"
+#include "socket_io.hpp"
+#include "static_files.hpp"
+
+namespace quorix::lan {
+
+namespace {
+
+constexpr std::string_view kInternalError = "Erreur interne du serveur Wi-Fi local.";
+
+/// Snapshots nest records inside tables inside the document: allow more depth than the default.
+constexpr std::size_t kSnapshotMaxDepth = 64;
+
+json::value parse_snapshot(std::string_view text, std::error_code& ec) {
+  json::parse_options options;
+  options.max_depth = kSnapshotMaxDepth;
+  return json::parse(text, ec, {}, options);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> default_dist_folder() {
+#ifdef QUORIX_DEV_BUILD
+  return std::filesystem::path("..") / "dist";
+#else
+  return std::nullopt;
+#endif
+}
+
+std::int64_t system_now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+/// Everything the connection threads share with the commands; they keep it alive by reference count.
+struct WifiRuntime::Shared {
+  explicit Shared(LanOptions o)
+      : options(std::move(o)), static_files(options.assets, options.dist_folder), connections(options.max_connections) {}
+
+  const LanOptions options;
+  const http::StaticFiles static_files;
+  std::atomic<bool> running{false};
+  std::mutex lock;  // guards `state`
+  CollabState state;
+  StateFileWriter state_file;
+  http::ConnectionCounter connections;
+
+  std::optional<std::filesystem::path> state_path_locked() const {
+    const auto folder = options.data_folder();
+    if (!folder) return std::nullopt;
+    return state_file_path(*folder, state.identifiant_paquet);
+  }
+
+  std::optional<PendingSave> prepare_save_locked() {
+    auto path = state_path_locked();
+    if (!path) return std::nullopt;
+    return PendingSave{std::move(*path), state_file_text(state), ++state.save_sequence};
+  }
+
+  struct Served {
+    http::Response response;
+    std::optional<PendingSave> save;
+  };
+
+  Served serve(const http::Request& request) {
+    try {
+      const auto decision = http::decide_route(request.method, request.path);
+      switch (decision.kind) {
+        case http::RouteKind::Preflight: return {http::Response{204, std::string(http::kPlainType), {}}, {}};
+        case http::RouteKind::MethodNotAllowed: return {http::text_response(405, "Method Not Allowed"), {}};
+        case http::RouteKind::File: return {static_files.serve(request.path), {}};
+        case http::RouteKind::Api: break;
+      }
+      // The answer is built under the lock; the caller writes it (and the state file) after.
+      std::lock_guard guard(lock);
+      auto outcome = api::handle(decision.api, request, state, options.now_ms());
+      std::optional<PendingSave> save;
+      if (outcome.save_state) save = prepare_save_locked();
+      return {std::move(outcome.response), std::move(save)};
+    } catch (const std::exception&) {
+      return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
+    }
+  }
+};
+
+namespace {
+
+void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, int fd) {
+  http::prepare_connection(fd, shared->options.io_timeout);
+  http::SocketSource source(fd);
+  const auto request = http::read_request(source);
+  if (!request) {
+    ::close(fd);  // unreadable request: no answer at all
+    return;
+  }
+  auto served = shared->serve(*request);
+  if (served.save) shared->state_file.write(*served.save);
+  http::write_response(fd, served.response);
+  http::close_connection(fd, request->content_length_cut);
+}
+
+}  // namespace
+
+WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(std::move(options))) {}
+
+WifiRuntime::~WifiRuntime() {
+  // Connection threads still running own their share of the state; only the loop is waited for.
+  stop();
+}
+
+bool WifiRuntime::running() const { return shared_->running.load(); }
+
+std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, std::string_view snapshot_json) {
+  auto& s = *shared_;
+  std::error_code ec;
+  auto snapshot = parse_snapshot(snapshot_json, ec);
+  if (!ec) {
+    std::lock_guard guard(s.lock);
+    apply_snapshot(s.state, std::move(snapshot));
+    if (const auto path = s.state_path_locked()) load_state_file(s.state, *path, s.options.now_ms());
+  }
+  if (s.running.load()) return status();
+
+  auto opened = http::open_listener(port, s.options.bind_address);
+  if (auto* error = std::get_if<std::string>(&opened)) return *error;
+  const auto listener = std::get<http::Listener>(opened);
+  // Listening on one address only (tests, the development tool): that address is the one to give out.
+  const auto ip = s.options.bind_address == http::kAnyAddress ? http::advertised_address(s.options.route_probe)
+                                                              : s.options.bind_address;
+  {
+    std::lock_guard guard(s.lock);
+    s.state.ip = ip;
+    s.state.port = listener.port;
+  }
+
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ::close(listener.fd);
+    return "Configuration socket impossible : " + std::system_category().message(errno);
+  }
+  wake_read_ = wake[0];
+  wake_write_ = wake[1];
+  s.running.store(true);
+  auto shared = shared_;
+  accept_thread_ = std::thread([shared, fd = listener.fd, wake_fd = wake_read_] {
+    http::run_accept_loop(fd, wake_fd, shared->running, shared->connections, [&shared](int conn) {
+      try {
+        std::thread([shared, conn] {
+          serve_connection(shared, conn);
+          shared->connections.leave();
+        }).detach();
+      } catch (const std::system_error&) {
+        ::close(conn);  // no thread to be had: drop this one, keep accepting
+        shared->connections.leave();
+      }
+    });
+  });
+  return status();
+}
+
+void WifiRuntime::stop() {
+  shared_->running.store(false);
+  if (wake_write_ >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(wake_write_, &byte, 1);
+  }
+  // The loop sees the wake-up at once, closes the listener and ends.
+  if (accept_thread_.joinable()) accept_thread_.join();
+  if (wake_read_ >= 0) ::close(wake_read_);
+  if (wake_write_ >= 0) ::close(wake_write_);
+  wake_read_ = wake_write_ = -1;
+}
+
+json::object WifiRuntime::status() {
+  auto& s = *shared_;
+  std::lock_guard guard(s.lock);
+  return status_document(s.state, s.running.load(), s.options.now_ms());
+}
+
+std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::string_view snapshot_json) {
+  auto& s = *shared_;
+  std::error_code ec;
+  auto snapshot = parse_snapshot(snapshot_json, ec);
+  if (ec) return "Snapshot JSON invalide : " + ec.message();
+  std::lock_guard guard(s.lock);
+  apply_snapshot(s.state, std::move(snapshot));
+  return s.state.revision;
+}
+
+json::object WifiRuntime::pull() {
+  auto& s = *shared_;
+  std::lock_guard guard(s.lock);
+  return take_pull_document(s.state, s.options.now_ms());
+}
+
+void WifiRuntime::revoke(std::string_view token) {
+  auto& s = *shared_;
+  std::optional<PendingSave> save;
+  {
+    std::lock_guard guard(s.lock);
+    if (!token.empty()) {
+      for (auto& session : s.state.sessions) {
+        if (session.is_object() && text_field(session.get_object(), "token") == token) {
+          session.get_object()["revoquee"] = true;
+        }
+      }
+    }
+    save = s.prepare_save_locked();
+  }
+  if (save) s.state_file.write(*save);
+}
+
+http::Response WifiRuntime::respond(const http::Request& request) {
+  auto served = shared_->serve(request);
+  if (served.save) shared_->state_file.write(*served.save);
+  return std::move(served.response);
+}
+
+bool WifiRuntime::wait_for_connections(std::chrono::milliseconds timeout) {
+  return shared_->connections.wait_idle(timeout);
+}
+
+}  // namespace quorix::lan

@@ -1,0 +1,75 @@
+// The LAN runtime: the running flag, the collaboration state behind its single lock, and the LAN
+// server that meets the host commands through them. One lives for the whole process.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+
+#include "asset_table.hpp"
+#include "collab_state.hpp"
+#include "limits.hpp"
+#include "listener.hpp"
+#include "request.hpp"
+#include "response.hpp"
+#include "state_file.hpp"
+
+namespace quorix::lan {
+
+/// "../dist" beside the working directory in development builds, none otherwise.
+std::optional<std::filesystem::path> default_dist_folder();
+std::int64_t system_now_ms();
+
+struct LanOptions {
+  /// Every IPv4 interface in the program; tests and the development tool listen on loopback only.
+  std::string bind_address{http::kAnyAddress};
+  std::chrono::milliseconds io_timeout = http::kIoTimeout;
+  std::size_t max_connections = http::kMaxConnections;
+  std::function<std::int64_t()> now_ms = system_now_ms;
+  /// Where the state file's "QUORIX" folder goes; nullopt: no state file.
+  std::function<std::optional<std::filesystem::path>()> data_folder = default_data_folder;
+  const host::AssetTable* assets = nullptr;
+  std::optional<std::filesystem::path> dist_folder = default_dist_folder();
+  http::RouteProbe route_probe = http::probe_route;
+};
+
+class WifiRuntime {
+ public:
+  explicit WifiRuntime(LanOptions options = {});
+  ~WifiRuntime();
+  WifiRuntime(const WifiRuntime&) = delete;
+  WifiRuntime& operator=(const WifiRuntime&) = delete;
+
+  /// The status document, or a listener error text. Invalid snapshot JSON is ignored here.
+  std::variant<json::object, std::string> start(std::uint16_t port, std::string_view snapshot_json);
+  void stop();
+  json::object status();
+  /// The new revision, or "Snapshot JSON invalide : " and the parser's message.
+  std::variant<std::uint64_t, std::string> publish_snapshot(std::string_view snapshot_json);
+  json::object pull();
+  void revoke(std::string_view token);
+
+  bool running() const;
+  /// One request end to end without a socket: routing, the lock, the state file.
+  http::Response respond(const http::Request& request);
+  /// True when every connection thread has ended within the time given.
+  bool wait_for_connections(std::chrono::milliseconds timeout);
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::thread accept_thread_;
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+};
+
+}  // namespace quorix::lan

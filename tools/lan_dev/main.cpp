@@ -1,0 +1,70 @@
+// quorix-lan-dev: runs the LAN server and its six host commands without a window.
+//
+// Reads one JSON object per line on standard input, {"commande": name, "args": {...}}, runs it
+// through the same host command table as the window's bridge, and writes one line per command:
+// {"ok": true, "resultat": value} or {"ok": false, "erreur": text}. Stops the server and exits
+// when standard input ends. Listens on 127.0.0.1 unless --bind names another address.
+#include <boost/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "asset_table.hpp"
+#include "command_table.hpp"
+#include "commands.hpp"
+#include "wifi_runtime.hpp"
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage : quorix-lan-dev [--bind ADRESSE_IPV4]\n"
+    "Lit une commande JSON par ligne sur l'entrée standard : {\"commande\": nom, \"args\": {...}}.\n"
+    "Écoute sur 127.0.0.1 par défaut ; --bind 0.0.0.0 ouvre le serveur au réseau local.\n";
+
+json::object run_line(const quorix::host::CommandTable& table, std::string_view line) {
+  std::error_code ec;
+  const auto call = json::parse(line, ec);
+  if (ec || !call.is_object()) {
+    return {{"ok", false}, {"erreur", "Ligne JSON invalide : un objet {\"commande\", \"args\"} est attendu"}};
+  }
+  const auto* name = call.get_object().if_contains("commande");
+  if (name == nullptr || !name->is_string()) return {{"ok", false}, {"erreur", "Champ \"commande\" manquant"}};
+  const auto* args = call.get_object().if_contains("args");
+  const auto result = table.invoke(name->get_string(), args != nullptr ? *args : json::value(nullptr));
+  if (!result.ok) return {{"ok", false}, {"erreur", result.error}};
+  return {{"ok", true}, {"resultat", result.value}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quorix::lan::LanOptions options;
+  options.bind_address = "127.0.0.1";
+  options.assets = &quorix::host::embedded_assets();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--bind" && i + 1 < argc) {
+      options.bind_address = argv[++i];
+    } else {
+      std::cerr << kUsage;
+      return arg == "--help" || arg == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+  }
+
+  quorix::lan::WifiRuntime runtime(std::move(options));
+  quorix::host::CommandTable table;
+  quorix::lan::register_lan_commands(table, runtime);
+
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::cout << json::serialize(run_line(table, line)) << '\n' << std::flush;
+  }
+  runtime.stop();
+  return EXIT_SUCCESS;
+}
