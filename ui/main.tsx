@@ -1,6 +1,7 @@
 import { render } from 'preact';
-import { Application } from './shell/Application';
+// The base styles first, so that component styles can refine them.
 import './shell/styles.css';
+import { Application } from './shell/Application';
 
 const racine = document.getElementById('root');
 if (racine) render(<Application />, racine);

@@ -1,17 +1,63 @@
-// First screen of the interface: the program's identity, until the application frame is mounted here.
-import { Icone } from './icone';
-import { hotePresent } from './hote';
-import { NOM_PRODUIT, VERSION_PRODUIT } from './produit';
+// The application controller's root: boots once, installs the watchers, and shows loading, the
+// join screen, the owner wizard, the sign-in screen or the full frame.
+import { useEffect } from 'preact/hooks';
+import { AssistantProprietaire } from '../accounts/AssistantProprietaire';
+import { Connexion } from '../accounts/Connexion';
+import { Cadre } from './cadre/Cadre';
+import { EnteteNue } from './cadre/Entete';
+import { connecter, creerCompteProprietaire, demarrer } from './controleur';
+import { comptes, compteCourant, erreurDemarrage, modeCollaborateur, pret, raisonVerrouillage, verrouille } from './etat';
+import { EcranProvisoire } from './ecrans/EcranProvisoire';
+import { NOM_PRODUIT } from './produit';
+import { installerApparence, installerClavier, installerDisposition, installerFinDeSessionAuto, installerRetour } from './surveillances';
 
 export function Application() {
-  return (
-    <main class="quorix-accueil-provisoire" data-testid="application">
-      <img src="./favicon.svg" alt="" width={64} height={64} />
-      <h1 data-testid="titre-app-header">{NOM_PRODUIT}</h1>
-      <p>
-        <Icone nom="info" /> Version {VERSION_PRODUIT} —{' '}
-        <span data-testid="mode-hote">{hotePresent() ? 'Poste principal' : 'Navigateur'}</span>
-      </p>
-    </main>
-  );
+  useEffect(() => {
+    const arrets = [installerApparence(), installerDisposition(), installerClavier(), installerRetour(), installerFinDeSessionAuto()];
+    void demarrer();
+    return () => arrets.forEach((a) => a());
+  }, []);
+
+  if (!pret.value) return <div style={{ padding: '24px' }}>{`Chargement de ${NOM_PRODUIT}...`}</div>;
+  if (erreurDemarrage.value) {
+    return (
+      <>
+        <EnteteNue />
+        <p class="quorix-error quorix-erreur-demarrage" role="alert">
+          {erreurDemarrage.value}
+        </p>
+      </>
+    );
+  }
+  if (modeCollaborateur.value && !compteCourant.value) {
+    return (
+      <>
+        <EnteteNue />
+        <main class="quorix-ecran-seul">
+          <EcranProvisoire ecran="rejoindre" titre="Rejoindre l'équipe" />
+        </main>
+      </>
+    );
+  }
+  if (!modeCollaborateur.value && comptes.value.length === 0 && !compteCourant.value) {
+    return (
+      <>
+        <EnteteNue />
+        <main class="quorix-ecran-seul">
+          <AssistantProprietaire onTerminer={creerCompteProprietaire} />
+        </main>
+      </>
+    );
+  }
+  if (!modeCollaborateur.value && (verrouille.value || !compteCourant.value)) {
+    return (
+      <>
+        <EnteteNue />
+        <main class="quorix-ecran-seul">
+          <Connexion comptes={comptes.value} raisonVerrouillage={raisonVerrouillage.value} onConnecte={connecter} />
+        </main>
+      </>
+    );
+  }
+  return <Cadre />;
 }

@@ -1,9 +1,10 @@
-// One pictogram of the set under icones/, drawn as a decorative image.
+// Pictograms of the set under icones/, drawn as decorative images (hidden from assistive
+// technology; the control that holds one carries the accessible name).
 
-export function Icone({ nom, taille = 20 }: { nom: string; taille?: number }) {
+export function Icone({ nom, taille = 20, classe }: { nom: string; taille?: number; classe?: string }) {
   return (
     <img
-      class="quorix-icone"
+      class={classe ? `quorix-icone ${classe}` : 'quorix-icone'}
       src={`./icones/${nom}.svg`}
       alt=""
       aria-hidden="true"
@@ -11,4 +12,9 @@ export function Icone({ nom, taille = 20 }: { nom: string; taille?: number }) {
       height={taille}
     />
   );
+}
+
+/** One pictogram, 20 px unless told. */
+export function icone(nom: string, taille = 20) {
+  return <Icone nom={nom} taille={taille} />;
 }

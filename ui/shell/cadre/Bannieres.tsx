@@ -1,0 +1,53 @@
+// Banners above the header: the collaborator connection banner and the training banner.
+import { libelleRole } from '../../accounts/roles';
+import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
+import { compteCourant, connexionWifi, fileHorsLigne, modeCollaborateur, modeFormation } from '../etat';
+
+function BanniereCollaborateur() {
+  const compte = compteCourant.value;
+  const connecte = connexionWifi.value;
+  const enAttente = fileHorsLigne.value.length;
+  return (
+    <div
+      class={connecte ? 'quorix-banniere quorix-banniere-wifi' : 'quorix-banniere quorix-banniere-wifi quorix-hors-ligne'}
+      data-testid="banniere-wifi-secondaire"
+    >
+      <p data-testid="statut-wifi-secondaire">
+        {connecte ? 'Connecté au Wi-Fi équipe' : 'Hors ligne (brouillons locaux actifs)'} · {compte?.nom_complet ?? ''} ({libelleRole(compte?.role)})
+        {enAttente > 0 && (
+          <strong class="quorix-compteur-brouillons" data-testid="compteur-brouillons-wifi">
+            · {enAttente} opération(s) en attente
+          </strong>
+        )}
+      </p>
+      <div class="quorix-banniere-actions">
+        <button type="button" data-testid="btn-sync-wifi-maintenant" onClick={() => void actionsCollaborateur().synchroniser()}>
+          Synchroniser
+        </button>
+        <button
+          type="button"
+          data-testid="btn-deconnexion-wifi"
+          onClick={() => void actionsCollaborateur().deconnecter(MESSAGE_DECONNEXION_MANUELLE)}
+        >
+          Déconnexion
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function Bannieres() {
+  return (
+    <>
+      {modeCollaborateur.value && <BanniereCollaborateur />}
+      {modeFormation.value && (
+        <div class="quorix-banniere quorix-banniere-formation" role="status">
+          <p>Mode formation — Données fictives isolées</p>
+          <button type="button" onClick={() => (modeFormation.value = false)}>
+            Revenir au mode opérationnel
+          </button>
+        </div>
+      )}
+    </>
+  );
+}

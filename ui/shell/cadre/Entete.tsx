@@ -1,0 +1,110 @@
+// The application header. Bare (logo and title only) in front of the wizard, the sign-in and the
+// join screens; with its buttons in the full frame.
+import logoEditeur from '../medias/logo-quorix.svg';
+import { Icone } from '../icone';
+import { NOM_PRODUIT } from '../produit';
+import {
+  basculerTiroirPrincipal,
+  demanderRetour,
+  ecranPermis,
+  ouvrirEcran,
+  verrouillerSession,
+} from '../controleur';
+import {
+  barreLateraleRepliee,
+  compteCourant,
+  ecranCourant,
+  modeCollaborateur,
+  theme,
+  tiroirPrincipalOuvert,
+} from '../etat';
+import { basculerTheme } from '../apparence';
+import './cadre.css';
+
+function Identite() {
+  return (
+    <>
+      <img class="quorix-logo-app" src="./favicon.svg" alt={`Logo ZOD ${NOM_PRODUIT}`} width={36} height={36} data-testid="logo-app-zod" />
+      <span class="quorix-puce-editeur">
+        <img src={logoEditeur} alt="Logo QUORIX" height={22} />
+      </span>
+      <h1 class="quorix-titre-app" data-testid="titre-app-header">
+        {NOM_PRODUIT}
+      </h1>
+    </>
+  );
+}
+
+export function EnteteNue() {
+  return (
+    <header class="quorix-entete">
+      <div class="quorix-entete-gauche">
+        <Identite />
+      </div>
+    </header>
+  );
+}
+
+export function Entete() {
+  const collaborateur = modeCollaborateur.value;
+  const identifiant = compteCourant.value?.identifiant ?? '';
+  const repliee = barreLateraleRepliee.value;
+  return (
+    <header class="quorix-entete">
+      <div class="quorix-entete-gauche">
+        {ecranCourant.value !== 'accueil' && (
+          <button type="button" class="quorix-bouton-icone quorix-retour-entete" aria-label="Retour" data-testid="btn-retour-header" onClick={demanderRetour}>
+            <Icone nom="chevron-gauche" />
+          </button>
+        )}
+        <button
+          type="button"
+          class="quorix-bouton-menu"
+          aria-label="Menu principal"
+          aria-expanded={tiroirPrincipalOuvert.value}
+          data-testid="bouton-menu-mobile"
+          onClick={basculerTiroirPrincipal}
+        >
+          <Icone nom="menu" />
+          <span class="quorix-bouton-menu-texte">Modules</span>
+        </button>
+        <button
+          type="button"
+          class="quorix-bouton-replier"
+          aria-pressed={repliee}
+          onClick={() => (barreLateraleRepliee.value = !repliee)}
+        >
+          <Icone nom="menu" />
+          <span>{repliee ? 'Afficher menu' : 'Masquer menu'}</span>
+        </button>
+        <Identite />
+      </div>
+      <div class="quorix-entete-droite">
+        <button type="button" class="quorix-bouton-icone quorix-cache-telephone" aria-label="Changer de thème" data-testid="bouton-theme" onClick={basculerTheme}>
+          <Icone nom={theme.value === 'sombre' ? 'mode-clair' : 'mode-sombre'} />
+        </button>
+        {ecranPermis('parametres') && (
+          <button
+            type="button"
+            class="quorix-bouton-icone quorix-cache-telephone"
+            aria-label="Paramètres"
+            data-testid="bouton-parametres"
+            onClick={() => ouvrirEcran('parametres')}
+          >
+            <Icone nom="parametres" />
+          </button>
+        )}
+        <button
+          type="button"
+          class="quorix-bouton-icone"
+          aria-label={collaborateur ? 'Déconnecter la session Wi-Fi' : 'Verrouiller la session'}
+          title={collaborateur ? `Déconnexion (${identifiant})` : `Verrouiller (${identifiant})`}
+          data-testid="bouton-verrouiller"
+          onClick={verrouillerSession}
+        >
+          <Icone nom={collaborateur ? 'deconnexion' : 'cadenas'} />
+        </button>
+      </div>
+    </header>
+  );
+}

@@ -1,0 +1,140 @@
+// Everything the controller watches once it is shown: theme and preferences per account, the
+// layout, the on-screen keyboard, the back request and the automatic end of a session. Each
+// installer returns the function that removes what it set up.
+import { effect } from '@preact/signals';
+import { LIMITE_INACTIVITE_MS, PERIODE_CONTROLE_MS, RAISON_ARRIERE_PLAN, RAISON_INACTIVITE } from '../accounts/session';
+import { surveillerInactivite } from '../accounts/verrouillage-auto';
+import { appliquerAffichage, lireAffichage } from './affichage';
+import { actionsCollaborateur } from './collaborateur';
+import { EVENEMENT_RETOUR, gererRetour, verrouillerAvecRaison } from './controleur';
+import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from './disposition';
+import { affichage, compteCourant, ecranCourant, modeCollaborateur, pret, telephone, theme, verrouille } from './etat';
+import { appliquerTheme, lireTheme } from './theme';
+
+/** Collaborator devices end their session after 5 minutes without input or hidden. */
+const LIMITE_COLLABORATEUR_MS = 300_000;
+export const MESSAGE_COLLABORATEUR_INACTIF = "Session Wi-Fi expirée après 5 minutes d'inactivité.";
+export const MESSAGE_COLLABORATEUR_ARRIERE_PLAN = "Session Wi-Fi fermée après 5 minutes d'inactivité.";
+/** Delay before re-checking the keyboard after focus leaves an element (focus may move on). */
+const DELAI_SORTIE_FOCUS_MS = 40;
+const CLASSE_CLAVIER = 'quorix-kb-open';
+
+/** Theme and display preferences: re-read when the account changes, applied on every change. */
+export function installerApparence(): () => void {
+  const arrets = [
+    effect(() => {
+      const id = compteCourant.value?.id;
+      theme.value = lireTheme(id);
+      affichage.value = lireAffichage(id, telephone.peek());
+    }),
+    effect(() => appliquerTheme(theme.value, compteCourant.value?.id)),
+    // Applies without writing back into the signal, which would wake this effect again.
+    effect(() => void appliquerAffichage(affichage.value, compteCourant.value?.id, undefined, telephone.peek())),
+  ];
+  return () => arrets.forEach((a) => a());
+}
+
+function titreEntete(): HTMLElement | null {
+  return document.querySelector<HTMLElement>('[data-testid="titre-app-header"]');
+}
+
+/** Recomputes the phone layout; re-reads the preferences when it changed; fits the title. */
+function recalculerDisposition(): void {
+  const tel = estAffichageTelephone();
+  if (tel !== telephone.peek()) {
+    telephone.value = tel;
+    affichage.value = lireAffichage(compteCourant.peek()?.id, tel);
+  }
+  const titre = titreEntete();
+  if (!titre) return;
+  if (tel) ajusterTitre(titre, { min: 10, max: 16.5 });
+  else relacherTitre(titre);
+}
+
+export function installerDisposition(): () => void {
+  telephone.value = estAffichageTelephone();
+  let image = 0;
+  const auProchainCadre = () => {
+    cancelAnimationFrame(image);
+    image = requestAnimationFrame(recalculerDisposition);
+  };
+  window.addEventListener('resize', recalculerDisposition);
+  window.addEventListener('orientationchange', recalculerDisposition);
+  const arretEffet = effect(() => {
+    // Read to subscribe: the title or its box may change with any of these.
+    void [compteCourant.value, pret.value, verrouille.value, ecranCourant.value];
+    auProchainCadre();
+  });
+  return () => {
+    cancelAnimationFrame(image);
+    window.removeEventListener('resize', recalculerDisposition);
+    window.removeEventListener('orientationchange', recalculerDisposition);
+    arretEffet();
+  };
+}
+
+export function installerClavier(): () => void {
+  const racine = document.documentElement;
+  const evaluer = (cible: Element | null = document.activeElement) => {
+    const ouvert = clavierOuvert({
+      largeurFenetre: window.innerWidth,
+      hauteurInterieure: window.innerHeight,
+      hauteurVisuelle: window.visualViewport?.height ?? null,
+      saisieActive: estSaisieTexte(cible),
+    });
+    racine.classList.toggle(CLASSE_CLAVIER, ouvert);
+  };
+  let attente = 0;
+  const surEntree = (e: FocusEvent) => {
+    clearTimeout(attente);
+    evaluer(e.target instanceof Element ? e.target : null);
+  };
+  const surSortie = () => {
+    clearTimeout(attente);
+    attente = window.setTimeout(() => evaluer(), DELAI_SORTIE_FOCUS_MS);
+  };
+  const surRedimension = () => evaluer();
+  document.addEventListener('focusin', surEntree);
+  document.addEventListener('focusout', surSortie);
+  window.addEventListener('resize', surRedimension);
+  window.visualViewport?.addEventListener('resize', surRedimension);
+  return () => {
+    clearTimeout(attente);
+    document.removeEventListener('focusin', surEntree);
+    document.removeEventListener('focusout', surSortie);
+    window.removeEventListener('resize', surRedimension);
+    window.visualViewport?.removeEventListener('resize', surRedimension);
+    racine.classList.remove(CLASSE_CLAVIER);
+  };
+}
+
+export function installerRetour(): () => void {
+  const surRetour = () => gererRetour();
+  window.addEventListener(EVENEMENT_RETOUR, surRetour);
+  return () => window.removeEventListener(EVENEMENT_RETOUR, surRetour);
+}
+
+/** Armed while a session is open; re-armed when the account, the lock or the mode changes. */
+export function installerFinDeSessionAuto(): () => void {
+  return effect(() => {
+    const compte = compteCourant.value;
+    const collaborateur = modeCollaborateur.value;
+    if (!compte || verrouille.value) return;
+    // Read only to re-arm when the account changes.
+    void compte.id;
+    if (collaborateur) {
+      return surveillerInactivite({
+        limite: LIMITE_COLLABORATEUR_MS,
+        periode: PERIODE_CONTROLE_MS,
+        surInactivite: () => void actionsCollaborateur().deconnecter(MESSAGE_COLLABORATEUR_INACTIF),
+        surArrierePlan: () => void actionsCollaborateur().deconnecter(MESSAGE_COLLABORATEUR_ARRIERE_PLAN),
+      });
+    }
+    return surveillerInactivite({
+      limite: LIMITE_INACTIVITE_MS,
+      periode: PERIODE_CONTROLE_MS,
+      surInactivite: () => verrouillerAvecRaison(RAISON_INACTIVITE),
+      surArrierePlan: () => verrouillerAvecRaison(RAISON_ARRIERE_PLAN),
+    });
+  });
+}
