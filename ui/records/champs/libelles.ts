@@ -1,7 +1,7 @@
 // Texts of a form field derived from its definition: short label, placeholder, hint, tooltip,
 // and the estimated width of the label.
 import type { DefinitionChamp } from '../catalogue/types';
-import { estMontantLibelle, deviseOuDefaut } from './montants';
+import { cleDePourcentage, deviseOuDefaut, estMontantLibelle } from './montants';
 
 /** Longest label kept whole once parentheses and any clause after a comma are gone. */
 const LONGUEUR_MAX_LIBELLE = 22;
@@ -73,10 +73,9 @@ export function libelleCourt(champ: DefinitionChamp, devise?: string | null): st
   if (longueur(texte) > LONGUEUR_MAX_LIBELLE) texte = couperAuxMots(texte) ?? texte;
   if (texte === '') texte = base;
 
-  const cle = champ.cle.toLowerCase();
-  const sansPourcentage = !['moyenne', 'pct', 'pourcent'].some((m) => cle.includes(m));
   const estMonnaie =
-    estMontantLibelle(champ.cle, champ.type) || (champ.type === 'calcule' && mentionneDevise && sansPourcentage);
+    estMontantLibelle(champ.cle, champ.type) ||
+    (champ.type === 'calcule' && mentionneDevise && !cleDePourcentage(champ.cle));
 
   texte = texte
     .replace(new RegExp(`\\s*\\(\\s*(?:${echapper(monnaie)}|${CODES_DEVISE})\\s*\\)`, 'gi'), '')

@@ -67,12 +67,16 @@ const MOTS_MONTANT_AFFICHAGE = ['total', 'reste', 'valeur', 'montant', 'cout', '
 const MOTS_MONTANT_TELEPHONE = ['montant', 'solde', 'total', 'verse', 'attendu', 'arriere', 'avance', 'cout', 'prix', 'part_'];
 const MOTS_NON_MONTANT_TELEPHONE = ['moyenne', 'pct'];
 
+/** Whether a key names an average or a percentage, which is never labelled as money. */
+export function cleDePourcentage(cle: string): boolean {
+  return contientUn(cle.toLowerCase(), MOTS_NON_MONTANT_LIBELLE);
+}
+
 /** Label money: the field's label gets the currency label appended. */
 export function estMontantLibelle(cle: string, type: TypeChamp | string): boolean {
   if (type === 'montant') return true;
   if (type !== 'calcule') return false;
-  const k = cle.toLowerCase();
-  return contientUn(k, MOTS_MONTANT_LIBELLE) && !contientUn(k, MOTS_NON_MONTANT_LIBELLE);
+  return contientUn(cle.toLowerCase(), MOTS_MONTANT_LIBELLE) && !cleDePourcentage(cle);
 }
 
 /** Display money: shown as money text in lists, record sheets, summaries, numeric sort and document totals. */
