@@ -7,7 +7,7 @@ describe('start-up failure', () => {
   it('prints the start-up error and its cause when no display is available', () => {
     const dossier = nouveauDossierUtilisateur();
     try {
-      const env = { ...process.env, HOME: dossier.home };
+      const env: NodeJS.ProcessEnv = { ...process.env, HOME: dossier.home };
       delete env.DISPLAY;
       delete env.WAYLAND_DISPLAY;
       const r = spawnSync(cheminProgramme(), [], { env, encoding: 'utf8', timeout: 20_000 });
