@@ -1,7 +1,7 @@
 // The record write operations: every create, edit and delete of a module record passes here,
 // stamping metadata, keeping the tombstone list and journaling, all in one transaction.
 import { genererUuid } from '../crypto/aleatoire';
-import { ajouterJournalDans } from '../journal/journal';
+import { derniereEntree, entreeSuivante } from '../journal/journal';
 import { executerTransaction } from './connexion';
 import { attendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule } from './schema';
@@ -58,7 +58,12 @@ export async function ecrireFiche(
 
   return executerTransaction([table, 'journal', 'meta'], 'readwrite', async (tx) => {
     const store = tx.objectStore(table);
-    const stockee = (await attendre(store.get(id))) as Record<string, unknown> | undefined;
+    // The three reads go out together: one round trip to the engine instead of three.
+    const [stockee, tombstones, derniere] = await Promise.all([
+      attendre(store.get(id)) as Promise<Record<string, unknown> | undefined>,
+      lireListeTombstones(tx),
+      derniereEntree(tx),
+    ]);
     if (stockee && stockee.op_uuid === op) return stockee as FicheModule;
 
     const version = stockee ? versionStockee(stockee.version_enregistrement) + 1 : 1;
@@ -74,14 +79,16 @@ export async function ecrireFiche(
       modifie_le: maintenant,
       est_formation: formation === true,
     };
-    await attendre(store.put(nouvelle));
-
+    const ecritures: Promise<unknown>[] = [attendre(store.put(nouvelle))];
     if (formation !== true) {
-      const liste = await lireListeTombstones(tx);
-      const reste = retirerTombstone(liste, table, id);
-      if (reste !== liste) await ecrireListeTombstones(tx, reste);
-      await ajouterJournalDans(tx, utilisateur, stockee ? 'MODIFICATION' : 'CREATION', `${table}:${id}`, `version=${version}`);
+      const reste = retirerTombstone(tombstones, table, id);
+      if (reste !== tombstones) ecritures.push(ecrireListeTombstones(tx, reste));
+      const action = stockee ? 'MODIFICATION' : 'CREATION';
+      const entree = entreeSuivante(derniere, utilisateur, action, `${table}:${id}`, `version=${version}`);
+      // add, not put: an entry is never overwritten
+      ecritures.push(attendre(tx.objectStore('journal').add(entree)));
     }
+    await Promise.all(ecritures);
     return nouvelle;
   });
 }
@@ -99,10 +106,17 @@ export async function supprimerFiches(table: string, ids: readonly string[], uti
 
   return executerTransaction([table, 'journal', 'meta'], 'readwrite', async (tx) => {
     const store = tx.objectStore(table);
-    await Promise.all(liste.map((id) => attendre(store.delete(id))));
+    const [, tombstones, derniere] = await Promise.all([
+      Promise.all(liste.map((id) => attendre(store.delete(id)))),
+      lireListeTombstones(tx),
+      derniereEntree(tx),
+    ]);
     const marques = liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur }));
-    await ecrireListeTombstones(tx, fusionnerTombstones(await lireListeTombstones(tx), marques));
-    await ajouterJournalDans(tx, auteur, 'SUPPRESSION_GROUPEE', table, `nb=${liste.length}`);
+    const entree = entreeSuivante(derniere, auteur, 'SUPPRESSION_GROUPEE', table, `nb=${liste.length}`);
+    await Promise.all([
+      ecrireListeTombstones(tx, fusionnerTombstones(tombstones, marques)),
+      attendre(tx.objectStore('journal').add(entree)),
+    ]);
     return liste.length;
   });
 }

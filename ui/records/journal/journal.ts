@@ -18,24 +18,20 @@ const STORE = 'journal';
 /** Entries the journal screen shows. */
 export const ENTREES_ECRAN_JOURNAL = 80;
 
-async function derniereEntree(tx: IDBTransaction): Promise<EntreeJournal | undefined> {
+/** The last entry in journal order (an index with equal keys is ordered by primary key). */
+export async function derniereEntree(tx: IDBTransaction): Promise<EntreeJournal | undefined> {
   const curseur = await attendre(tx.objectStore(STORE).index('horodatage').openCursor(null, 'prev'));
   return curseur ? (curseur.value as EntreeJournal) : undefined;
 }
 
-/**
- * Appends one entry inside `tx`, which must be a read-write transaction covering `journal`:
- * reading the last entry and adding the new one then cannot be separated by another append.
- * The digest is computed synchronously so the transaction stays active.
- */
-export async function ajouterJournalDans(
-  tx: IDBTransaction,
+/** The entry that follows `derniere` (undefined for an empty journal), with its digest. */
+export function entreeSuivante(
+  derniere: EntreeJournal | undefined,
   utilisateur: string,
   action: string,
   cible: string,
   details: string,
-): Promise<EntreeJournal> {
-  const derniere = await derniereEntree(tx);
+): EntreeJournal {
   const sansEmpreinte = {
     id: genererUuid(),
     horodatage: horodatageSuivant(derniere?.horodatage, Date.now()),
@@ -45,7 +41,22 @@ export async function ajouterJournalDans(
     details: texteDe(details),
     hash_precedent: derniere ? texteDe(derniere.hash_courant) : EMPREINTE_INITIALE,
   };
-  const entree: EntreeJournal = { ...sansEmpreinte, hash_courant: sha256HexSync(texteChaine(sansEmpreinte)) };
+  // Synchronous digest: awaiting WebCrypto here would let the transaction commit early.
+  return { ...sansEmpreinte, hash_courant: sha256HexSync(texteChaine(sansEmpreinte)) };
+}
+
+/**
+ * Appends one entry inside `tx`, which must be a read-write transaction covering `journal`:
+ * reading the last entry and adding the new one then cannot be separated by another append.
+ */
+export async function ajouterJournalDans(
+  tx: IDBTransaction,
+  utilisateur: string,
+  action: string,
+  cible: string,
+  details: string,
+): Promise<EntreeJournal> {
+  const entree = entreeSuivante(await derniereEntree(tx), utilisateur, action, cible, details);
   // add, not put: an entry is never overwritten
   await attendre(tx.objectStore(STORE).add(entree));
   return entree;
