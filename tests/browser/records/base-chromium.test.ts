@@ -1,9 +1,14 @@
 // The database, the journal and the credential helpers in Chromium's real IndexedDB and crypto,
 // in a secure page (127.0.0.1) and in an insecure one like a collaborator's phone over plain http.
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { build } from 'vite';
 import type { Browser, Page } from 'playwright-core';
 import { lancerChromium } from '../support/chromium';
 import { demarrerHarnais, type HarnaisVite } from '../support/harnais-vite';
+import { servirDossier } from '../support/serveur-statique';
 
 const HOTE_LAN = 'quorix-lan.test';
 const REFERENCE = {
@@ -167,5 +172,34 @@ describe('insecure page (collaborator browser over plain http)', () => {
       // Python: hashlib.sha256("Journal d'audit chaîné".encode()).hexdigest()
       empreinte: 'e00d1caac474ee6dfff254aaab08fd7c13bc50f2def0c074054d1677bbf041d2',
     });
+  });
+});
+
+describe('built interface served as plain files over insecure http', () => {
+  it('loads the bundled hashing worker and hashes to the reference value', async () => {
+    const dossier = await mkdtemp(join(tmpdir(), 'quorix-records-'));
+    await build({
+      configFile: false,
+      root: resolve('tests/browser/records/harnais'),
+      base: './',
+      logLevel: 'error',
+      oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
+      build: { outDir: dossier, emptyOutDir: true, target: 'es2022' },
+    });
+    const serveur = await servirDossier(dossier);
+    try {
+      const page = await navigateur.newPage();
+      await ouvrir(page, serveur.url.replace('127.0.0.1', HOTE_LAN));
+      const r = await page.evaluate(async ({ secret, sel }) => {
+        const { secrets, avecTicks } = window.quorixRecords;
+        const mesure = await avecTicks(() => secrets.hacherSecret(secret, sel));
+        return { securise: window.isSecureContext, hash: mesure.resultat, ticks: mesure.ticks };
+      }, REFERENCE);
+      expect(r).toMatchObject({ securise: false, hash: REFERENCE.hash });
+      expect(r.ticks).toBeGreaterThanOrEqual(3);
+    } finally {
+      await serveur.fermer();
+      await rm(dossier, { recursive: true, force: true });
+    }
   });
 });
