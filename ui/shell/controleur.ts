@@ -221,6 +221,13 @@ export function verrouillerAvecRaison(raison: string): void {
     etat.navigationEnAttente.value = null;
     etat.dialogueSauvegarde.value = null;
   });
+  // The sign-in screen lists the accounts as stored now (the team screen may have changed them).
+  void lireComptes().then(
+    (tous) => {
+      if (tous.length > 0) etat.comptes.value = tous;
+    },
+    () => undefined,
+  );
 }
 
 /** The padlock: lock on the main device, disconnect on a collaborator device. */
