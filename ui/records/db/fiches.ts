@@ -3,7 +3,7 @@
 import { genererUuid } from '../crypto/aleatoire';
 import { derniereEntree, entreeSuivante } from '../journal/journal';
 import { executerTransaction } from './connexion';
-import { attendre } from './requetes';
+import { attendre, validerSansAttendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule } from './schema';
 import { fusionnerTombstones, normaliserTombstones, retirerTombstone } from './tombstones';
 import type { EntreeCleValeur, FicheModule, FichePartielle, Tombstone } from './types';
@@ -88,6 +88,7 @@ export async function ecrireFiche(
       // add, not put: an entry is never overwritten
       ecritures.push(attendre(tx.objectStore('journal').add(entree)));
     }
+    validerSansAttendre(tx);
     await Promise.all(ecritures);
     return nouvelle;
   });
@@ -113,10 +114,12 @@ export async function supprimerFiches(table: string, ids: readonly string[], uti
     ]);
     const marques = liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur }));
     const entree = entreeSuivante(derniere, auteur, 'SUPPRESSION_GROUPEE', table, `nb=${liste.length}`);
-    await Promise.all([
+    const ecritures = [
       ecrireListeTombstones(tx, fusionnerTombstones(tombstones, marques)),
       attendre(tx.objectStore('journal').add(entree)),
-    ]);
+    ];
+    validerSansAttendre(tx);
+    await Promise.all(ecritures);
     return liste.length;
   });
 }

@@ -25,3 +25,15 @@ export function annulerSilencieusement(tx: IDBTransaction): void {
     // already committed or aborted
   }
 }
+
+/**
+ * Asks for the commit as soon as the last request is issued, instead of after its result has
+ * come back to the page: one round trip to the engine less per write.
+ */
+export function validerSansAttendre(tx: IDBTransaction): void {
+  try {
+    tx.commit?.();
+  } catch {
+    // already finishing; the transaction commits on its own
+  }
+}
