@@ -1,0 +1,79 @@
+import { describe, expect, it } from 'vitest';
+import { module1, module2 } from '../catalogue';
+import { analyserLigne, associerColonnes, choisirSeparateur, ErreurCsv, lireEnregistrements, retirerBom } from '.';
+
+describe('line parser', () => {
+  it.each([
+    ['plain cells', 'a;b;c', ';', ['a', 'b', 'c']],
+    ['cells are trimmed, the last one too', '  a ; b\t;  c  ', ';', ['a', 'b', 'c']],
+    ['empty cells are kept', 'a;;', ';', ['a', '', '']],
+    ['a quoted separator', '"a;b";c', ';', ['a;b', 'c']],
+    ['doubled quotes inside quotes', '"Écran 15"" plat";x', ';', ['Écran 15" plat', 'x']],
+    ['quotes opening inside a cell', 'ab"c;d"e;f', ';', ['abc;de', 'f']],
+    ['quotes left open inside a cell run to the end of the line', 'ab"c;d', ';', ['abc;d']],
+    ['the comma is an ordinary character with ";"', 'Lomba, Hervé;2', ';', ['Lomba, Hervé', '2']],
+    ['with ",", the semicolon is', 'a;b,c', ',', ['a;b', 'c']],
+    ['an empty line is one empty cell', '', ';', ['']],
+    ['a lone carriage return is part of the cell', 'a\rb;c', ';', ['a\rb', 'c']],
+    ['quoted spaces are trimmed too', '"  a  ";b', ';', ['a', 'b']],
+  ])('%s', (_, ligne, sep, cellules) => {
+    expect(analyserLigne(ligne, sep)).toEqual(cellules);
+  });
+});
+
+describe('records of a file', () => {
+  it.each([
+    ['LF and CR LF both end a line', 'a;b\nc;d\r\ne;f', [['a', 'b'], ['c', 'd'], ['e', 'f']]],
+    ['blank and white-space-only lines are dropped', '\n a;b\r\n   \r\n\t\nc;d\n\n', [['a', 'b'], ['c', 'd']]],
+    ['a quoted cell keeps its line breaks', 'a;"ligne 1\r\nligne 2\n\nligne 4";b\nc;d', [['a', 'ligne 1\r\nligne 2\n\nligne 4', 'b'], ['c', 'd']]],
+    ['quotes opened inside a cell end with the line', 'a;x"y\nc;d', [['a', 'xy'], ['c', 'd']]],
+    ['a line of separators is a record', ';;\na', [['', '', ''], ['a']]],
+    ['quotes only make a record', '""\na', [[''], ['a']]],
+  ])('%s', (_, texte, attendu) => {
+    expect(lireEnregistrements(texte, ';')).toEqual(attendu);
+  });
+
+  it('refuses quotes left open at the end of the file', () => {
+    expect(() => lireEnregistrements('a;b\n"c;d\ne;f', ';')).toThrow(ErreurCsv);
+  });
+});
+
+describe('separator and byte order mark', () => {
+  it.each([
+    ['a;b\nc,d', ';'],
+    ['a,b\nc;d', ','],
+    ['\n  \na;b', ';'],
+    ['titre seul', ','],
+    ['', ','],
+  ])('%j reads with %j', (texte, sep) => {
+    expect(choisirSeparateur(texte)).toBe(sep);
+  });
+
+  it('removes one leading byte order mark only', () => {
+    expect(retirerBom('\uFEFFa;b')).toBe('a;b');
+    expect(retirerBom('a\uFEFF')).toBe('a\uFEFF');
+  });
+});
+
+describe('header matching', () => {
+  it.each([
+    ['the label in capitals', 'PRIX UNITAIRE', 'prix_unitaire'],
+    ['the key', 'prix_unitaire', 'prix_unitaire'],
+    ['the key in capitals', 'PRIX_UNITAIRE', 'prix_unitaire'],
+    ['an accented label', 'ÉTAT CAMPAGNE', 'statut'],
+    ['a label with decomposed accents', 'État campagne'.normalize('NFD'), 'statut'],
+    ['a label with signs', 'n° DEVIS / DOSSIER', 'numero_dossier'],
+    ['the form label with its currency is not the full label', 'Prix unitaire (FCFA)', undefined],
+    ['an unknown column', 'Commentaire interne', undefined],
+  ])('%s', (_, titre, cle) => {
+    expect(associerColonnes(module1, [titre])[0]?.cle).toBe(cle);
+  });
+
+  it('maps each column by its own module', () => {
+    expect(associerColonnes(module2, ['Tarif client', 'Prix unitaire', 'Marge nette']).map((c) => c?.cle)).toEqual([
+      'prix_unitaire',
+      undefined,
+      'marge_unitaire',
+    ]);
+  });
+});

@@ -1,0 +1,152 @@
+// The workspace's two CSV operations: export of the visible list, import of a chosen file.
+// Both answer a result with the message to show; neither throws.
+import type { DefinitionModule } from '../catalogue';
+import { ecrireFiche } from '../db/fiches';
+import { texteEnBase64 } from '../../shell/base64';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../shell/fichiers';
+import { texteErreur } from '../../shell/hote';
+import { completerFicheImportee, lireLignesCsv } from './conversion';
+import { texteCsv } from './ecriture';
+import { nomFichierCsv } from './nom-fichier';
+import {
+  MESSAGE_IMPORT_ILLISIBLE,
+  MESSAGE_IMPORT_REFUSE,
+  MESSAGE_IMPORT_VIDE,
+  texteExport,
+  texteImportInterrompu,
+  texteLignesImportees,
+} from './textes';
+
+export const TYPE_MIME_CSV = 'text/csv;charset=utf-8';
+
+export type EnregistrerFichier = (
+  nomFichier: string,
+  typeMime: string,
+  contenuBase64: string,
+  ouvrirApres?: boolean,
+) => Promise<ResultatEnregistrement>;
+
+export interface OptionsExportCsv {
+  module: DefinitionModule;
+  /** The visible records (after search, filter and sort), in their visible order. */
+  fiches: readonly unknown[];
+  /** Gives the date in the file name (today by default). */
+  maintenant?: Date;
+  /** The save operation; `enregistrerFichier` (host command, or a download without host) by default. */
+  enregistrer?: EnregistrerFichier;
+}
+
+export interface ResultatExportCsv {
+  ok: boolean;
+  /** Data lines written. */
+  lignes: number;
+  nomFichier: string;
+  chemin?: string;
+  message: string;
+}
+
+/**
+ * Builds the CSV of `fiches` and saves it as "<module id>-JJ-MM-AAAA.csv", not opened afterwards.
+ * Message: the line count, " ligne(s) CSV exportée(s). " and the save's message; on failure, the
+ * save's message alone.
+ */
+export async function exporterCsv(options: OptionsExportCsv): Promise<ResultatExportCsv> {
+  const { module, fiches, maintenant = new Date(), enregistrer = enregistrerFichier } = options;
+  const nomFichier = nomFichierCsv(module.id, maintenant);
+  const lignes = fiches.length;
+  let resultat: ResultatEnregistrement;
+  try {
+    resultat = await enregistrer(nomFichier, TYPE_MIME_CSV, texteEnBase64(texteCsv(module, fiches)), false);
+  } catch (e) {
+    resultat = { ok: false, message: texteErreur(e) };
+  }
+  if (!resultat.ok) return { ok: false, lignes: 0, nomFichier, message: resultat.message };
+  return { ok: true, lignes, nomFichier, chemin: resultat.chemin, message: texteExport(lignes, resultat.message) };
+}
+
+/** What a record write answers; the form's write path (`ok`, `message`, …) fits. */
+export interface ResultatEcritureImport {
+  ok: boolean;
+  message?: string;
+}
+
+/** Writes one new record of `table`. May throw: that ends the import. */
+export type EcrireFicheImport = (table: string, fiche: Record<string, unknown>) => Promise<ResultatEcritureImport>;
+
+export interface OptionsImportCsv {
+  module: DefinitionModule;
+  /** The chosen file (a File is a Blob), or its bytes. */
+  fichier: Blob | ArrayBuffer | Uint8Array;
+  /** The signed-in account's `identifiant`, author of the writes. */
+  utilisateur: string;
+  /** The role's write right (`peutEcrire`). */
+  peutEcrire: boolean;
+  /** Training mode: rows are stored as practice records. */
+  modeFormation?: boolean;
+  /**
+   * The record write path. Leave it out on the main device (`ecrireFiche` with the user and
+   * training mode). On a collaborator device pass the form's write path without base version,
+   * which sends an upsert mutation per row through `onMutationExterne`.
+   */
+  ecrire?: EcrireFicheImport;
+  /** Clock of the generated numbers and dates (tests). */
+  horloge?: () => Date;
+}
+
+export interface ResultatImportCsv {
+  /** False when the import was refused, found no data or stopped on an error. */
+  ok: boolean;
+  /** Rows written, also when an error stopped the import later: reload and notify when above 0. */
+  importees: number;
+  message: string;
+}
+
+async function octetsDe(fichier: Blob | ArrayBuffer | Uint8Array): Promise<Uint8Array> {
+  if (fichier instanceof Uint8Array) return fichier;
+  if (fichier instanceof ArrayBuffer) return new Uint8Array(fichier);
+  return new Uint8Array(await fichier.arrayBuffer());
+}
+
+/** The bytes as UTF-8; any other encoding is refused rather than read as garbled text. */
+function decoderUtf8(octets: Uint8Array): string {
+  return new TextDecoder('utf-8', { fatal: true }).decode(octets);
+}
+
+/**
+ * Imports the rows of a CSV file as new records of the module (new ids; computed fields and
+ * generated numbers and dates filled in; nothing validated). The whole file is read and parsed
+ * before the first write, so a malformed file writes nothing. Rows are then written one by one;
+ * a write that answers `ok: false` is not counted, a write that throws stops the import and the
+ * rows written before it stay (the message says how many).
+ *
+ * After it, when `importees` > 0, the workspace reloads its records and calls `onDonneesModifiees`.
+ */
+export async function importerCsv(options: OptionsImportCsv): Promise<ResultatImportCsv> {
+  const { module, utilisateur, modeFormation = false, horloge = () => new Date() } = options;
+  if (!options.peutEcrire) return { ok: false, importees: 0, message: MESSAGE_IMPORT_REFUSE };
+  const ecrire: EcrireFicheImport =
+    options.ecrire ??
+    (async (table, fiche) => {
+      await ecrireFiche(table, fiche, utilisateur, modeFormation);
+      return { ok: true };
+    });
+
+  let lecture: ReturnType<typeof lireLignesCsv>;
+  try {
+    lecture = lireLignesCsv(module, decoderUtf8(await octetsDe(options.fichier)));
+  } catch {
+    return { ok: false, importees: 0, message: MESSAGE_IMPORT_ILLISIBLE };
+  }
+  if (lecture.vide) return { ok: false, importees: 0, message: MESSAGE_IMPORT_VIDE };
+
+  let importees = 0;
+  try {
+    for (const valeurs of lecture.lignes) {
+      const resultat = await ecrire(module.table, completerFicheImportee(module, valeurs, horloge()));
+      if (resultat?.ok === true) importees++;
+    }
+  } catch {
+    return { ok: false, importees, message: texteImportInterrompu(importees) };
+  }
+  return { ok: true, importees, message: texteLignesImportees(importees) };
+}
