@@ -1,0 +1,165 @@
+import 'fake-indexeddb/auto';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { evaluerChampsCalcules, module1, module2 } from '../catalogue';
+import { lireFiches, supprimerBase } from '../db';
+import { lireJournalComplet } from '../journal';
+import { base64EnOctets } from '../../shell/base64';
+import type { ResultatEnregistrement } from '../../shell/fichiers';
+import {
+  exporterCsv,
+  importerCsv,
+  MESSAGE_IMPORT_ILLISIBLE,
+  MESSAGE_IMPORT_REFUSE,
+  MESSAGE_IMPORT_VIDE,
+  texteCsv,
+  type EcrireFicheImport,
+} from '.';
+
+const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+const echantillons1 = module1.exemples.map((e) => evaluerChampsCalcules(module1, e));
+const utf8 = (texte: string) => new TextEncoder().encode(texte);
+
+beforeEach(async () => {
+  await supprimerBase();
+});
+
+describe('exporterCsv', () => {
+  it('saves the UTF-8 file with its name and type, not opened, and reports the line count', async () => {
+    const enregistrer = vi.fn(
+      async (nom: string): Promise<ResultatEnregistrement> => ({ ok: true, chemin: `/docs/${nom}`, message: `Fichier enregistré dans : /docs/${nom}` }),
+    );
+    const r = await exporterCsv({ module: module1, fiches: echantillons1, maintenant: new Date(2026, 11, 1), enregistrer });
+
+    expect(enregistrer).toHaveBeenCalledTimes(1);
+    const [nom, type, base64, ouvrir] = enregistrer.mock.calls[0] as unknown as [string, string, string, boolean];
+    expect([nom, type, ouvrir]).toEqual(['module1-01-12-2026.csv', 'text/csv;charset=utf-8', false]);
+    const octets = base64EnOctets(base64);
+    expect([...octets.slice(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(new TextDecoder().decode(octets)).toBe(texteCsv(module1, echantillons1).slice(1));
+    expect(r).toEqual({
+      ok: true,
+      lignes: 3,
+      nomFichier: 'module1-01-12-2026.csv',
+      chemin: '/docs/module1-01-12-2026.csv',
+      message: '3 ligne(s) CSV exportée(s). Fichier enregistré dans : /docs/module1-01-12-2026.csv',
+    });
+  });
+
+  it.each([
+    ['a refused save', async () => ({ ok: false, message: "Échec d'enregistrement Windows : disque plein" })],
+    ['a save that throws', async () => Promise.reject(new Error("Échec d'enregistrement Windows : disque plein"))],
+  ])('reports only the save message after %s', async (_, enregistrer) => {
+    const r = await exporterCsv({ module: module1, fiches: echantillons1, enregistrer });
+    expect(r).toMatchObject({ ok: false, message: "Échec d'enregistrement Windows : disque plein" });
+  });
+});
+
+describe('importerCsv on the main device', () => {
+  const importer = (fichier: Blob | ArrayBuffer | Uint8Array, autres: Partial<Parameters<typeof importerCsv>[0]> = {}) =>
+    importerCsv({ module: module1, fichier, utilisateur: 'gerant', peutEcrire: true, ...autres });
+
+  it('re-imports an exported file as new records, doubling the count', async () => {
+    const fichier = new Blob([texteCsv(module1, echantillons1)], { type: 'text/csv' });
+    const r = await importer(fichier);
+
+    expect(r).toEqual({ ok: true, importees: 3, message: '3 ligne(s) importée(s) depuis le fichier CSV.' });
+    const stockees = await lireFiches('campagnes_comm');
+    expect(stockees).toHaveLength(3);
+    for (const f of stockees) {
+      expect(f.id).toMatch(UUID_V4);
+      expect(f).toMatchObject({ est_exemple: false, est_formation: false, version_enregistrement: 1 });
+    }
+    // The file's numbers are kept: nothing generated where the file had a value.
+    expect(stockees.map((f) => f.numero_dossier).sort()).toEqual(['YQZ-CMP-001', 'YQZ-CMP-002', 'YQZ-CMP-003']);
+    expect(stockees.find((f) => f.numero_dossier === 'YQZ-CMP-001')).toMatchObject({ montant_total: 350000, reste_a_payer: 140000 });
+    expect((await lireJournalComplet()).map((e) => [e.utilisateur, e.action])).toEqual([
+      ['gerant', 'CREATION'],
+      ['gerant', 'CREATION'],
+      ['gerant', 'CREATION'],
+    ]);
+
+    const encore = await importer(new Uint8Array(await fichier.arrayBuffer()));
+    expect(encore.importees).toBe(3);
+    expect(await lireFiches('campagnes_comm')).toHaveLength(6);
+  });
+
+  it('fills the missing date with today and leaves a missing status empty', async () => {
+    const aujourdhui = new Date(2026, 11, 1, 9, 0, 0, 7);
+    const r = await importer(utf8('Client / PME,Unités / Mois,prix_unitaire,ÉTAT CAMPAGNE\nÉtoile Plus,"2,5",25 000,'), {
+      horloge: () => aujourdhui,
+    });
+    expect(r.importees).toBe(1);
+    const [fiche] = await lireFiches('campagnes_comm');
+    expect(fiche).toMatchObject({
+      nom_client: 'Étoile Plus',
+      quantite: 2.5,
+      prix_unitaire: 25000,
+      montant_total: 62500,
+      statut: '',
+      date_commande: '01/12/2026',
+      date_livraison: '01/12/2026',
+      numero_dossier: 'DOS-2026-' + String(aujourdhui.getTime() % 10000).padStart(4, '0'),
+    });
+  });
+
+  it('stores practice records in training mode, without journal', async () => {
+    await importer(utf8('Client / PME\nApprenti'), { modeFormation: true });
+    expect(await lireFiches('campagnes_comm')).toEqual([expect.objectContaining({ nom_client: 'Apprenti', est_formation: true })]);
+    expect(await lireJournalComplet()).toEqual([]);
+  });
+
+  const latin1 = new Uint8Array([...utf8('Client / PME;Prix unitaire\n'), 0x42, 0xe9, 0x62, 0xe9, 0x3b, 0x31]);
+  const utf16 = new Uint8Array([0xff, 0xfe, ...[...'Client / PME\nA'].flatMap((c) => [c.charCodeAt(0), 0])]);
+
+  it.each([
+    ['a reader', utf8('Client / PME\nA'), { peutEcrire: false }, MESSAGE_IMPORT_REFUSE],
+    ['an empty file', new Uint8Array(), {}, MESSAGE_IMPORT_VIDE],
+    ['a header without data', utf8('\uFEFFClient / PME;Prix unitaire\r\n\r\n'), {}, MESSAGE_IMPORT_VIDE],
+    ['a Latin-1 file', latin1, {}, MESSAGE_IMPORT_ILLISIBLE],
+    ['a UTF-16 file', utf16, {}, MESSAGE_IMPORT_ILLISIBLE],
+    ['a file with open quotes', utf8('Client / PME;Prix unitaire\n"A;1\nB;2'), {}, MESSAGE_IMPORT_ILLISIBLE],
+    ['a file whose columns no field knows', utf8('Nom;Ville\nA;B'), {}, MESSAGE_IMPORT_ILLISIBLE],
+  ])('refuses %s and writes nothing', async (_, octets, autres, message) => {
+    expect(await importer(octets, autres)).toEqual({ ok: false, importees: 0, message });
+    expect(await lireFiches('campagnes_comm')).toEqual([]);
+    expect(await lireJournalComplet()).toEqual([]);
+  });
+});
+
+describe('importerCsv through another write path', () => {
+  const fichier = utf8('Code offre;Tarif client;Coût prod. / achat\nA;100;40\nB;200;250\nC;300;0\nD;400;1');
+
+  it('hands each completed row to the writer and counts only accepted writes', async () => {
+    const recues: Record<string, unknown>[] = [];
+    const ecrire: EcrireFicheImport = async (table, fiche) => {
+      expect(table).toBe('tarifs_comm');
+      recues.push(fiche);
+      return fiche.code_offre === 'B' ? { ok: false, message: "Enregistrement refusé par l'appareil maître." } : { ok: true };
+    };
+    const r = await importerCsv({ module: module2, fichier, utilisateur: 'collab', peutEcrire: true, ecrire });
+
+    expect(r).toEqual({ ok: true, importees: 3, message: '3 ligne(s) importée(s) depuis le fichier CSV.' });
+    expect(recues.map((f) => [f.code_offre, f.marge_unitaire, f.est_exemple, 'id' in f])).toEqual([
+      ['A', 60, false, false],
+      ['B', -50, false, false],
+      ['C', 300, false, false],
+      ['D', 399, false, false],
+    ]);
+    expect(await lireFiches('tarifs_comm')).toEqual([]);
+  });
+
+  it('stops at a failing write, keeps the rows before it and says how many', async () => {
+    let appels = 0;
+    const ecrire: EcrireFicheImport = async () => {
+      if (++appels === 3) throw new Error('stockage plein');
+      return { ok: true };
+    };
+    const r = await importerCsv({ module: module2, fichier, utilisateur: 'gerant', peutEcrire: true, ecrire });
+    expect(appels).toBe(3);
+    expect(r).toEqual({
+      ok: false,
+      importees: 2,
+      message: `${MESSAGE_IMPORT_ILLISIBLE} 2 ligne(s) importée(s) depuis le fichier CSV.`,
+    });
+  });
+});
