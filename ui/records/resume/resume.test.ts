@@ -1,0 +1,72 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { evaluerChampsCalcules, module1, module2, module3 } from '../catalogue';
+import { NUMERO_SUPPORT_WHATSAPP, PREFIXE_WHATSAPP } from '../../shell/produit';
+import { envoyerResumeWhatsApp, MESSAGE_RESUME_OUVERT, texteResumeFiche } from '.';
+
+const NBSP = '\u00A0';
+const agence = { nomOrganisme: 'Studio Kongo', devise: 'FCFA' };
+const campagne = { ...evaluerChampsCalcules(module1, module1.exemples[0]), observations: '   ', id: 'x', est_exemple: true };
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+describe('record summary text', () => {
+  it('writes the bold title, then the filled fields with money text, without the empty note', () => {
+    expect(texteResumeFiche(module1, campagne, agence)).toBe(
+      [
+        '*Studio Kongo — Campagne / Devis*',
+        '- N° devis / dossier : YQZ-CMP-001',
+        '- Date commande : 28/11/2026',
+        '- Date livraison / diff. : 05/12/2026',
+        '- Client / PME : Supermarché Étoile Plus (Poto-Poto)',
+        '- Prestation : Animation commerciale & Street marketing',
+        '- Campagne / Projet : Lancement Promo Fêtes — 2 journées sonorisation + 4 hôtesses + 2 000 flyers',
+        '- Unités / Mois : 2',
+        `- Prix unitaire : 175${NBSP}000 FCFA`,
+        `- Total facture : 350${NBSP}000 FCFA`,
+        `- Acompte reçu : 210${NBSP}000 FCFA`,
+        `- Solde à payer : 140${NBSP}000 FCFA`,
+        '- Paiement : MTN Mobile Money',
+        '- État campagne : En diffusion / Terrain',
+      ].join('\n'),
+    );
+  });
+
+  it.each([
+    ['a margin is not money', module2, { marge_unitaire: -1500 }, 'FCFA', '- Marge nette : -1500'],
+    ['a stock value is money', module3, { valeur_stock: 259000 }, 'FCFA', `- Valeur stock : 259${NBSP}000 FCFA`],
+    ['amounts carry the organisation currency, rounded', module2, { prix_unitaire: 2.5 }, 'CDF', '- Tarif client : 3 CDF'],
+    ['a blank currency falls back to FCFA', module2, { cout_revient: 1000 }, ' ', `- Coût prod. / achat : 1${NBSP}000 FCFA`],
+    ['zero is a value', module1, { montant_verse: 0 }, 'FCFA', '- Acompte reçu : 0 FCFA'],
+  ] as const)('%s', (_, module, fiche, devise, ligne) => {
+    const lignes = texteResumeFiche(module, fiche, { nomOrganisme: 'A', devise }).split('\n');
+    expect(lignes).toEqual([`*A — ${module.objetCentral}*`, ligne]);
+  });
+
+  it('skips missing, null and blank values', () => {
+    const texte = texteResumeFiche(module1, { nom_client: null, statut: '', observations: ' \n ', intitule_campagne: undefined }, agence);
+    expect(texte).toBe('*Studio Kongo — Campagne / Devis*');
+  });
+});
+
+describe('sending the summary', () => {
+  it('opens WhatsApp with the text and the default contact number', async () => {
+    const open = vi.fn();
+    vi.stubGlobal('window', { open });
+    const r = await envoyerResumeWhatsApp(module1, campagne, agence);
+
+    expect(r).toEqual({ ok: true, texte: texteResumeFiche(module1, campagne, agence), message: MESSAGE_RESUME_OUVERT });
+    expect(open).toHaveBeenCalledTimes(1);
+    const adresse = new URL(open.mock.calls[0]![0] as string);
+    expect(adresse.href.startsWith(`${PREFIXE_WHATSAPP}${NUMERO_SUPPORT_WHATSAPP}?`)).toBe(true);
+    expect(adresse.searchParams.get('text')).toBe(r.texte);
+  });
+
+  it('reports an opening that fails', async () => {
+    const r = await envoyerResumeWhatsApp(module1, campagne, agence, async () => {
+      throw new Error('Lien refusé.');
+    });
+    expect(r).toMatchObject({ ok: false, message: 'Lien refusé.' });
+  });
+});
