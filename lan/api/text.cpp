@@ -43,9 +43,11 @@ std::string lower_unicode(std::string_view text) {
   for (;;) {
     const auto nul = text.find('\0');
     const auto piece = text.substr(0, nul);
-    gchar* lowered = g_utf8_strdown(piece.data(), static_cast<gssize>(piece.size()));
-    out += lowered;
-    g_free(lowered);
+    if (!piece.empty()) {  // an empty view may have no storage at all
+      gchar* lowered = g_utf8_strdown(piece.data(), static_cast<gssize>(piece.size()));
+      out += lowered;
+      g_free(lowered);
+    }
     if (nul == std::string_view::npos) return out;
     out.push_back('\0');
     text.remove_prefix(nul + 1);

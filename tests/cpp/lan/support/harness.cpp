@@ -1,0 +1,120 @@
+#include "harness.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "commands.hpp"
+#include "http_client.hpp"
+
+namespace quorix::lan::testing {
+
+TempFolder::TempFolder() {
+  // tmpfs when there is one: the state file is flushed to disk on every save.
+  const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::random_device rd;
+  path_ = base / ("quorix-lan-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+int bind_loopback(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(port);
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 8) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::uint16_t free_port_block(unsigned count) {
+  std::random_device rd;
+  std::uniform_int_distribution<unsigned> pick(20000, 60000);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto base = pick(rd);
+    std::vector<int> fds;
+    for (unsigned i = 0; i < count; ++i) {
+      const int fd = bind_loopback(static_cast<std::uint16_t>(base + i));
+      if (fd < 0) break;
+      fds.push_back(fd);
+    }
+    const bool all = fds.size() == count;
+    for (const int fd : fds) ::close(fd);
+    if (all) return static_cast<std::uint16_t>(base);
+  }
+  ADD_FAILURE() << "no block of " << count << " free ports";
+  return 0;
+}
+
+PortBlocker::PortBlocker(std::uint16_t port) : fd_(bind_loopback(port)) {}
+PortBlocker::~PortBlocker() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+LanHarness::LanHarness(std::int64_t now_ms, const std::filesystem::path& data_folder,
+                       std::function<void(LanOptions&)> tweak)
+    : clock(now_ms) {
+  LanOptions options;
+  options.bind_address = "127.0.0.1";
+  options.now_ms = clock.function();
+  options.data_folder = [data_folder] { return std::optional<std::filesystem::path>(data_folder); };
+  options.dist_folder = std::nullopt;
+  if (tweak) tweak(options);
+  runtime = std::make_unique<WifiRuntime>(std::move(options));
+  register_lan_commands(commands, *runtime);
+}
+
+LanHarness::~LanHarness() {
+  runtime->stop();
+  // Connection threads of this test end before the next test starts.
+  EXPECT_TRUE(runtime->wait_for_connections(std::chrono::seconds(10)));
+}
+
+host::CommandResult LanHarness::invoke(const std::string& command, boost::json::value args) {
+  return commands.invoke(command, args);
+}
+
+boost::json::object LanHarness::call(const std::string& command, boost::json::value args) {
+  const auto r = commands.invoke(command, args);
+  EXPECT_TRUE(r.ok) << command << ": " << r.error;
+  if (!r.ok || !r.value.is_string()) return {};
+  std::error_code ec;
+  auto parsed = boost::json::parse(r.value.get_string(), ec);
+  EXPECT_FALSE(ec) << "result of " << command << " is not JSON text";
+  return parsed.is_object() ? parsed.get_object() : boost::json::object{};
+}
+
+std::uint16_t LanHarness::start(const std::string& snapshot_json) {
+  const auto port = free_port_block(1);
+  const auto status = call("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", snapshot_json}});
+  EXPECT_TRUE(status.at("actif").as_bool());
+  return static_cast<std::uint16_t>(status.at("port").to_number<int>());
+}
+
+std::string sign_in(std::uint16_t port, const char* identifiant, const char* pin, const char* mdp) {
+  const auto body = boost::json::serialize(
+      boost::json::object{{"identifiant", identifiant}, {"pin_hash_hex", pin}, {"mot_de_passe_hash_hex", mdp}});
+  const auto reply = http_call(port, "POST", "/api/wifi/login", body).json();
+  const auto* token = reply.if_contains("token");
+  return token != nullptr && token->is_string() ? std::string(token->get_string()) : std::string();
+}
+
+}  // namespace quorix::lan::testing
