@@ -58,7 +58,7 @@ describe.skipIf(!SOFFICE)(TITRE, () => {
         observations: 'Ligne 1\nLigne 2 ; "fin"',
       }),
     ];
-    let octets = new Uint8Array();
+    let octets: Uint8Array = new Uint8Array();
     const r = await exporterCsv({
       module: module1,
       fiches,
