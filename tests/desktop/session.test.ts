@@ -1,0 +1,93 @@
+// The real window under Xvfb: the owner initialises the installation, the wizard draft and the
+// open session survive a reload of the page, the theme chosen survives a restart, and after
+// closing and starting the program again the PIN is asked and opens the session.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { Banc, processusProgramme, type SessionProgramme } from './support/programme';
+
+const PIN = '482913';
+const RAISON_DEMARRAGE = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
+
+let banc: Banc;
+let session: SessionProgramme;
+
+beforeAll(async () => {
+  banc = await Banc.preparer();
+  session = await banc.lancer();
+});
+afterAll(async () => {
+  await session?.fermer();
+  await banc?.liberer();
+});
+
+/** Waits in the page until an element with this test id exists; returns its text. */
+function attendre(testid: string): Promise<string> {
+  return session.executerAsync<string>(
+    `
+    const sel = '[data-testid="' + args[0] + '"]';
+    for (let i = 0; i < 200; i++) {
+      const el = document.querySelector(sel);
+      if (el) return el.textContent;
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
+    throw new Error('absent : ' + args[0]);`,
+    testid,
+  );
+}
+
+/** Types into a field the way the page sees typing: value set, then an input event. */
+function saisir(selecteur: string, valeur: string): Promise<unknown> {
+  return session.executer(
+    `const el = document.querySelector(arguments[0]);
+     el.value = arguments[1];
+     el.dispatchEvent(new Event('input', { bubbles: true }));
+     return null;`,
+    selecteur,
+    valeur,
+  );
+}
+
+async function cliquer(testid: string): Promise<void> {
+  await session.cliquer(await session.trouver(`[data-testid="${testid}"]`));
+}
+
+async function recharger(): Promise<void> {
+  await session.executer('location.reload(); return null;');
+  await new Promise((ok) => setTimeout(ok, 300));
+  await session.attendreInterface();
+}
+
+describe('owner session in the desktop window', () => {
+  it('initialises, survives reloads, and asks the PIN after a restart', async () => {
+    await attendre('bouton-creer-proprietaire');
+    await saisir('#init-id', 'Patron');
+    await recharger();
+    await attendre('bouton-creer-proprietaire');
+    expect(await session.executer<string>("return document.querySelector('#init-id').value;")).toBe('Patron');
+
+    await saisir('#init-pin', PIN);
+    await cliquer('bouton-creer-proprietaire');
+    expect(await attendre('accueil')).toContain('Tableau de bord — Mon Entreprise');
+    await cliquer('bouton-theme');
+    expect(await session.executer<string>('return document.documentElement.dataset.theme;')).toBe('sombre');
+
+    await recharger();
+    expect(await attendre('accueil')).toContain('Session : Patron (Propriétaire)');
+    expect(await session.executer<string | null>("return localStorage.getItem('quorix-assistant-draft-v1');")).toBeNull();
+
+    await session.fermerFenetre();
+    for (let i = 0; i < 50 && (await processusProgramme(banc.home)).length > 0; i++) await new Promise((ok) => setTimeout(ok, 100));
+    expect(await processusProgramme(banc.home)).toEqual([]);
+    await session.fermer();
+
+    session = await banc.lancer();
+    expect(await attendre('ecran-connexion')).toContain(RAISON_DEMARRAGE);
+    expect(await session.executer<string>('return document.documentElement.dataset.theme;')).toBe('sombre');
+    await saisir('[data-testid="login-pin"]', '000000');
+    await cliquer('bouton-deverrouiller');
+    expect(await attendre('erreur-connexion')).toBe('Code PIN incorrect. Veuillez réessayer.');
+    await saisir('[data-testid="login-pin"]', PIN);
+    await cliquer('bouton-deverrouiller');
+    expect(await attendre('accueil')).toContain('Tableau de bord — Mon Entreprise');
+    expect(await session.executer<string>('return document.documentElement.dataset.theme;')).toBe('sombre');
+  });
+});
