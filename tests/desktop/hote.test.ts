@@ -52,9 +52,12 @@ describe('window and embedded interface', () => {
   });
 
   it('gives the page the invoke function before its first script runs', async () => {
-    // The interface decides at start-up whether it runs inside the desktop program.
-    const mode = await session.executer<string>("return document.querySelector('[data-testid=mode-hote]').textContent;");
-    expect(mode).toBe('Poste principal');
+    // The interface decides at start-up that it runs inside the desktop program (a main device):
+    // on a fresh profile it shows the owner initialisation, not the collaborator join screen.
+    const mode = await session.executerAsync<boolean>(`
+      for (let i = 0; i < 100 && !document.querySelector('[data-testid=bouton-creer-proprietaire]'); i++) await new Promise((ok) => setTimeout(ok, 50));
+      return !!document.querySelector('[data-testid=bouton-creer-proprietaire]');`);
+    expect(mode).toBe(true);
     const figee = await session.executer<boolean>(`
       const d = Object.getOwnPropertyDescriptor(window, 'quorixHote');
       return !!d && d.writable === false && d.configurable === false && Object.isFrozen(d.value);`);
