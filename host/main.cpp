@@ -7,7 +7,9 @@
 #include "asset_table.hpp"
 #include "command_table.hpp"
 #include "host_commands.hpp"
+#include "lan_commands.hpp"
 #include "shell.hpp"
+#include "wifi_runtime.hpp"
 
 namespace {
 
@@ -21,9 +23,14 @@ bool automation_requested() {
 
 int main() {
   try {
+    // First: the LAN runtime lives for the whole process and outlives the command table using it.
+    quorix::lan::LanOptions lan_options;
+    lan_options.assets = &quorix::host::embedded_assets();
+    quorix::lan::WifiRuntime wifi(std::move(lan_options));
     quorix::host::CommandTable commands;
     const auto launcher = quorix::platform::default_launcher();
     quorix::host::register_local_commands(commands, {quorix::platform::current_folders, launcher});
+    quorix::lan::register_lan_commands(commands, wifi);
 
     quorix::platform::ShellOptions options;
     options.assets = &quorix::host::embedded_assets();

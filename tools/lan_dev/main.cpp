@@ -13,7 +13,7 @@
 
 #include "asset_table.hpp"
 #include "command_table.hpp"
-#include "commands.hpp"
+#include "lan_commands.hpp"
 #include "wifi_runtime.hpp"
 
 namespace json = boost::json;

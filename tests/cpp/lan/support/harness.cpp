@@ -9,7 +9,7 @@
 
 #include <random>
 
-#include "commands.hpp"
+#include "lan_commands.hpp"
 #include "http_client.hpp"
 
 namespace quorix::lan::testing {

@@ -1,4 +1,4 @@
-#include "commands.hpp"
+#include "lan_commands.hpp"
 
 #include <cmath>
 
