@@ -1,0 +1,38 @@
+// The module workspace: list, record sheet and record form of any module, and its pure rules.
+export {
+  EspaceModule,
+  EVENEMENT_RETOUR_MODULE,
+  MESSAGE_CREATION_REFUSEE,
+  MESSAGE_MODIFICATION_REFUSEE,
+  titreVue,
+  type ProprietesEspaceModule,
+  type VueEspace,
+} from './EspaceModule';
+export {
+  FILTRE_TOUS,
+  cleDateTri,
+  comparateurColonne,
+  filtrerFiches,
+  ligneCompte,
+  listeVisible,
+  normaliserRecherche,
+  texteRecherche,
+  texteValeur,
+  triApresClic,
+  trierFiches,
+  valeursIndicateurs,
+  type Fiche,
+  type ReglagesListe,
+  type ValeurIndicateur,
+} from './liste';
+export { alignementParDefaut, type AlignementH } from './alignement';
+export { lireMemoire, memoriserListe, oublierMemoires, reglagesInitiaux, type MemoireListe } from './memoire';
+export { fichesExternes, fichesLocales, ordonnerParModification } from './chargement';
+export {
+  supprimerEnregistrements,
+  messageSupprimes,
+  MESSAGE_SANS_DROIT_SUPPRESSION,
+  MESSAGE_SUPPRESSION_REFUSEE,
+} from './suppression';
+export { LIGNE_EN_TETE, type ResolveurAlignement } from './TableComplete';
+export { texteFiche, titreFiche } from './VueFiche';

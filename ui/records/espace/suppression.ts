@@ -1,0 +1,51 @@
+// Deleting records from the workspace: one call of the local delete on the main device and in
+// training mode; one delete mutation per id on a collaborator device.
+import { supprimerFiches } from '../db/fiches';
+import type { GestionnaireMutation } from '../formulaire/ecriture';
+
+export const MESSAGE_SANS_DROIT_SUPPRESSION = "Votre rôle ne permet pas la suppression d'enregistrements.";
+export const MESSAGE_SUPPRESSION_REFUSEE = "Suppression refusée par l'appareil maître.";
+export const MESSAGE_SUPPRESSION_ECHOUEE = 'Suppression non appliquée.';
+
+export const messageSupprimes = (n: number): string => `${n} élément(s) supprimé(s) définitivement.`;
+
+export interface ContexteSuppression {
+  utilisateur: string;
+  modeFormation: boolean;
+  onMutationExterne?: GestionnaireMutation;
+}
+
+export interface ResultatSuppression {
+  ok: boolean;
+  message: string;
+}
+
+export async function supprimerEnregistrements(
+  table: string,
+  ids: readonly string[],
+  contexte: ContexteSuppression,
+): Promise<ResultatSuppression> {
+  const { onMutationExterne, modeFormation, utilisateur } = contexte;
+  if (onMutationExterne && !modeFormation) {
+    for (const id of ids) {
+      let r: { ok?: boolean; horsLigne?: boolean; message?: string } | undefined;
+      try {
+        r = await onMutationExterne({ type: 'delete', table, id });
+      } catch {
+        r = undefined;
+      }
+      // The first answer neither accepted nor queued offline stops the loop: later ids are not sent.
+      if (r?.ok !== true && r?.horsLigne !== true) {
+        const message = typeof r?.message === 'string' && r.message !== '' ? r.message : MESSAGE_SUPPRESSION_REFUSEE;
+        return { ok: false, message };
+      }
+    }
+    return { ok: true, message: messageSupprimes(ids.length) };
+  }
+  try {
+    await supprimerFiches(table, ids, utilisateur);
+  } catch {
+    return { ok: false, message: MESSAGE_SUPPRESSION_ECHOUEE };
+  }
+  return { ok: true, message: messageSupprimes(ids.length) };
+}

@@ -1,0 +1,156 @@
+// One field of the record form: label with its required mark and help mark, the input of the
+// field's type, the hint line and the error of the last save attempt.
+import type { TargetedInputEvent } from 'preact';
+import type { DefinitionChamp } from '../catalogue/types';
+import type { EntreeDisposition, LargeurTelephone } from '../champs/disposition';
+import { estCleTelephone } from '../champs/libelles';
+import { lireSaisieNombre, texteMontant, texteSaisieNombre } from '../champs/montants';
+import type { PresentationChamp } from '../champs/presentation';
+import { ChampDate } from '../dates/ChampDate';
+
+export interface ProprietesChamp {
+  champ: DefinitionChamp;
+  presentation: PresentationChamp;
+  /** The computed value (what is shown and saved). */
+  valeur: unknown;
+  erreur?: string;
+  disposition?: EntreeDisposition;
+  largeurTelephone?: LargeurTelephone;
+  devise?: string;
+  /** This number input has focus (it then shows its raw value). */
+  focus: boolean;
+  /** What was typed in this number input while it reads as empty (a lone "-" stays visible). */
+  saisieBrute: string;
+  onChange(cle: string, valeur: unknown, saisie?: string): void;
+  onFocus(cle: string | null): void;
+}
+
+const texte = (v: unknown): string => (v === undefined || v === null ? '' : String(v));
+
+function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean }) {
+  const { champ, presentation, valeur } = p;
+  const communs = {
+    id: 'f-' + champ.cle,
+    'data-testid': 'champ-' + champ.cle,
+    'aria-describedby': p.describedBy,
+    'aria-invalid': p.invalide ? ('true' as const) : undefined,
+    'aria-required': champ.obligatoire ? ('true' as const) : undefined,
+    class: p.invalide ? 'quorix-invalide' : undefined,
+  };
+  switch (champ.type) {
+    case 'select':
+    case 'statut': {
+      const options = champ.options ?? [];
+      const actuelle = texte(valeur);
+      // A stored value outside the options (an import) stays visible and is kept unless changed.
+      const etrangere = actuelle !== '' && !options.includes(actuelle);
+      return (
+        <select {...communs} value={actuelle} onChange={(e) => p.onChange(champ.cle, e.currentTarget.value)}>
+          <option value="">Sélectionner...</option>
+          {etrangere && <option value={actuelle}>{actuelle}</option>}
+          {options.map((o) => (
+            <option key={o} value={o}>
+              {o}
+            </option>
+          ))}
+        </select>
+      );
+    }
+    case 'textarea':
+      return (
+        <textarea
+          {...communs}
+          rows={3}
+          placeholder={presentation.placeholder}
+          value={texte(valeur)}
+          onInput={(e) => p.onChange(champ.cle, e.currentTarget.value)}
+        />
+      );
+    case 'calcule':
+      return (
+        <input
+          {...communs}
+          type="text"
+          readOnly
+          value={typeof valeur === 'number' ? texteMontant(valeur, p.devise) : texte(valeur)}
+        />
+      );
+    case 'entier':
+    case 'montant': {
+      const affiche = p.focus && texte(valeur) === '' ? p.saisieBrute : texteSaisieNombre(valeur, champ.type, p.focus);
+      return (
+        <input
+          {...communs}
+          type="text"
+          inputMode="numeric"
+          autoComplete="off"
+          placeholder={presentation.placeholder}
+          value={affiche}
+          onFocus={() => p.onFocus(champ.cle)}
+          onBlur={() => p.onFocus(null)}
+          onInput={(e) => p.onChange(champ.cle, lireSaisieNombre(e.currentTarget.value), e.currentTarget.value)}
+        />
+      );
+    }
+    default: {
+      const proprietes = {
+        ...communs,
+        placeholder: presentation.placeholder,
+        value: texte(valeur),
+        onInput: (e: TargetedInputEvent<HTMLInputElement>) => p.onChange(champ.cle, e.currentTarget.value),
+      };
+      return estCleTelephone(champ.cle) ? <input {...proprietes} type="tel" /> : <input {...proprietes} type="text" />;
+    }
+  }
+}
+
+export function ChampFormulaire(p: ProprietesChamp) {
+  const { champ, presentation, disposition } = p;
+  if (champ.type === 'date') {
+    return (
+      <ChampDate
+        id={champ.cle}
+        label={presentation.label}
+        valeur={p.valeur}
+        obligatoire={champ.obligatoire === true}
+        erreur={p.erreur}
+        tooltip={presentation.tooltip}
+        pourcentage={disposition?.pourcentage}
+        profil={disposition?.profil}
+        ligneIndex={disposition?.ligneIndex}
+        largeurTelephone={p.largeurTelephone}
+        onChange={(v) => p.onChange(champ.cle, v)}
+      />
+    );
+  }
+  const idHint = 'hint-' + champ.cle;
+  const idErreur = 'erreur-' + champ.cle;
+  const erreur = p.erreur ?? '';
+  return (
+    <div
+      class={'quorix-form-champ' + (p.largeurTelephone === 'half' ? ' quorix-form-demi' : '')}
+      style={{ '--quorix-champ-largeur': `${disposition?.pourcentage ?? 100}%` }}
+      data-profil={disposition?.profil}
+      data-ligne={disposition?.ligneIndex}
+    >
+      <div class="quorix-form-libelle">
+        <label for={'f-' + champ.cle} title={presentation.tooltip}>
+          {presentation.label}
+          {champ.obligatoire ? ' *' : ''}
+        </label>
+        <span class="quorix-form-aide" title={presentation.hint} aria-hidden="true">
+          ?
+        </span>
+      </div>
+      <Saisie {...p} describedBy={erreur ? `${idHint} ${idErreur}` : idHint} invalide={erreur !== ''} />
+      <div id={idHint} class="quorix-form-hint">
+        {presentation.hint}
+      </div>
+      {erreur !== '' && (
+        <div id={idErreur} class="quorix-form-erreur" data-testid={idErreur}>
+          {erreur}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,87 @@
+// The record form view: heading, training switch, every field laid out by the field model, and
+// the buttons. State lives in the workspace; this view renders it and reports changes.
+import { useMemo, useState } from 'preact/hooks';
+import { evaluerChampsCalcules } from '../catalogue/calculs';
+import type { DefinitionModule } from '../catalogue/types';
+import { appariementTelephone, dispositionFormulaire } from '../champs/disposition';
+import { presentationChamp } from '../champs/presentation';
+import { ChampFormulaire } from './ChampFormulaire';
+import type { EtatFormulaire } from './etat';
+
+export interface ProprietesVueFormulaire {
+  module: DefinitionModule;
+  etat: EtatFormulaire;
+  devise?: string;
+  modeFormation: boolean;
+  /** Shown as "S'entraîner sur ce formulaire" while creating outside training mode. */
+  onEntrainer?: () => void;
+  onChanger(cle: string, valeur: unknown): void;
+  onEnregistrer(): void;
+  onAnnuler(): void;
+}
+
+export function VueFormulaire(p: ProprietesVueFormulaire) {
+  const { module, etat } = p;
+  const creation = etat.idEdite === null;
+  const calculees = useMemo(() => evaluerChampsCalcules(module, etat.valeurs), [module, etat.valeurs]);
+  const disposition = useMemo(() => dispositionFormulaire(module.champs), [module]);
+  const telephone = useMemo(() => appariementTelephone(module.champs, p.devise), [module, p.devise]);
+  const presentations = useMemo(
+    () => Object.fromEntries(module.champs.map((c) => [c.cle, presentationChamp(c, p.devise)])),
+    [module, p.devise],
+  );
+  const [focus, setFocus] = useState<string | null>(null);
+  const [saisieBrute, setSaisieBrute] = useState('');
+
+  return (
+    <form
+      class="quorix-formulaire"
+      noValidate
+      onSubmit={(e) => {
+        e.preventDefault();
+        p.onEnregistrer();
+      }}
+    >
+      <div class="quorix-formulaire-entete">
+        <h2>{(creation ? 'Enregistrer — ' : 'Modifier — ') + module.objetCentral}</h2>
+        {creation && !p.modeFormation && p.onEntrainer && (
+          <button type="button" class="quorix-bouton" onClick={p.onEntrainer}>
+            S'entraîner sur ce formulaire
+          </button>
+        )}
+      </div>
+      <div class="quorix-form-grille">
+        {module.champs.map((champ) => (
+          <ChampFormulaire
+            key={champ.cle}
+            champ={champ}
+            presentation={presentations[champ.cle]!}
+            valeur={calculees[champ.cle]}
+            erreur={etat.erreurs[champ.cle]}
+            disposition={disposition[champ.cle]}
+            largeurTelephone={telephone[champ.cle]}
+            devise={p.devise}
+            focus={focus === champ.cle}
+            saisieBrute={focus === champ.cle ? saisieBrute : ''}
+            onFocus={(cle) => {
+              setFocus(cle);
+              setSaisieBrute('');
+            }}
+            onChange={(cle, valeur, saisie) => {
+              if (saisie !== undefined) setSaisieBrute(saisie);
+              p.onChanger(cle, valeur);
+            }}
+          />
+        ))}
+      </div>
+      <div class="quorix-formulaire-actions">
+        <button type="button" class="quorix-bouton" onClick={p.onAnnuler}>
+          Annuler
+        </button>
+        <button type="submit" class="quorix-bouton quorix-bouton-principal" data-testid="bouton-enregistrer">
+          {creation ? 'Enregistrer' : 'Mettre à jour'}
+        </button>
+      </div>
+    </form>
+  );
+}
