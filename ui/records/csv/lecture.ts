@@ -60,7 +60,7 @@ export function lireEnregistrements(texte: string, separateur: string): string[]
       if (c === '\r') i++;
       continue;
     }
-    if (!estBlanc(c)) significatif = true;
+    if (!significatif && !estBlanc(c)) significatif = true;
     if (entreGuillemets) {
       if (c !== '"') cellule += c;
       else if (texte[i + 1] === '"') {
