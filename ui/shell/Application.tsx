@@ -17,6 +17,10 @@ export function Application() {
     void demarrer();
     return () => arrets.forEach((a) => a());
   }, []);
+  // A mark for the start-up benchmark: the first screen a user can act on has been committed.
+  useEffect(() => {
+    if (pret.value) performance.mark?.('quorix-premier-ecran');
+  }, [pret.value]);
 
   if (!pret.value) return <div style={{ padding: '24px' }}>{`Chargement de ${NOM_PRODUIT}...`}</div>;
   if (erreurDemarrage.value) {
