@@ -1,0 +1,173 @@
+// The record form's rules: starting values, drafts, checks and their messages.
+import { describe, expect, it } from 'vitest';
+import { evaluerChampsCalcules, module1, module3, module4 } from '../catalogue';
+import { stockageEnPanne, stockageMemoire } from '../../shell/stockage-memoire.test-util';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from './brouillons';
+import { avecValeur, formulaireEdition, formulaireNouveau } from './etat';
+import { verifierValeurs } from './validation';
+import { valeursEdition, valeursNouvelle } from './valeurs';
+
+const MAINTENANT = new Date(2026, 11, 14, 9, 30, 0);
+
+describe('new form', () => {
+  it('fills module 1 with a generated number, today, the first options and empty texts and numbers', () => {
+    const v = valeursNouvelle(module1, {}, MAINTENANT);
+    expect(v.numero_dossier).toMatch(/^DOS-2026-\d{4}$/);
+    expect(v).toMatchObject({
+      date_commande: '14/12/2026',
+      date_livraison: '14/12/2026',
+      type_prestation: 'Conception graphique & Identité',
+      mode_paiement: 'Espèces',
+      statut: 'Brief reçu / Devis',
+      nom_client: '',
+      intitule_campagne: '',
+      quantite: '',
+      prix_unitaire: '',
+      montant_verse: '',
+      observations: '',
+    });
+    expect(v).not.toHaveProperty('id');
+  });
+
+  it('starts from the draft and fills only what it lacks', () => {
+    const brouillon = { numero_dossier: 'DOS-2026-0042', nom_client: 'Étoile', quantite: 3, statut: '', date_livraison: null, extra: 'x', id: 'volé' };
+    const v = valeursNouvelle(module1, brouillon, MAINTENANT);
+    expect(v).toMatchObject({
+      numero_dossier: 'DOS-2026-0042',
+      nom_client: 'Étoile',
+      quantite: 3,
+      statut: 'Brief reçu / Devis',
+      date_livraison: '14/12/2026',
+      extra: 'x',
+    });
+    expect(v).not.toHaveProperty('id');
+  });
+
+  it('opens a new form clean, with a write identity of its own', () => {
+    const a = formulaireNouveau(module1, {}, MAINTENANT);
+    const b = formulaireNouveau(module1, {}, MAINTENANT);
+    expect(a).toMatchObject({ idEdite: null, versionBase: null, erreurs: {}, dirty: false, dialogue: false });
+    expect(a.jeton.id).not.toBe(b.jeton.id);
+    expect(a.jeton.op).not.toBe(b.jeton.op);
+  });
+});
+
+describe('editing', () => {
+  const fiche = {
+    id: 'f1',
+    op_uuid: 'op1',
+    version_enregistrement: 3,
+    cree_le: '2026-01-01T00:00:00.000Z',
+    code_contact: 'CLI-1',
+    nom_complet: 'Clinique',
+    telephone: null,
+    est_exemple: true,
+  };
+
+  it('takes the fields and the id, nothing else', () => {
+    expect(valeursEdition(module4, fiche)).toEqual({
+      code_contact: 'CLI-1',
+      nom_complet: 'Clinique',
+      profil_contact: '',
+      telephone: '',
+      ville_quartier: '',
+      page_sociale: '',
+      date_inscription: '',
+      statut: '',
+      observations: '',
+      id: 'f1',
+    });
+  });
+
+  it.each([
+    [3, 3],
+    [undefined, 1],
+    ['3', 1],
+    [0, 0],
+  ])('a stored version %j gives base version %j', (version, base) => {
+    expect(formulaireEdition(module4, { ...fiche, version_enregistrement: version }).versionBase).toBe(base);
+  });
+
+  it('marks the form dirty on a change without touching the previous state', () => {
+    const avant = formulaireEdition(module4, fiche);
+    const apres = avecValeur(avant, 'nom_complet', 'Clinique Royale');
+    expect([avant.dirty, apres.dirty]).toEqual([false, true]);
+    expect([avant.valeurs.nom_complet, apres.valeurs.nom_complet]).toEqual(['Clinique', 'Clinique Royale']);
+    expect(apres.idEdite).toBe('f1');
+    expect(apres.creeLeOrigine).toBe('2026-01-01T00:00:00.000Z');
+  });
+});
+
+describe('checks before saving', () => {
+  const valide = evaluerChampsCalcules(module1, {
+    ...valeursNouvelle(module1, {}, MAINTENANT),
+    nom_client: 'Supermarché Étoile',
+    intitule_campagne: 'Promo',
+    quantite: 2,
+    prix_unitaire: 1000,
+    montant_verse: 0,
+  });
+
+  it('accepts a complete record, a zero amount included', () => {
+    expect(verifierValeurs(module1, valide)).toEqual({});
+  });
+
+  it.each([
+    ['nom_client', '', 'Le champ « Client / PME » est obligatoire.'],
+    ['nom_client', '   ', 'Le champ « Client / PME » est obligatoire.'],
+    ['numero_dossier', undefined, 'Le champ « N° devis / dossier » est obligatoire.'],
+    ['quantite', '', 'Le champ « Unités / Mois » est obligatoire.'],
+    ['date_commande', '31/02/2026', "La date 31/02/2026 n'existe pas dans le calendrier."],
+    ['date_livraison', '2026-12-01', 'Format attendu : JJ/MM/AAAA (ex. 20/11/2026).'],
+    ['date_livraison', '', 'Le champ « Date livraison / diff. » est obligatoire.'],
+    ['montant_verse', -5000, 'Le champ « Acompte reçu » ne peut pas être négatif.'],
+    ['quantite', '-2', 'Le champ « Unités / Mois » ne peut pas être négatif.'],
+    ['statut', '', 'Le champ « État campagne » est obligatoire.'],
+  ])('%s = %j gives %j (full label)', (cle, valeur, message) => {
+    expect(verifierValeurs(module1, { ...valide, [cle]: valeur })).toEqual({ [cle]: message });
+  });
+
+  it('reports every failing field, an optional empty field being fine', () => {
+    const erreurs = verifierValeurs(module3, { seuil_alerte: -1, date_controle: '15/13/2026', observations: '' });
+    expect(Object.keys(erreurs)).toEqual([
+      'code_support',
+      'designation',
+      'categorie_support',
+      'quantite_stock',
+      'seuil_alerte',
+      'prix_unitaire',
+      'date_controle',
+      'statut',
+    ]);
+    expect(erreurs.seuil_alerte).toBe('Le champ « Seuil mini » ne peut pas être négatif.');
+    expect(erreurs.date_controle).toBe('Le mois doit être compris entre 01 et 12.');
+  });
+});
+
+describe('drafts', () => {
+  it('keys drafts by module and mode', () => {
+    expect(cleBrouillon('module1', false)).toBe('quorix-draft-module1-op');
+    expect(cleBrouillon('module5', true)).toBe('quorix-draft-module5-form');
+  });
+
+  it('writes, reads back and removes the whole value object', () => {
+    const s = stockageMemoire();
+    const cle = cleBrouillon('module1', false);
+    ecrireBrouillon(cle, { nom_client: 'Étoile', quantite: 2 }, s);
+    expect(JSON.parse(s.contenu.get(cle)!)).toEqual({ nom_client: 'Étoile', quantite: 2 });
+    expect(lireBrouillon(cle, s)).toEqual({ nom_client: 'Étoile', quantite: 2 });
+    supprimerBrouillon(cle, s);
+    expect(s.contenu.has(cle)).toBe(false);
+  });
+
+  it.each([['pas du json'], ['[1,2]'], ['42'], ['null']])('a stored %j reads as an empty draft', (texte) => {
+    expect(lireBrouillon('k', stockageMemoire({ k: texte }))).toEqual({});
+  });
+
+  it('ignores storage errors', () => {
+    expect(() => ecrireBrouillon('k', { a: 1 }, stockageEnPanne)).not.toThrow();
+    expect(lireBrouillon('k', stockageEnPanne)).toEqual({});
+    expect(() => supprimerBrouillon('k', stockageEnPanne)).not.toThrow();
+    expect(lireBrouillon('k', undefined)).toEqual({});
+  });
+});
