@@ -65,7 +65,7 @@ describe('saving on the main device', () => {
   it('edits a version 3 record into version 4, keeping its id and creation instant', async () => {
     await ecrireFiche(T, { id: 'f1', nom_client: 'A' }, 'gerant');
     await ecrireFiche(T, { id: 'f1', nom_client: 'B' }, 'gerant');
-    const v3 = await ecrireFiche(T, { id: 'f1', ...rempli(formulaireNouveau(module1, {})).valeurs, id: 'f1' }, 'gerant');
+    const v3 = await ecrireFiche(T, { ...rempli(formulaireNouveau(module1, {})).valeurs, id: 'f1' }, 'gerant');
     expect(v3.version_enregistrement).toBe(3);
     const edition = avecValeur(formulaireEdition(module1, v3), 'nom_client', 'Clinique Royale');
     const issue = await enregistrerFormulaire(module1, edition, true, principal);
