@@ -1,0 +1,87 @@
+// libFuzzer target: raw bytes through the request reader, the router and the API handlers,
+// with the mutation handler always reached through a valid session.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "collab_state.hpp"
+#include "handlers.hpp"
+#include "reader.hpp"
+#include "request.hpp"
+#include "routes.hpp"
+
+namespace {
+
+using namespace quorix::lan;
+
+constexpr std::int64_t kNow = 1800000000000;
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+/// Serves the input in chunks whose size comes from the input's first byte.
+class FuzzSource final : public http::ByteSource {
+ public:
+  FuzzSource(const std::uint8_t* data, std::size_t size, std::size_t chunk) : data_(data), size_(size), chunk_(chunk) {}
+  std::ptrdiff_t read(char* buffer, std::size_t want) override {
+    const auto n = std::min({want, chunk_, size_ - pos_});
+    if (n == 0) return 0;
+    std::copy_n(data_ + pos_, n, buffer);
+    pos_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t chunk_;
+  std::size_t pos_ = 0;
+};
+
+const CollabState& published_state() {
+  static const CollabState state = [] {
+    CollabState s;
+    apply_snapshot(s, json::parse(R"({
+      "comptes":[{"id":"c1","identifiant":"awa","role":"gestionnaire","actif":true,"pin_hash_hex":"aa",
+                  "mot_de_passe_hash_hex":"","premier_acces":false,"sel_hex":"00"},
+                 {"id":"c2","identifiant":"nouveau","role":"operateur","actif":true,"pin_hash_hex":"aa",
+                  "premier_acces":true}],
+      "invitations":[{"code":"111111","statut":"active","expire_le_ms":1800000600000,"collaborateur_id":"c2"}],
+      "tables":{"module1":[{"id":"r1","version_enregistrement":5,"cree_le":"2026-01-01T00:00:00.000Z"}],
+                "module2":{"pas":"un tableau"}},
+      "tombstones":[{"table":"module1","id":"r0"}]})"));
+    s.sessions.push_back(json::object{{"token", kToken},          {"compte_id", "c1"},
+                                      {"identifiant", "awa"},     {"nom_complet", "Awa"},
+                                      {"role", "gestionnaire"},   {"device_label", "x"},
+                                      {"cree_le_ms", kNow},       {"derniere_activite_ms", kNow},
+                                      {"expire_le_ms", kNow + kSessionLifetimeMs}, {"revoquee", false}});
+    s.applied_op_uuids.emplace_back("deja");
+    return s;
+  }();
+  return state;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t chunk = 1 + data[0] % 64;
+  FuzzSource source(data + 1, size - 1, chunk);
+  const auto request = http::read_request(source);
+  if (!request) return 0;
+
+  CollabState state = published_state();
+  const auto decision = http::decide_route(request->method, request->path);
+  if (decision.kind == http::RouteKind::Api) {
+    auto authorised = *request;
+    if (authorised.bearer_token == "t") authorised.bearer_token = kToken;
+    (void)api::handle(decision.api, authorised, state, kNow);
+  }
+  // The mutation handler sees every body with a valid session.
+  auto change = *request;
+  change.bearer_token = kToken;
+  const auto outcome = api::mutate(change, state, kNow);
+  (void)outcome.response.body.to_string();
+  (void)api::snapshot(change, state, kNow).response.body.to_string();
+  (void)http::url_decode(request->query);
+  return 0;
+}
