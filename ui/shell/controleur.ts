@@ -206,6 +206,7 @@ export function connecter(compte: Compte): void {
     etat.dirty.value = false;
     etat.vueEspace.value = 'liste';
   });
+  defiler();
   void compterFiches();
 }
 
@@ -260,6 +261,7 @@ export async function creerCompteProprietaire(identifiant: string, pin: string, 
     etat.ecranCourant.value = 'accueil';
     etat.historique.value = [];
   });
+  defiler();
   await compterFiches();
 }
 

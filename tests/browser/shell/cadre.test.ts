@@ -167,8 +167,7 @@ describe('drawers and back', () => {
       expect(await plus.count()).toBe(0);
       await page.getByTestId('drawer-modules').getByRole('button', { name: /^Caisse agence/ }).click();
       expect(await page.getByTestId('drawer-modules').count()).toBe(0);
-      await page.getByTestId('ecran-provisoire-module').waitFor();
-      expect(await page.getByTestId('ecran-provisoire-module').innerText()).toContain('Caisse agence');
+      await page.getByTestId('module-module5').waitFor();
     } finally {
       await page.context().close();
     }
@@ -190,6 +189,83 @@ describe('drawers and back', () => {
       expect(await actif()).toBe('nav-accueil');
     } finally {
       await page.context().close();
+    }
+  });
+});
+
+describe('module workspace inside the frame', () => {
+  it('guards unsaved form changes: stay keeps the form, leave opens the other module; the bottom bar hides in the form', async () => {
+    const page = await pageInitialisee(390);
+    try {
+      await page.getByTestId('barre-navigation-bas').getByRole('button', { name: 'Campagnes & Devis' }).click();
+      await page.getByTestId('module-module1').waitFor();
+      expect(await visible(page, 'barre-navigation-bas')).toBe(true);
+      await page.getByTestId('ajouter-module1').click();
+      const client = page.getByTestId('champ-nom_client');
+      await client.fill('Boulangerie Mfoa');
+      await client.blur();
+      // The form view has no bottom bar, with or without the keyboard.
+      await expect.poll(() => visible(page, 'barre-navigation-bas')).toBe(false);
+
+      await page.getByTestId('bouton-menu-mobile').click();
+      await page.getByTestId('drawer-modules').getByRole('button', { name: /^Grille tarifaire/ }).click();
+      const dialogue = page.getByTestId('modal-protection-nav');
+      await dialogue.waitFor();
+      expect(await dialogue.getAttribute('aria-label')).toBe('Quitter le formulaire en cours');
+      expect(await dialogue.innerText()).toContain('Modifications non enregistrées');
+      expect(await page.getByTestId('drawer-modules').count()).toBe(0);
+      await dialogue.getByRole('button', { name: 'Continuer la saisie' }).click();
+      expect(await dialogue.count()).toBe(0);
+      expect(await client.inputValue()).toBe('Boulangerie Mfoa');
+
+      // Back while the dialog is open only closes it.
+      await page.getByTestId('bouton-menu-mobile').click();
+      await page.getByTestId('drawer-modules').getByRole('button', { name: /^Grille tarifaire/ }).click();
+      await dialogue.waitFor();
+      await retour(page);
+      expect(await dialogue.count()).toBe(0);
+      expect(await client.inputValue()).toBe('Boulangerie Mfoa');
+
+      await page.getByTestId('bouton-menu-mobile').click();
+      await page.getByTestId('drawer-modules').getByRole('button', { name: /^Grille tarifaire/ }).click();
+      await dialogue.getByRole('button', { name: 'Quitter sans enregistrer' }).click();
+      await page.getByTestId('module-module2').waitFor();
+      expect(await visible(page, 'barre-navigation-bas')).toBe(true);
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  it('a fresh installation offers the samples; loading them fills the counts and removes the button', async () => {
+    const page = await pageInitialisee(1280);
+    try {
+      expect(await page.getByTestId('kpi-total-fiches').innerText()).toBe('0');
+      await page.getByTestId('charger-exemples-accueil').click();
+      await expect.poll(() => page.getByTestId('kpi-total-fiches').innerText()).not.toBe('0');
+      expect(await page.getByTestId('charger-exemples-accueil').count()).toBe(0);
+      const badges = (await page.locator('.quorix-badge').allInnerTexts()).map(Number);
+      expect(badges.every((n) => n > 0)).toBe(true);
+      expect(badges.reduce((a, b) => a + b, 0)).toBe(Number(await page.getByTestId('kpi-total-fiches').innerText()));
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  it('a reader never sees the samples button, even with no records', async () => {
+    const { page, contexte } = await nouvellePage(navigateur, serveur.url, 1280);
+    try {
+      await initialiser(page);
+      await ajouterComptes(page, [{ identifiant: 'lecteur1', role: 'lecteur', actif: true, pin: '246802' }]);
+      expect(await page.getByTestId('charger-exemples-accueil').count()).toBe(1);
+      await page.getByTestId('bouton-verrouiller').click();
+      await page.getByTestId('login-identifiant').selectOption('lecteur1');
+      await page.getByTestId('login-pin').fill('246802');
+      await page.getByTestId('bouton-deverrouiller').click();
+      await page.getByTestId('accueil').waitFor();
+      expect(await page.getByTestId('kpi-total-fiches').innerText()).toBe('0');
+      expect(await page.getByTestId('charger-exemples-accueil').count()).toBe(0);
+    } finally {
+      await contexte.close();
     }
   });
 });

@@ -17,7 +17,7 @@ import {
   totalFiches,
 } from '../etat';
 import { Icone } from '../icone';
-import { chargerExemples, exemplesDisponibles, exemplesEnCours } from '../exemples';
+import { chargerExemples, exemplesEnCours } from '../exemples';
 import './accueil.css';
 
 function Carte({ libelle, children, testid }: { libelle: string; children: ComponentChildren; testid?: string }) {
@@ -62,7 +62,7 @@ export function Accueil() {
           )}
         </div>
         <div class="quorix-accueil-actions">
-          {total === 0 && !collaborateur && permissions.value.peutEcrire && exemplesDisponibles.value && (
+          {total === 0 && !collaborateur && permissions.value.peutEcrire && (
             <button
               type="button"
               class="quorix-bouton quorix-bouton-principal"
