@@ -61,16 +61,25 @@ async function unEssai() {
     const relance = await lancer(banc);
     session = relance.session;
     const connexion = await premierEcran(session, 'bouton-deverrouiller');
-    const pinVersAccueil = await session.executerAsync<number>(`
+    // The hash inside the sign-in is timed by wrapping the webview's deriveBits.
+    const signIn = await session.executerAsync<{ total: number; hachage: number }>(`
       const pin = document.querySelector('[data-testid="login-pin"]');
       pin.value = '${PIN}';
       pin.dispatchEvent(new Event('input', { bubbles: true }));
       await new Promise((ok) => requestAnimationFrame(ok));
+      const origine = crypto.subtle.deriveBits.bind(crypto.subtle);
+      let hachage = 0;
+      crypto.subtle.deriveBits = async (...a) => {
+        const h0 = performance.now();
+        try { return await origine(...a); } finally { hachage += performance.now() - h0; }
+      };
       const t0 = performance.now();
       document.querySelector('[data-testid="bouton-deverrouiller"]').click();
       while (!document.querySelector('[data-testid="accueil"]')) await new Promise((ok) => setTimeout(ok, 2));
       await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
-      return performance.now() - t0;`);
+      const total = performance.now() - t0;
+      crypto.subtle.deriveBits = origine;
+      return { total, hachage };`);
     const hachage = await session.executerAsync<number>(`
       const cle = await crypto.subtle.importKey('raw', new TextEncoder().encode('${PIN}'), 'PBKDF2', false, ['deriveBits']);
       const sel = crypto.getRandomValues(new Uint8Array(16));
@@ -84,7 +93,9 @@ async function unEssai() {
       pageAssistant: assistant.marque - assistant.origine,
       lancementConnexion: connexion.marque - relance.debut,
       pageConnexion: connexion.marque - connexion.origine,
-      pinVersAccueil,
+      pinVersAccueil: signIn.total,
+      hachageConnexion: signIn.hachage,
+      resteConnexion: signIn.total - signIn.hachage,
       hachage,
     };
   } finally {
@@ -105,5 +116,7 @@ export default async function () {
   ligne('program restart → interactive sign-in screen', 'lancementConnexion');
   ligne('  of which page navigation start → sign-in', 'pageConnexion');
   ligne('correct PIN submitted → dashboard shown', 'pinVersAccueil');
-  ligne('  PBKDF2-SHA-256, 600000 iterations alone (WebCrypto)', 'hachage');
+  ligne('  of which the PIN hash (600000 iterations, WebCrypto)', 'hachageConnexion');
+  ligne('  of which everything else (check, state, dashboard paint)', 'resteConnexion');
+  ligne('PBKDF2-SHA-256, 600000 iterations alone, same webview', 'hachage');
 }
