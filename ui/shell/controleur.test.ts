@@ -9,7 +9,11 @@ import { lireJournalComplet } from '../records/journal';
 import { CLE_SESSION, RAISON_DEMARRAGE, RAISON_MANUELLE } from '../accounts/session';
 import { structureDepuisAssistant, BROUILLON_DEFAUT } from '../accounts/assistant';
 import { paysParCode } from '../records/champs/pays';
-import * as c from './controleur';
+import * as controleur from './controleur';
+import * as demarrage from './demarrage';
+import * as sessions from './sessions';
+
+const c = { ...controleur, ...demarrage, ...sessions };
 import * as etat from './etat';
 import { structureParDefaut } from './structure';
 

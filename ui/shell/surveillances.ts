@@ -6,7 +6,8 @@ import { LIMITE_INACTIVITE_MS, PERIODE_CONTROLE_MS, RAISON_ARRIERE_PLAN, RAISON_
 import { surveillerInactivite } from '../accounts/verrouillage-auto';
 import { appliquerAffichage, lireAffichage } from './affichage';
 import { actionsCollaborateur } from './collaborateur';
-import { EVENEMENT_RETOUR, gererRetour, verrouillerAvecRaison } from './controleur';
+import { EVENEMENT_RETOUR, gererRetour } from './controleur';
+import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from './disposition';
 import { affichage, compteCourant, ecranCourant, modeCollaborateur, pret, telephone, theme, verrouille } from './etat';
 import { appliquerTheme, lireTheme } from './theme';

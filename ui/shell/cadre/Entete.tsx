@@ -8,8 +8,8 @@ import {
   demanderRetour,
   ecranPermis,
   ouvrirEcran,
-  verrouillerSession,
 } from '../controleur';
+import { verrouillerSession } from '../sessions';
 import {
   barreLateraleRepliee,
   compteCourant,

@@ -2,7 +2,8 @@
 import type { ComponentChildren } from 'preact';
 import { CATALOGUE } from '../../records/catalogue';
 import { basculerTheme } from '../apparence';
-import { ecranPermis, fermerTiroirs, ouvrirEcran, ouvrirModule, verrouillerSession } from '../controleur';
+import { ecranPermis, fermerTiroirs, ouvrirEcran, ouvrirModule } from '../controleur';
+import { verrouillerSession } from '../sessions';
 import { ecranCourant, modeCollaborateur, moduleCourant, theme, tiroirPlusOuvert, tiroirPrincipalOuvert } from '../etat';
 import type { IdEcran } from '../registre';
 import { ElementMenu } from './ElementMenu';
