@@ -52,9 +52,10 @@ json::object& CollabState::tables_for_change() {
   return tables_;
 }
 
-void CollabState::replace_tables(json::object tables) {
-  tables_ = std::move(tables);
+json::object CollabState::replace_tables(json::object tables) {
+  std::swap(tables_, tables);
   tables_text_.reset();
+  return tables;
 }
 
 std::shared_ptr<const std::string> CollabState::tables_text() const {
@@ -87,7 +88,8 @@ void replay_queue(json::object& tables, const json::array& queue) {
   }
 }
 
-void apply_snapshot(CollabState& state, json::value snapshot) {
+json::object apply_snapshot(CollabState& state, json::value snapshot) {
+  json::object replaced;
   json::object empty;
   json::object* doc = snapshot.is_object() ? &snapshot.get_object() : &empty;
   auto take_text = [&](std::string_view key, std::string& field) {
@@ -121,12 +123,13 @@ void apply_snapshot(CollabState& state, json::value snapshot) {
     // Changes accepted from collaborators stay visible until the main device publishes them itself.
     json::object tables = std::move(v->get_object());
     replay_queue(tables, state.mutation_queue);
-    state.replace_tables(std::move(tables));
+    replaced = state.replace_tables(std::move(tables));
   }
 
   if (auto* v = doc->if_contains("tombstones"); v != nullptr && v->is_array()) state.tombstones = std::move(v->get_array());
 
   ++state.revision;
+  return replaced;
 }
 
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms) {

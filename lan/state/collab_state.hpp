@@ -41,7 +41,8 @@ class CollabState {
   const json::object& tables() const { return tables_; }
   /// The tables, for a change: forgets the cached serialisation.
   json::object& tables_for_change();
-  void replace_tables(json::object tables);
+  /// Installs new tables and hands back the previous ones.
+  json::object replace_tables(json::object tables);
   /// The serialised tables, computed once per change and shared by every snapshot answer.
   std::shared_ptr<const std::string> tables_text() const;
 
@@ -63,7 +64,9 @@ std::int64_t session_idle_ms(const json::object& session, std::int64_t now_ms);
 void replay_queue(json::object& tables, const json::array& queue);
 
 /// Applies a snapshot document (consumed). Keys missing or of another type leave their field.
-void apply_snapshot(CollabState& state, json::value snapshot);
+/// Returns the tables it replaced (empty when it kept them), so the caller can free several
+/// megabytes after releasing the lock rather than while holding it.
+json::object apply_snapshot(CollabState& state, json::value snapshot);
 
 /// {actif, ip, port, url_base, sessions (active), revision}.
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);

@@ -44,8 +44,10 @@ std::int64_t system_now_ms() {
 
 /// Everything the connection threads share with the commands; they keep it alive by reference count.
 struct WifiRuntime::Shared {
-  explicit Shared(LanOptions o)
-      : options(std::move(o)), static_files(options.assets, options.dist_folder), connections(options.max_connections) {}
+  explicit Shared(LanOptions o) : options(std::move(o)), static_files(options.assets, options.dist_folder) {}
+  ~Shared() {
+    if (workers) workers->shutdown();
+  }
 
   const LanOptions options;
   const http::StaticFiles static_files;
@@ -53,7 +55,8 @@ struct WifiRuntime::Shared {
   std::mutex lock;  // guards `state`
   CollabState state;
   StateFileWriter state_file;
-  http::ConnectionCounter connections;
+  // Its threads reach this state through a weak reference: they never keep it alive on their own.
+  std::shared_ptr<http::ConnectionWorkers> workers;
 
   std::optional<std::filesystem::path> state_path_locked() const {
     const auto folder = options.data_folder();
@@ -111,10 +114,19 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, int fd
 
 }  // namespace
 
-WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(std::move(options))) {}
+WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(std::move(options))) {
+  shared_->workers = http::ConnectionWorkers::create(
+      shared_->options.max_connections, [weak = std::weak_ptr<Shared>(shared_)](int fd) {
+        if (auto shared = weak.lock()) {
+          serve_connection(shared, fd);
+        } else {
+          ::close(fd);
+        }
+      });
+}
 
 WifiRuntime::~WifiRuntime() {
-  // Connection threads still running own their share of the state; only the loop is waited for.
+  // A connection still being served keeps its share of the state; only the loop is waited for.
   stop();
 }
 
@@ -125,8 +137,9 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
   std::error_code ec;
   auto snapshot = parse_snapshot(snapshot_json, ec);
   if (!ec) {
+    json::object replaced;
     std::lock_guard guard(s.lock);
-    apply_snapshot(s.state, std::move(snapshot));
+    replaced = apply_snapshot(s.state, std::move(snapshot));
     if (const auto path = s.state_path_locked()) load_state_file(s.state, *path, s.options.now_ms());
   }
   if (s.running.load()) return status();
@@ -153,17 +166,7 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
   s.running.store(true);
   auto shared = shared_;
   accept_thread_ = std::thread([shared, fd = listener.fd, wake_fd = wake_read_] {
-    http::run_accept_loop(fd, wake_fd, shared->running, shared->connections, [&shared](int conn) {
-      try {
-        std::thread([shared, conn] {
-          serve_connection(shared, conn);
-          shared->connections.leave();
-        }).detach();
-      } catch (const std::system_error&) {
-        ::close(conn);  // no thread to be had: drop this one, keep accepting
-        shared->connections.leave();
-      }
-    });
+    http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers);
   });
   return status();
 }
@@ -192,8 +195,9 @@ std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::stri
   std::error_code ec;
   auto snapshot = parse_snapshot(snapshot_json, ec);
   if (ec) return "Snapshot JSON invalide : " + ec.message();
+  json::object replaced;  // declared first: freed after the lock is released
   std::lock_guard guard(s.lock);
-  apply_snapshot(s.state, std::move(snapshot));
+  replaced = apply_snapshot(s.state, std::move(snapshot));
   return s.state.revision;
 }
 
@@ -227,7 +231,7 @@ http::Response WifiRuntime::respond(const http::Request& request) {
 }
 
 bool WifiRuntime::wait_for_connections(std::chrono::milliseconds timeout) {
-  return shared_->connections.wait_idle(timeout);
+  return shared_->workers->wait_idle(timeout);
 }
 
 }  // namespace quorix::lan
