@@ -27,6 +27,30 @@ export interface ProprietesChamp {
 
 const texte = (v: unknown): string => (v === undefined || v === null ? '' : String(v));
 
+/**
+ * Shows the raw value of a number input that just got focus, keeping a select-all or the caret
+ * at the same digit. Done in a microtask, before the next render: the browser settles the
+ * selection of a focus (a click, a tab, a select-all) only after the focus event.
+ */
+function montrerBrut(el: HTMLInputElement, brut: string): void {
+  queueMicrotask(() => {
+    if (document.activeElement !== el || el.value === brut) return;
+    const ancien = el.value;
+    const tout = ancien.length > 0 && el.selectionStart === 0 && el.selectionEnd === ancien.length;
+    const gardes = ancien.slice(0, el.selectionStart ?? ancien.length).replace(/[^0-9-]/g, '').length;
+    el.value = brut;
+    if (tout) {
+      el.select();
+      return;
+    }
+    let position = 0;
+    for (let vus = 0; position < brut.length && vus < gardes; position++) {
+      if (/[0-9-]/.test(brut[position]!)) vus++;
+    }
+    el.setSelectionRange(position, position);
+  });
+}
+
 function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean }) {
   const { champ, presentation, valeur } = p;
   const communs = {
@@ -86,7 +110,10 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
           autoComplete="off"
           placeholder={presentation.placeholder}
           value={affiche}
-          onFocus={() => p.onFocus(champ.cle)}
+          onFocus={(e) => {
+            montrerBrut(e.currentTarget, texteSaisieNombre(valeur, champ.type, true));
+            p.onFocus(champ.cle);
+          }}
           onBlur={() => p.onFocus(null)}
           onInput={(e) => p.onChange(champ.cle, lireSaisieNombre(e.currentTarget.value), e.currentTarget.value)}
         />

@@ -1,7 +1,7 @@
 // Mounts the module workspace as the shell would, on a main device without host (real
 // IndexedDB) or as a collaborator device with a fake write handler over snapshot tables. Tests
 // seed the database, then call `harnais.monter(...)`; what the workspace reports to the shell
-// shows on the page and in `harnais.rapports`.
+// is kept in `harnais.rapports`.
 import { render } from 'preact';
 import { CATALOGUE, moduleParId } from '../../../../ui/records/catalogue';
 import * as db from '../../../../ui/records/db';
@@ -32,7 +32,6 @@ const rapports = {
   donneesModifiees: 0,
   entrainer: [] as string[],
   mutations: [] as ChangementExterne[],
-  retours: [] as boolean[],
 };
 let modeReponse: ModeReponse = 'accepte';
 let options: Options = {};
@@ -73,27 +72,6 @@ async function mutationExterne(c: ChangementExterne): Promise<ReponseExterne> {
   return { ok: true, record: c.record };
 }
 
-function Rapports() {
-  return (
-    <aside style={{ marginTop: '24px', fontSize: '12px' }}>
-      <button
-        type="button"
-        data-testid="harnais-retour"
-        onClick={() => {
-          const e = new Event('quorix-back-module', { cancelable: true });
-          window.dispatchEvent(e);
-          rapports.retours.push(e.defaultPrevented);
-          afficher();
-        }}
-      >
-        Retour du cadre
-      </button>
-      <span data-testid="harnais-vue">{rapports.vues[rapports.vues.length - 1] ?? ''}</span>
-      <span data-testid="harnais-dirty">{String(rapports.dirty[rapports.dirty.length - 1] ?? false)}</span>
-    </aside>
-  );
-}
-
 function afficher() {
   const config = moduleParId(options.module ?? 'module1') ?? CATALOGUE[0]!;
   const proprietes: ProprietesEspaceModule = {
@@ -121,13 +99,7 @@ function afficher() {
         }),
     ...(options.collaborateur ? { tablesExternes: tables, onMutationExterne: mutationExterne } : {}),
   };
-  render(
-    <>
-      <EspaceModule {...proprietes} />
-      <Rapports />
-    </>,
-    document.getElementById('root')!,
-  );
+  render(<EspaceModule {...proprietes} />, document.getElementById('root')!);
 }
 
 const harnais = {
