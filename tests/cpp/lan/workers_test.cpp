@@ -1,0 +1,87 @@
+// The threads serving connections: each connection served once, concurrently, up to the cap.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "accept_loop.hpp"
+
+using quorix::lan::http::ConnectionWorkers;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Records what was served; each call waits until `release` lets it finish.
+struct Recorder {
+  std::mutex m;
+  std::condition_variable cv;
+  std::multiset<int> served;
+  std::set<std::thread::id> threads;
+  int in_progress = 0;
+  int most_at_once = 0;
+  int release = 0;  // how many calls may finish
+
+  void serve(int fd) {
+    std::unique_lock l(m);
+    served.insert(fd);
+    threads.insert(std::this_thread::get_id());
+    most_at_once = std::max(most_at_once, ++in_progress);
+    cv.notify_all();
+    cv.wait_for(l, 5s, [&] { return release > 0; });
+    if (release > 0) --release;
+    --in_progress;
+  }
+  bool wait_for(int at_once) {
+    std::unique_lock l(m);
+    return cv.wait_for(l, 5s, [&] { return in_progress == at_once; });
+  }
+  void let_finish(int n) {
+    std::lock_guard l(m);
+    release += n;
+    cv.notify_all();
+  }
+};
+
+}  // namespace
+
+TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
+  Recorder rec;
+  auto workers = ConnectionWorkers::create(3, [&](int fd) { rec.serve(fd); }, 2s);
+
+  // Three connections that all block: each needs a thread of its own.
+  for (int fd : {101, 102, 103}) workers->dispatch(fd);
+  ASSERT_TRUE(rec.wait_for(3));
+  EXPECT_FALSE(workers->has_room());
+  EXPECT_EQ(workers->busy(), 3u);
+  EXPECT_FALSE(workers->wait_idle(50ms));
+
+  rec.let_finish(3);
+  ASSERT_TRUE(workers->wait_idle(5s));
+  EXPECT_TRUE(workers->has_room());
+
+  // The next ones go to the waiting threads.
+  for (int fd : {104, 105, 106}) workers->dispatch(fd);
+  ASSERT_TRUE(rec.wait_for(3));
+  rec.let_finish(3);
+  ASSERT_TRUE(workers->wait_idle(5s));
+
+  EXPECT_EQ(rec.served, (std::multiset<int>{101, 102, 103, 104, 105, 106}));
+  EXPECT_EQ(rec.most_at_once, 3);
+  EXPECT_LE(rec.threads.size(), 6u);
+  workers->shutdown();
+}
+
+TEST(ConnectionWorkers, KeepsServingAfterIdleThreadsHaveEnded) {
+  Recorder rec;
+  rec.let_finish(1000);
+  auto workers = ConnectionWorkers::create(4, [&](int fd) { rec.serve(fd); }, 20ms);
+  workers->dispatch(1);
+  ASSERT_TRUE(workers->wait_idle(5s));
+  std::this_thread::sleep_for(100ms);  // the waiting thread gives up
+  for (int fd = 2; fd <= 40; ++fd) workers->dispatch(fd);
+  ASSERT_TRUE(workers->wait_idle(5s));
+  EXPECT_EQ(rec.served.size(), 40u);
+  workers->shutdown();
+}
