@@ -3,6 +3,7 @@
 // indicators, rights, selection and deletion, the record sheet, the phone list, the form with
 // its checks, drafts and guard, and the collaborator write path.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { readFile } from 'node:fs/promises';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { lancerChromium } from '../support/chromium';
 import { demarrerHarnais, type HarnaisVite } from '../support/harnais-vite';
@@ -52,6 +53,7 @@ interface Ouverture {
 
 async function ouvrir(options: OptionsHarnais = {}, o: Ouverture = {}): Promise<Page> {
   const contexte = await navigateur.newContext({
+    acceptDownloads: true,
     timezoneId: 'Africa/Brazzaville',
     locale: 'fr-FR',
     viewport: { width: o.largeur ?? 1280, height: o.hauteur ?? 900 },
@@ -620,5 +622,60 @@ describe('collaborator device', () => {
       ['delete', 'campagnes_comm'],
     ]);
     expect(await page.getByRole('dialog').count()).toBe(0);
+  });
+});
+
+describe('tools', () => {
+  it('exports the visible list as a download and re-imports it, doubling the count', async () => {
+    const page = await ouvrir();
+    const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('csv-export-module1').click()]);
+    expect(telechargement.suggestedFilename()).toBe('module1-14-12-2026.csv');
+    await expect.poll(() => message(page).innerText()).toContain('3 ligne(s) CSV exportée(s).');
+    const chemin = await telechargement.path();
+    const octets = await readFile(chemin);
+    const texte = octets.toString('utf8');
+    expect(texte.startsWith('\uFEFFN° devis / dossier;Date commande;')).toBe(true);
+    expect(texte.split('\r\n')).toHaveLength(4);
+
+    await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
+    await expect.poll(() => message(page).innerText()).toContain('3 ligne(s) importée(s) depuis le fichier CSV.');
+    await expect.poll(() => lignes(page).count()).toBe(6);
+    expect(await compte(page).innerText()).toBe('6 éléments');
+    expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
+    // The same file can be chosen again at once.
+    await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
+    await expect.poll(() => lignes(page).count()).toBe(9);
+  });
+
+  it('disables the export of an empty list and closes the phone drawer on a choice or a back request', async () => {
+    const page = await ouvrir({}, { largeur: 390, hauteur: 800 });
+    expect(await page.getByTestId('csv-export-module1').count()).toBe(0);
+    await page.getByTestId('btn-outils-mobile').click();
+    expect(await page.getByTestId('csv-export-module1').isEnabled()).toBe(true);
+    expect(await retourCadre(page)).toBe(true);
+    expect(await page.getByTestId('csv-export-module1').count()).toBe(0);
+    await page.getByTestId('btn-outils-mobile').click();
+    await Promise.all([page.waitForEvent('download'), page.getByTestId('csv-export-module1').click()]);
+    expect(await page.getByTestId('csv-export-module1').count()).toBe(0);
+    await page.getByTestId('recherche-module1').fill('rien de tel');
+    await page.getByTestId('btn-outils-mobile').click();
+    expect(await page.getByTestId('csv-export-module1').isDisabled()).toBe(true);
+  });
+
+  it('opens WhatsApp with the record summary from the sheet', async () => {
+    const page = await ouvrir();
+    // The machine is offline: the link's page is answered locally and its address kept.
+    const adresses: string[] = [];
+    await page.context().route(/wa\.me|whatsapp/, (route) => {
+      adresses.push(route.request().url());
+      return route.fulfill({ status: 200, contentType: 'text/html', body: '<p>WhatsApp</p>' });
+    });
+    await lignes(page).nth(1).getByRole('button', { name: 'Ouvrir' }).click();
+    await page.getByRole('button', { name: 'WhatsApp' }).click();
+    await expect.poll(() => adresses.length).toBe(1);
+    const adresse = decodeURIComponent(adresses[0]!);
+    expect(adresse).toContain('*Agence Test — Campagne / Devis*');
+    expect(adresse).toContain(`- Total facture : 255${NBSP}000 FCFA`);
+    await expect.poll(() => message(page).innerText()).toContain('WhatsApp ouvert avec le récapitulatif de la fiche.');
   });
 });

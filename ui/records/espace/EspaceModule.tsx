@@ -37,7 +37,7 @@ import type { ActionsLigne } from './TableComplete';
 import { useDispositionTelephone } from './telephone';
 import { VueFiche } from './VueFiche';
 import { VueListe, type Outil } from './VueListe';
-import { outilsListe, actionWhatsApp } from './outils';
+import { actionWhatsApp, outilsListe } from './outils';
 import './espace.css';
 
 export type VueEspace = 'liste' | 'formulaire' | 'fiche';
@@ -539,7 +539,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           onSupprimer={() =>
             demanderSuppression([texteValeur(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
           }
-          onWhatsApp={whatsapp ? () => whatsapp(ficheOuverte) : undefined}
+          onWhatsApp={() => whatsapp(ficheOuverte)}
         />
       )}
 

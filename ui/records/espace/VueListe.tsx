@@ -13,7 +13,9 @@ export interface Outil {
   testId: string;
   icone: string;
   desactive?: boolean;
-  action(): void;
+  action?(): void;
+  /** A tool that asks for a file: the button opens a file chooser. */
+  fichier?: { accept: string; onFichier(fichier: File): void };
 }
 
 export interface ProprietesVueListe {
@@ -46,12 +48,32 @@ export interface ProprietesVueListe {
 function BoutonsOutils({ outils }: { outils: readonly Outil[] }) {
   return (
     <>
-      {outils.map((o) => (
-        <button key={o.testId} type="button" class="quorix-bouton" data-testid={o.testId} disabled={o.desactive} onClick={o.action}>
-          <Icone nom={o.icone} taille={18} />
-          {o.libelle}
-        </button>
-      ))}
+      {outils.map((o) =>
+        o.fichier ? (
+          // The label is the button; the chooser inside stays reachable by keyboard.
+          <label key={o.testId} class="quorix-bouton quorix-bouton-fichier" data-testid={o.testId}>
+            <input
+              type="file"
+              class="quorix-fichier-cache"
+              accept={o.fichier.accept}
+              onChange={(e) => {
+                const champ = e.currentTarget;
+                const fichier = champ.files?.[0];
+                // Emptied after each choice, so the same file can be chosen again.
+                champ.value = '';
+                if (fichier) o.fichier!.onFichier(fichier);
+              }}
+            />
+            <Icone nom={o.icone} taille={18} />
+            {o.libelle}
+          </label>
+        ) : (
+          <button key={o.testId} type="button" class="quorix-bouton" data-testid={o.testId} disabled={o.desactive} onClick={o.action}>
+            <Icone nom={o.icone} taille={18} />
+            {o.libelle}
+          </button>
+        ),
+      )}
     </>
   );
 }

@@ -1,10 +1,15 @@
-// The list tools and the record sheet's share action, built from the CSV exchange and the
-// record summary operations.
+// The list tools (CSV export and import) and the record sheet's WhatsApp summary, built on the
+// CSV exchange and record summary operations.
 import type { DefinitionModule } from '../catalogue/types';
-import type { StructureOrganisme } from '../../shell/structure';
-import type { GestionnaireMutation } from '../formulaire/ecriture';
+import { exporterCsv, importerCsv } from '../csv';
+import { envoyerResumeWhatsApp } from '../resume';
+import { structureParDefaut, type StructureOrganisme } from '../../shell/structure';
+import { ecrireEnregistrement, type GestionnaireMutation } from '../formulaire/ecriture';
 import type { Fiche } from './liste';
 import type { Outil } from './VueListe';
+
+/** Files the import's chooser offers. */
+export const TYPES_FICHIER_CSV = '.csv,text/csv';
 
 export interface ContexteOutils {
   module: DefinitionModule;
@@ -19,16 +24,68 @@ export interface ContexteOutils {
   fermerTiroir(): void;
 }
 
-export function outilsListe(_contexte: ContexteOutils): Outil[] {
-  return [];
+export function outilsListe(c: ContexteOutils): Outil[] {
+  const outils: Outil[] = [];
+  if (c.peutEcrire) {
+    outils.push({
+      libelle: 'Importer CSV',
+      testId: 'csv-import-' + c.module.id,
+      icone: 'importer',
+      fichier: {
+        accept: TYPES_FICHIER_CSV,
+        async onFichier(fichier) {
+          c.fermerTiroir();
+          // On a collaborator device each row goes to the main device as an upsert mutation;
+          // elsewhere the import writes locally itself.
+          const ecrire =
+            c.onMutationExterne && !c.modeFormation
+              ? (table: string, fiche: Record<string, unknown>) =>
+                  ecrireEnregistrement(table, fiche, undefined, {
+                    utilisateur: c.utilisateur,
+                    modeFormation: false,
+                    onMutationExterne: c.onMutationExterne,
+                  })
+              : undefined;
+          const r = await importerCsv({
+            module: c.module,
+            fichier,
+            utilisateur: c.utilisateur,
+            peutEcrire: c.peutEcrire,
+            modeFormation: c.modeFormation,
+            ecrire,
+          });
+          c.onMessage(r.message);
+          if (r.importees > 0) await c.onImporte();
+        },
+      },
+    });
+  }
+  outils.push({
+    libelle: 'CSV',
+    testId: 'csv-export-' + c.module.id,
+    icone: 'exporter',
+    desactive: c.visibles.length === 0,
+    async action() {
+      c.fermerTiroir();
+      const r = await exporterCsv({ module: c.module, fiches: c.visibles });
+      c.onMessage(r.message);
+    },
+  });
+  return outils;
 }
 
-/** The WhatsApp summary of one record, or undefined when it is not available. */
+/** The WhatsApp summary of one record, reporting in the message bar. */
 export function actionWhatsApp(
-  _module: DefinitionModule,
-  _structure: StructureOrganisme | undefined,
-  _devise: string | undefined,
-  _onMessage: (message: string) => void,
-): ((fiche: Fiche) => void) | undefined {
-  return undefined;
+  module: DefinitionModule,
+  structure: StructureOrganisme | undefined,
+  devise: string | undefined,
+  onMessage: (message: string) => void,
+): (fiche: Fiche) => void {
+  const identite = structure ?? structureParDefaut();
+  return (fiche) => {
+    void envoyerResumeWhatsApp(module, fiche, {
+      nomOrganisme: identite.nomOrganisme,
+      devise: devise ?? identite.devise,
+    }).then((r) => onMessage(r.message));
+  };
 }
