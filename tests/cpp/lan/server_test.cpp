@@ -376,6 +376,7 @@ TEST_F(LanServer, ConcurrentChangesAreNeverLost) {
   std::vector<std::string> tokens;
   for (int c = 0; c < kClients; ++c) tokens.push_back(sign_in(port, "awa", kPinAwa, kMdpAwa));
 
+  const auto before = h->call("etat_serveur_wifi").at("revision").as_int64();
   std::atomic<int> failures{0};
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
@@ -396,7 +397,6 @@ TEST_F(LanServer, ConcurrentChangesAreNeverLost) {
       EXPECT_TRUE(pulled.insert(std::string(m.at("op_uuid").as_string())).second);
     }
   };
-  const auto before = h->call("etat_serveur_wifi").at("revision").as_int64();
   for (int round = 0; round < 40; ++round) {
     drain();
     h->call("maj_snapshot_wifi", {{"snapshotJson", published_snapshot_text()}});
