@@ -59,7 +59,18 @@ json::object CollabState::replace_tables(json::object tables) {
 }
 
 std::shared_ptr<const std::string> CollabState::tables_text() const {
-  if (!tables_text_) tables_text_ = std::make_shared<const std::string>(json::serialize(tables_));
+  if (!tables_text_) {
+    // Sized from the previous text: no repeated regrowth (copy and zero-fill) of a multi-megabyte
+    // string, whose fresh pages are what costs most on a busy machine.
+    json::serializer writer;
+    writer.reset(&tables_);
+    std::string text;
+    text.reserve(tables_text_size_ + tables_text_size_ / 8 + 4096);
+    char chunk[65536];
+    while (!writer.done()) text.append(writer.read(chunk, sizeof chunk));
+    tables_text_size_ = text.size();
+    tables_text_ = std::make_shared<const std::string>(std::move(text));
+  }
   return tables_text_;
 }
 

@@ -51,6 +51,7 @@ class CollabState {
  private:
   json::object tables_;
   mutable std::shared_ptr<const std::string> tables_text_;
+  mutable std::size_t tables_text_size_ = 0;  // size of the last text, to size the next one
 };
 
 /// Not revoked, not past `expire_le_ms`, and used within the last five minutes.
