@@ -4,6 +4,7 @@
 // its checks, drafts and guard, and the collaborator write path.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { lancerChromium } from '../support/chromium';
 import { demarrerHarnais, type HarnaisVite } from '../support/harnais-vite';
@@ -83,14 +84,16 @@ async function chargee(page: Page, module = 'module1') {
   await page.getByText('Chargement des données locales...').waitFor({ state: 'detached' });
 }
 
-const lignes = (page: Page, module = 'module1') => page.getByTestId('liste-' + module).locator('tbody tr');
+/** The record rows shown in the list (full or phone table). */
+const lignes = (page: Page, module = 'module1') => page.getByTestId('liste-' + module).locator('[data-id]:not([hidden])');
+const titres = (page: Page, module = 'module1') => page.getByTestId('liste-' + module).getByRole('columnheader');
 const message = (page: Page) => page.getByTestId('message-info-module');
 const compte = (page: Page) => page.locator('.quorix-espace-compte');
 
 /** The texts of one column (1 = first list column) of the full table, "EXEMPLE " for a sample badge. */
 function colonne(page: Page, n: number, module = 'module1'): Promise<string[]> {
   return lignes(page, module)
-    .locator(`td:nth-child(${n + 1})`)
+    .locator(`[role="cell"]:nth-child(${n + 1})`)
     .evaluateAll((tds) =>
       tds.map((td) => {
         const badge = td.querySelector('.quorix-badge-exemple');
@@ -189,7 +192,7 @@ describe('list', () => {
     const page = await ouvrir({}, {
       fiches: [{ id: 'dec', numero_dossier: 'DOS-DEC', date_commande: '05/12/2026', nom_client: 'Zénith', montant_total: 1000, modifie_le: '2026-01-01T00:00:00.000Z' }],
     });
-    const titre = page.getByTestId('liste-module1').locator('thead th').nth(2);
+    const titre = titres(page).nth(2);
     expect(await titre.innerText()).toBe('Date commande [Z-A]');
     await expect.poll(() => colonne(page, 2)).toEqual(['05/12/2026', '28/11/2026', '27/11/2026', '25/11/2026']);
     await titre.getByRole('button').click();
@@ -201,7 +204,7 @@ describe('list', () => {
     await page.getByRole('button', { name: /^Client \/ PME/ }).click();
     await expect.poll(() => colonne(page, 3).then((c) => c.map((s) => s.slice(0, 6)))).toEqual(['Boulan', 'Cliniq', 'Superm', 'Zénith']);
     // Default alignment: references and dates centred, money right, names left.
-    const alignements = await lignes(page).first().locator('td').evaluateAll((tds) => tds.map((td) => getComputedStyle(td).textAlign));
+    const alignements = await lignes(page).first().getByRole('cell').evaluateAll((tds) => tds.map((td) => getComputedStyle(td).textAlign));
     expect(alignements.slice(1, 7)).toEqual(['center', 'center', 'left', 'left', 'right', 'right']);
   });
 
@@ -255,7 +258,7 @@ describe('list', () => {
     await page.evaluate(() => window.harnais.changer({ module: 'module2' }));
     await chargee(page, 'module2');
     expect(await page.getByTestId('recherche-module2').inputValue()).toBe('pack');
-    expect(await page.getByTestId('liste-module2').locator('thead th').nth(1).innerText()).toBe('Code offre [Z-A]');
+    expect(await titres(page, 'module2').nth(1).innerText()).toBe('Code offre [Z-A]');
   });
 });
 
@@ -347,10 +350,10 @@ describe('record sheet', () => {
 describe('phone list', () => {
   it('shows three short columns, the totals row and the row menu', async () => {
     const page = await ouvrir({}, { largeur: 390, hauteur: 800 });
-    const tete = await page.getByTestId('liste-module1').locator('thead th').allInnerTexts();
+    const tete = await titres(page).allInnerTexts();
     expect(tete.map((t) => t.trim())).toEqual(['', 'Réf.', 'Date ▼', 'Total facture', '⋮']);
     expect(await page.getByTestId('ligne-totaux-module1').innerText()).toMatch(new RegExp(`Total \\(3\\)\\s+750${NBSP}000 FCFA`));
-    expect(await lignes(page).first().locator('td').nth(1).innerText()).toMatch(/^EX\s*YQZ-CMP-001$/);
+    expect(await lignes(page).first().getByRole('cell').nth(1).innerText()).toMatch(/^EX\s*YQZ-CMP-001$/);
     await page.getByTestId('recherche-module1').fill('palmier');
     await expect.poll(() => page.getByTestId('ligne-totaux-module1').innerText()).toMatch(new RegExp(`Total \\(1\\)\\s+145${NBSP}000 FCFA`));
     await page.getByTestId('recherche-module1').fill('');
@@ -373,7 +376,7 @@ describe('phone list', () => {
     expect(await page.getByRole('dialog', { name: 'Confirmer la suppression' }).innerText()).toContain('définitivement YQZ-CMP-002 ?');
     await page.getByRole('button', { name: 'Annuler' }).click();
     // A tap on a cell opens the sheet; there is no "Retour à la liste" on phones.
-    await lignes(page).nth(2).locator('td').nth(2).click();
+    await lignes(page).nth(2).getByRole('cell').nth(2).click();
     expect(await page.getByTestId('fiche-module1').locator('h2').innerText()).toBe('Fiche Campagne / Devis — YQZ-CMP-003');
     expect(await page.getByRole('button', { name: 'Retour à la liste' }).count()).toBe(0);
   });
@@ -677,5 +680,40 @@ describe('tools', () => {
     expect(adresse).toContain('*Agence Test — Campagne / Devis*');
     expect(adresse).toContain(`- Total facture : 255${NBSP}000 FCFA`);
     await expect.poll(() => message(page).innerText()).toContain('WhatsApp ouvert avec le récapitulatif de la fiche.');
+  });
+});
+
+describe('accessibility', () => {
+  async function violations(page: Page): Promise<string[]> {
+    return page.evaluate(async () => {
+      const axe = (window as unknown as { axe: { run: (c: unknown) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;
+      const r = await axe.run({ include: [['[data-testid^="module-"]']] });
+      return r.violations.map((v) => `${v.id} ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+  }
+
+  it.each([
+    ['wide', 1280],
+    ['phone', 390],
+  ])('passes the axe rules in the list, the sheet, the form with its errors and the dialogs (%s)', async (_, largeur) => {
+    const page = await ouvrir({}, { largeur, hauteur: 800 });
+    await page.addScriptTag({ path: createRequire(import.meta.url).resolve('axe-core/axe.min.js') });
+    expect(await violations(page)).toEqual([]);
+    await page.getByRole('checkbox', { name: 'Sélectionner YQZ-CMP-001' }).check();
+    await page.getByRole('button', { name: 'Supprimer (1)' }).click();
+    expect(await violations(page)).toEqual([]);
+    await page.getByRole('button', { name: 'Annuler' }).click();
+    await lignes(page).first().getByRole('cell').nth(2).click();
+    if (largeur > 640) await lignes(page).first().getByRole('button', { name: 'Ouvrir' }).click();
+    await page.getByTestId('fiche-module1').waitFor();
+    expect(await violations(page)).toEqual([]);
+    await page.getByTestId('modifier-fiche-module1').click();
+    await page.getByTestId('champ-nom_client').fill('');
+    await page.getByTestId('bouton-enregistrer').click();
+    await page.getByTestId('erreur-nom_client').waitFor();
+    expect(await violations(page)).toEqual([]);
+    await page.getByTestId('btn-fermer-vue-module').click();
+    await page.getByTestId('modal-protection-saisie').waitFor();
+    expect(await violations(page)).toEqual([]);
   });
 });

@@ -492,6 +492,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           module={module}
           chargement={chargement}
           total={fiches.length}
+          triees={triees}
           visibles={visibles}
           indicateurs={indicateurs}
           reglages={reglages}

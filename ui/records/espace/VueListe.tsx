@@ -22,6 +22,8 @@ export interface ProprietesVueListe {
   module: DefinitionModule;
   chargement: boolean;
   total: number;
+  /** The loaded records in list order (sorted), before search and filter. */
+  triees: readonly Fiche[];
   visibles: readonly Fiche[];
   indicateurs: readonly ValeurIndicateur[];
   reglages: ReglagesListe;
@@ -205,6 +207,7 @@ export function VueListe(p: ProprietesVueListe) {
         <TableComplete
           module={module}
           fiches={p.visibles}
+          toutes={p.triees}
           selection={p.selection}
           devise={p.devise}
           peutEcrire={p.peutEcrire}

@@ -1,0 +1,155 @@
+// Module workspace figures in headless Chromium with its real IndexedDB: with N records in one
+// module (1,000 as a baseline, then 5,000), the time from mounting the workspace to the painted
+// list (records loaded, every row rendered), and from a keystroke in the search field to the
+// painted updated list (median of 20 keystrokes). Prints medians; never fails on a target.
+// Usage: node bench/lancer.mjs bench/espace/liste.ts
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import type { Page } from 'playwright-core';
+import { build } from 'vite';
+import { lancerChromium } from '../../tests/browser/support/chromium';
+import { servirDossier } from '../../tests/browser/support/serveur-statique';
+
+const HARNAIS = 'tests/browser/espace/harnais';
+
+const RENDUS = 5;
+const FRAPPES = 20;
+/** Typed then erased: each key narrows or widens the list. */
+const SEQUENCE = ['p', 'h', 'a', 'r', 'm', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
+
+const mediane = (valeurs: number[]) => {
+  const t = [...valeurs].sort((a, b) => a - b);
+  return t[Math.floor(t.length / 2)]!;
+};
+const ms = (v: number) => `${v.toFixed(0)} ms`;
+
+async function remplir(page: Page, nombre: number): Promise<void> {
+  await page.evaluate(async (n) => {
+    const { db } = window.harnais;
+    await db.supprimerBase();
+    const clients = ['Pharmacie du Centre', 'Boulangerie Le Palmier', 'École Saint-Exupéry', 'Garage Moderne', 'Clinique Sourire', 'Supermarché Étoile', 'Hôtel Océan', 'Restaurant Mami Wata'];
+    const statuts = ['Brief reçu / Devis', 'Création en cours', 'En diffusion / Terrain', 'Livrée & Soldée'];
+    const fiches = [];
+    for (let i = 0; i < n; i++) {
+      const jour = String((i % 28) + 1).padStart(2, '0');
+      const mois = String((i % 12) + 1).padStart(2, '0');
+      const quantite = (i % 5) + 1;
+      const prix = 10000 + (i % 40) * 2500;
+      fiches.push({
+        id: `f-${i}`,
+        op_uuid: `op-${i}`,
+        numero_dossier: `DOS-2026-${String(i).padStart(4, '0')}`,
+        date_commande: `${jour}/${mois}/2026`,
+        date_livraison: `${jour}/${mois}/2026`,
+        nom_client: `${clients[i % clients.length]} ${i}`,
+        type_prestation: 'Conception graphique & Identité',
+        intitule_campagne: `Campagne ${i}`,
+        quantite,
+        prix_unitaire: prix,
+        montant_total: quantite * prix,
+        montant_verse: 5000,
+        reste_a_payer: quantite * prix - 5000,
+        mode_paiement: 'Espèces',
+        statut: statuts[i % statuts.length],
+        observations: '',
+        version_enregistrement: 1,
+        cree_le: new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString(),
+        modifie_le: new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString(),
+        est_exemple: false,
+        est_formation: false,
+      });
+    }
+    await db.mettreEntrees('campagnes_comm', fiches);
+  }, nombre);
+}
+
+/** Mounts the workspace and waits for every row to be in the document and painted. */
+async function premierRendu(page: Page, nombre: number): Promise<number> {
+  await page.reload();
+  await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
+  return page.evaluate(async (n) => {
+    const debut = performance.now();
+    window.harnais.monter({ module: 'module1' });
+    await new Promise<void>((ok) => {
+      const verifier = () => {
+        if (document.querySelectorAll('[data-testid="liste-module1"] [data-id]').length === n) ok();
+        else requestAnimationFrame(verifier);
+      };
+      verifier();
+    });
+    // Through the next frame, so style, layout and paint of the rows are counted.
+    await new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+    return performance.now() - debut;
+  }, nombre);
+}
+
+/** Keystroke to painted list, one figure per key. */
+async function frappes(page: Page): Promise<{ durees: number[]; lignes: number[] }> {
+  await page.evaluate(() => {
+    const w = window as unknown as { durees: number[]; lignes: number[] };
+    w.durees = [];
+    w.lignes = [];
+    document.querySelector('[data-testid="recherche-module1"]')!.addEventListener(
+      'keydown',
+      () => {
+        const debut = performance.now();
+        requestAnimationFrame(() =>
+          setTimeout(() => {
+            w.durees.push(performance.now() - debut);
+            w.lignes.push(document.querySelectorAll('[data-testid="liste-module1"] [data-id]:not([hidden])').length);
+          }, 0),
+        );
+      },
+      { capture: true },
+    );
+  });
+  await page.getByTestId('recherche-module1').focus();
+  for (let i = 0; i < FRAPPES; i++) {
+    await page.keyboard.press(SEQUENCE[i % SEQUENCE.length]!);
+    await page.waitForFunction((n) => (window as unknown as { durees: number[] }).durees.length === n, i + 1);
+  }
+  return page.evaluate(() => {
+    const w = window as unknown as { durees: number[]; lignes: number[] };
+    return { durees: w.durees, lignes: w.lignes };
+  });
+}
+
+/** The harness built as the interface ships (production mode, minified), not the dev server's modules. */
+async function construireHarnais(): Promise<string> {
+  const dossier = await mkdtemp(join(tmpdir(), 'quorix-bench-espace-'));
+  await build({
+    configFile: false,
+    root: resolve(HARNAIS),
+    base: './',
+    logLevel: 'error',
+    oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
+    build: { outDir: dossier, emptyOutDir: true },
+  });
+  return dossier;
+}
+
+export default async function () {
+  const dossier = await construireHarnais();
+  const [harnais, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
+  try {
+    for (const nombre of [1000, 5000]) {
+      const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
+      await page.goto(harnais.url);
+      await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
+      await remplir(page, nombre);
+      const rendus: number[] = [];
+      for (let i = 0; i < RENDUS; i++) rendus.push(await premierRendu(page, nombre));
+      const { durees, lignes } = await frappes(page);
+      console.log(
+        `${nombre} fiches : premier rendu de la liste ${ms(mediane(rendus))} (médiane de ${RENDUS}, de ${ms(Math.min(...rendus))} à ${ms(Math.max(...rendus))}) ; ` +
+          `frappe → liste ${ms(mediane(durees))} (médiane de ${FRAPPES}, max ${ms(Math.max(...durees))}, lignes ${Math.min(...lignes)}–${Math.max(...lignes)})`,
+      );
+      await page.close();
+    }
+  } finally {
+    await navigateur.close();
+    await harnais.fermer();
+    await rm(dossier, { recursive: true, force: true });
+  }
+}
