@@ -126,11 +126,15 @@ TEST_F(LanServer, PortRangeAndFallback) {
     EXPECT_FALSE(port_accepts(static_cast<std::uint16_t>(base + 1)));  // the listener closed with the stop
   }
   {
+    const auto first = free_port_block(10);
     std::vector<std::unique_ptr<PortBlocker>> taken;
-    for (unsigned i = 0; i < 10; ++i) taken.push_back(std::make_unique<PortBlocker>(base + i));
-    const auto status = h->call("demarrer_serveur_wifi", {{"port", base}, {"snapshotJson", "{}"}});
+    for (unsigned i = 0; i < 10; ++i) {
+      taken.push_back(std::make_unique<PortBlocker>(first + i));
+      ASSERT_TRUE(taken.back()->holding()) << first + i;
+    }
+    const auto status = h->call("demarrer_serveur_wifi", {{"port", first}, {"snapshotJson", "{}"}});
     const auto port = status.at("port").as_int64();
-    EXPECT_TRUE(port < base || port >= base + 10) << port;
+    EXPECT_TRUE(port < first || port >= first + 10) << port;
     EXPECT_TRUE(port_accepts(static_cast<std::uint16_t>(port)));
   }
 }

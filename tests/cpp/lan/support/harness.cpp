@@ -36,6 +36,9 @@ int bind_loopback(std::uint16_t port) {
   sa.sin_family = AF_INET;
   sa.sin_port = htons(port);
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // A connection of an earlier test in TIME_WAIT must not keep the port from being held.
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 8) != 0) {
     ::close(fd);
     return -1;
@@ -47,7 +50,8 @@ int bind_loopback(std::uint16_t port) {
 
 std::uint16_t free_port_block(unsigned count) {
   std::random_device rd;
-  std::uniform_int_distribution<unsigned> pick(20000, 60000);
+  // Below the usual ephemeral range (32768 and up), where outgoing connections take their ports.
+  std::uniform_int_distribution<unsigned> pick(20000, 32000);
   for (int attempt = 0; attempt < 200; ++attempt) {
     const auto base = pick(rd);
     std::vector<int> fds;
