@@ -262,6 +262,37 @@ describe('list', () => {
   });
 });
 
+describe('list position', () => {
+  const nombreuses = Array.from({ length: 80 }, (_, i) => ({
+    id: `f-${String(i).padStart(2, '0')}`,
+    numero_dossier: `DOS-2026-${String(i).padStart(4, '0')}`,
+    date_commande: '01/12/2026',
+    nom_client: `Client ${i}`,
+    modifie_le: `2026-12-01T00:00:${String(i).padStart(2, '0')}.000Z`,
+  }));
+
+  it('comes back to the list where it was left, from the sheet and from another module', async () => {
+    const page = await ouvrir({}, { exemples: false, fiches: nombreuses, hauteur: 600 });
+    await page.evaluate(() => window.scrollTo(0, 1500));
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(1500);
+    const ligne = page.getByRole('row', { name: /DOS-2026-0050/ });
+    await ligne.getByRole('button', { name: 'Ouvrir' }).click();
+    await page.getByTestId('fiche-module1').waitFor();
+    expect(await page.evaluate(() => window.scrollY)).toBe(0);
+    await page.getByRole('button', { name: 'Retour à la liste' }).click();
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(1500);
+
+    await page.evaluate(() => window.scrollTo(0, 900));
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(900);
+    await page.evaluate(() => window.harnais.changer({ module: 'module2' }));
+    await chargee(page, 'module2');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.evaluate(() => window.harnais.changer({ module: 'module1' }));
+    await chargee(page);
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(900);
+  });
+});
+
 describe('rights', () => {
   it('lets a reader only read: no "+", no edit, no delete, a read-only count line', async () => {
     const page = await ouvrir({ role: 'lecteur' });
@@ -581,6 +612,23 @@ describe('collaborator device', () => {
     expect(mutations[0]!.record).toMatchObject({ id: 'ex-module1-1', version_enregistrement: 4, nom_client: 'Étoile Plus rénové', est_exemple: false, est_formation: false });
     await expect.poll(() => colonne(page, 3)).toContain('Étoile Plus rénové');
     expect(await page.evaluate(() => window.harnais.db.lireFiches('campagnes_comm'))).toEqual([]);
+  });
+
+  it('follows a new version of the open record in the sheet, and keeps showing one that disappeared', async () => {
+    const tables = await tablesInstantane();
+    const page = await ouvrir({ collaborateur: true, tables });
+    await page.getByRole('row', { name: /YQZ-CMP-002/ }).getByRole('button', { name: 'Ouvrir' }).click();
+    const fiche = page.getByTestId('fiche-module1');
+    expect(await fiche.getByText('Version 1').count()).toBe(1);
+    const liste = tables.campagnes_comm as Record<string, unknown>[];
+    const nouvelle = liste.map((f) => (f.id === 'ex-module1-2' ? { ...f, nom_client: 'Clinique renommée', version_enregistrement: 2 } : f));
+    await page.evaluate((t) => window.harnais.changer({ tables: { campagnes_comm: t } }), nouvelle);
+    await expect.poll(() => fiche.getByText('Clinique renommée').count()).toBe(1);
+    expect(await fiche.getByText('Version 2').count()).toBe(1);
+    await page.evaluate((t) => window.harnais.changer({ tables: { campagnes_comm: t } }), nouvelle.filter((f) => f.id !== 'ex-module1-2'));
+    await page.getByTestId('btn-fermer-vue-module').click();
+    await expect.poll(() => lignes(page).count()).toBe(2);
+    expect(await fiche.count()).toBe(0);
   });
 
   it('keeps the form open on a refusal and closes it on a conflict', async () => {

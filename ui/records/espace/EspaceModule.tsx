@@ -1,7 +1,7 @@
 // The module workspace: the one screen through which users work on any module. The module
 // definition decides its columns, fields, indicators and default sort; the shell gives the user,
 // the role, the mode and, on a collaborator device, the main device's data and write handler.
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { permissionsDuRole } from '../../accounts/roles';
@@ -122,6 +122,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const enregistrementEnCours = useRef(false);
   const suppressionEnCours = useRef(false);
   const dernierDefilement = useRef(0);
+  const defilementEnAttente = useRef<number | null>(null);
 
   const fiches = donnees.cle === cle ? donnees.fiches : [];
   const chargement = donnees.cle !== cle || enChargement;
@@ -165,8 +166,9 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     }
   }
 
-  // Opening a module, also when the training mode changes.
-  useEffect(() => {
+  // Opening a module, also when the training mode changes. A layout effect: its cleanup must
+  // keep the list position of the module being left before the new content's scroll events.
+  useLayoutEffect(() => {
     const memoire = lireMemoire(module.id);
     setVue('liste');
     setFormulaire(null);
@@ -178,15 +180,20 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     setTiroir(false);
     setReglages(reglagesInitiaux(module, memoire));
     dernierDefilement.current = memoire?.defilement ?? 0;
-    let annule = false;
-    void charger().then(() => {
-      if (!annule && memoire && memoire.defilement > 0) restaurerDefilement(module.id);
-    });
+    defilementEnAttente.current = memoire && memoire.defilement > 0 ? memoire.defilement : null;
+    void charger();
     return () => {
-      annule = true;
       memoriserListe(module.id, { defilement: dernierDefilement.current });
     };
   }, [cle]);
+
+  // Once the reopened module's list is drawn, back to where it was left.
+  useLayoutEffect(() => {
+    const haut = defilementEnAttente.current;
+    if (haut === null || donnees.cle !== cle || enChargement) return;
+    defilementEnAttente.current = null;
+    window.scrollTo({ top: haut, behavior: 'instant' });
+  }, [donnees, enChargement]);
 
   // New external tables (collaborator refresh): reload.
   useEffect(() => {

@@ -6,7 +6,7 @@ import { render } from 'preact';
 import { CATALOGUE, moduleParId } from '../../../../ui/records/catalogue';
 import * as db from '../../../../ui/records/db';
 import { genererExemples, effacerExemples } from '../../../../ui/records/exemples';
-import { EspaceModule, type ProprietesEspaceModule } from '../../../../ui/records/espace';
+import { EspaceModule, lireMemoire, type ProprietesEspaceModule } from '../../../../ui/records/espace';
 import type { ChangementExterne, ReponseExterne } from '../../../../ui/records/formulaire';
 import { structureParDefaut } from '../../../../ui/shell/structure';
 import '../../../../ui/shell/styles.css';
@@ -107,6 +107,7 @@ const harnais = {
   genererExemples,
   effacerExemples,
   rapports,
+  lireMemoire,
   /** Mounts (or re-renders) the workspace with these options. */
   monter(o: Options) {
     options = { ...o };
