@@ -99,17 +99,21 @@ struct WifiRuntime::Shared {
 namespace {
 
 void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, int fd) {
-  http::prepare_connection(fd, shared->options.io_timeout);
-  http::SocketSource source(fd);
-  const auto request = http::read_request(source);
-  if (!request) {
-    ::close(fd);  // unreadable request: no answer at all
-    return;
+  try {
+    http::prepare_connection(fd, shared->options.io_timeout);
+    http::SocketSource source(fd);
+    const auto request = http::read_request(source);
+    if (!request) {
+      ::close(fd);  // unreadable request: no answer at all
+      return;
+    }
+    auto served = shared->serve(*request);
+    if (served.save) shared->state_file.write(*served.save);
+    http::write_response(fd, served.response);
+    http::close_connection(fd, request->content_length_cut);
+  } catch (const std::exception&) {
+    ::close(fd);  // out of memory on this connection: drop it, never the thread or the process
   }
-  auto served = shared->serve(*request);
-  if (served.save) shared->state_file.write(*served.save);
-  http::write_response(fd, served.response);
-  http::close_connection(fd, request->content_length_cut);
 }
 
 }  // namespace
