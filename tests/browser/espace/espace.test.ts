@@ -14,6 +14,8 @@ const MAINTENANT = new Date('2026-12-14T08:30:00Z');
 const AUJOURDHUI = '14/12/2026';
 const NOM_M1 = 'Commandes clients, campagnes publicitaires, affichage et règlements';
 const NBSP = '\u00A0';
+/** The machine is shared: give slow renders time before a poll gives up. */
+const POLL = { timeout: 15_000 };
 
 let harnais: HarnaisVite;
 let navigateur: Browser;
@@ -135,7 +137,7 @@ function retourCadre(page: Page): Promise<boolean> {
 describe('list', () => {
   it('computes the indicators on samples alone, then ignores them once a real record exists', async () => {
     const page = await ouvrir();
-    await expect.poll(() => lignes(page).count()).toBe(3);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(3);
     expect(await compte(page).innerText()).toBe('3 éléments (exemples)');
     expect(await indicateurs(page)).toEqual({
       'Total total facture': `750${NBSP}000 FCFA`,
@@ -147,8 +149,8 @@ describe('list', () => {
     await page.getByTestId('ajouter-module1').click();
     await remplirModule1(page);
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Enregistrement créé avec succès.');
-    await expect.poll(() => lignes(page).count()).toBe(4);
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Enregistrement créé avec succès.');
+    await expect.poll(() => lignes(page).count(), POLL).toBe(4);
     expect(await compte(page).innerText()).toBe('4 éléments');
     expect(await indicateurs(page)).toEqual({
       'Total total facture': `100${NBSP}000 FCFA`,
@@ -158,7 +160,7 @@ describe('list', () => {
     });
     // The indicators follow the search: a search showing only samples computes on them again.
     await page.getByTestId('recherche-module1').fill('palmier');
-    await expect.poll(() => indicateurs(page).then((i) => i['Total total facture'])).toBe(`145${NBSP}000 FCFA`);
+    await expect.poll(() => indicateurs(page).then((i) => i['Total total facture']), POLL).toBe(`145${NBSP}000 FCFA`);
     expect(await compte(page).innerText()).toBe('1 élément (exemples)');
     expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
   });
@@ -172,18 +174,18 @@ describe('list', () => {
     expect(await recherche.getAttribute('aria-label')).toBe('Rechercher dans ' + NOM_M1);
 
     await recherche.fill('etoile');
-    await expect.poll(() => colonne(page, 3)).toEqual(['Supermarché Étoile Plus (Poto-Poto)']);
+    await expect.poll(() => colonne(page, 3), POLL).toEqual(['Supermarché Étoile Plus (Poto-Poto)']);
     await recherche.fill('TRUE');
-    await expect.poll(() => colonne(page, 1)).toEqual(['EXEMPLE YQZ-CMP-001', 'EXEMPLE YQZ-CMP-002', 'EXEMPLE YQZ-CMP-003']);
+    await expect.poll(() => colonne(page, 1), POLL).toEqual(['EXEMPLE YQZ-CMP-001', 'EXEMPLE YQZ-CMP-002', 'EXEMPLE YQZ-CMP-003']);
     await recherche.fill('350 000');
     await page.getByText('Aucun résultat ne correspond à votre recherche ou à vos filtres.').waitFor();
     await recherche.fill('350000');
     // The default sort puts the real record of 01/12/2026 first.
-    await expect.poll(() => colonne(page, 1)).toEqual(['DOS-2026-0001', 'EXEMPLE YQZ-CMP-001']);
+    await expect.poll(() => colonne(page, 1), POLL).toEqual(['DOS-2026-0001', 'EXEMPLE YQZ-CMP-001']);
 
     await page.getByTestId('filtre-module1').selectOption('Livrée & Soldée');
     await page.getByRole('button', { name: 'Effacer les filtres' }).click();
-    await expect.poll(() => lignes(page).count()).toBe(4);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(4);
     expect(await recherche.inputValue()).toBe('');
     expect(await page.getByTestId('filtre-module1').inputValue()).toBe('TOUS');
   });
@@ -194,15 +196,15 @@ describe('list', () => {
     });
     const titre = titres(page).nth(2);
     expect(await titre.innerText()).toBe('Date commande [Z-A]');
-    await expect.poll(() => colonne(page, 2)).toEqual(['05/12/2026', '28/11/2026', '27/11/2026', '25/11/2026']);
+    await expect.poll(() => colonne(page, 2), POLL).toEqual(['05/12/2026', '28/11/2026', '27/11/2026', '25/11/2026']);
     await titre.getByRole('button').click();
     expect(await titre.innerText()).toBe('Date commande [A-Z]');
-    await expect.poll(() => colonne(page, 2)).toEqual(['25/11/2026', '27/11/2026', '28/11/2026', '05/12/2026']);
+    await expect.poll(() => colonne(page, 2), POLL).toEqual(['25/11/2026', '27/11/2026', '28/11/2026', '05/12/2026']);
     // Money sorts numerically, text in French order.
     await page.getByRole('button', { name: /^Total facture/ }).click();
-    await expect.poll(() => colonne(page, 5)).toEqual([`1${NBSP}000 FCFA`, `145${NBSP}000 FCFA`, `255${NBSP}000 FCFA`, `350${NBSP}000 FCFA`]);
+    await expect.poll(() => colonne(page, 5), POLL).toEqual([`1${NBSP}000 FCFA`, `145${NBSP}000 FCFA`, `255${NBSP}000 FCFA`, `350${NBSP}000 FCFA`]);
     await page.getByRole('button', { name: /^Client \/ PME/ }).click();
-    await expect.poll(() => colonne(page, 3).then((c) => c.map((s) => s.slice(0, 6)))).toEqual(['Boulan', 'Cliniq', 'Superm', 'Zénith']);
+    await expect.poll(() => colonne(page, 3).then((c) => c.map((s) => s.slice(0, 6))), POLL).toEqual(['Boulan', 'Cliniq', 'Superm', 'Zénith']);
     // Default alignment: references and dates centred, money right, names left.
     const alignements = await lignes(page).first().getByRole('cell').evaluateAll((tds) => tds.map((td) => getComputedStyle(td).textAlign));
     expect(alignements.slice(1, 7)).toEqual(['center', 'center', 'left', 'left', 'right', 'right']);
@@ -213,17 +215,17 @@ describe('list', () => {
     await page.getByRole('checkbox', { name: 'Sélectionner YQZ-CMP-001' }).check();
     await page.getByRole('checkbox', { name: 'Sélectionner YQZ-CMP-002' }).check();
     await page.getByTestId('filtre-module1').selectOption('En diffusion / Terrain');
-    await expect.poll(() => lignes(page).count()).toBe(1);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(1);
     await page.getByRole('button', { name: 'Supprimer (2)' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Confirmer la suppression' });
     expect(await dialogue.innerText()).toContain(
       'Voulez-vous supprimer définitivement 2 élément(s) sélectionné(s) ? Cette opération est enregistrée dans le journal d\'audit SHA-256.',
     );
     await page.getByTestId('confirmer-suppression').click();
-    await expect.poll(() => message(page).innerText()).toContain('2 élément(s) supprimé(s) définitivement.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('2 élément(s) supprimé(s) définitivement.');
     expect((await stockees(page)).map((f) => f.id)).toEqual(['ex-module1-3']);
     await page.getByTestId('filtre-module1').selectOption('TOUS');
-    await expect.poll(() => colonne(page, 1)).toEqual(['EXEMPLE YQZ-CMP-003']);
+    await expect.poll(() => colonne(page, 1), POLL).toEqual(['EXEMPLE YQZ-CMP-003']);
     expect(await page.getByRole('button', { name: /^Supprimer \(/ }).count()).toBe(0);
     expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
   });
@@ -232,7 +234,7 @@ describe('list', () => {
     const page = await ouvrir();
     const tout = page.getByRole('checkbox', { name: 'Tout sélectionner' });
     await page.getByTestId('recherche-module1').fill('livr');
-    await expect.poll(() => lignes(page).count()).toBe(2);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(2);
     await tout.check();
     await page.getByRole('button', { name: 'Supprimer (2)' }).waitFor();
     await page.getByTestId('recherche-module1').fill('');
@@ -274,22 +276,28 @@ describe('list position', () => {
   it('comes back to the list where it was left, from the sheet and from another module', async () => {
     const page = await ouvrir({}, { exemples: false, fiches: nombreuses, hauteur: 600 });
     await page.evaluate(() => window.scrollTo(0, 1500));
-    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(1500);
+    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(1500);
     const ligne = page.getByRole('row', { name: /DOS-2026-0050/ });
     await ligne.getByRole('button', { name: 'Ouvrir' }).click();
     await page.getByTestId('fiche-module1').waitFor();
     expect(await page.evaluate(() => window.scrollY)).toBe(0);
     await page.getByRole('button', { name: 'Retour à la liste' }).click();
-    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(1500);
+    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(1500);
+    // Left without scrolling again: the restored position is the one remembered.
+    await page.evaluate(() => window.harnais.changer({ module: 'module2' }));
+    await chargee(page, 'module2');
+    await page.evaluate(() => window.harnais.changer({ module: 'module1' }));
+    await chargee(page);
+    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(1500);
 
     await page.evaluate(() => window.scrollTo(0, 900));
-    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(900);
+    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(900);
     await page.evaluate(() => window.harnais.changer({ module: 'module2' }));
     await chargee(page, 'module2');
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.evaluate(() => window.harnais.changer({ module: 'module1' }));
     await chargee(page);
-    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(900);
+    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(900);
   });
 });
 
@@ -358,7 +366,7 @@ describe('record sheet', () => {
     expect(await page.getByRole('dialog').innerText()).toContain('supprimer définitivement cette fiche (Campagne / Devis) ?');
     await page.getByTestId('confirmer-suppression').click();
     await page.getByTestId('liste-module1').waitFor();
-    await expect.poll(() => colonne(page, 1)).toEqual(['EXEMPLE YQZ-CMP-002', 'EXEMPLE YQZ-CMP-003']);
+    await expect.poll(() => colonne(page, 1), POLL).toEqual(['EXEMPLE YQZ-CMP-002', 'EXEMPLE YQZ-CMP-003']);
     expect(await message(page).innerText()).toContain('1 élément(s) supprimé(s) définitivement.');
     await message(page).getByRole('button', { name: 'Fermer' }).click();
     expect(await message(page).count()).toBe(0);
@@ -386,7 +394,7 @@ describe('phone list', () => {
     expect(await page.getByTestId('ligne-totaux-module1').innerText()).toMatch(new RegExp(`Total \\(3\\)\\s+750${NBSP}000 FCFA`));
     expect(await lignes(page).first().getByRole('cell').nth(1).innerText()).toMatch(/^EX\s*YQZ-CMP-001$/);
     await page.getByTestId('recherche-module1').fill('palmier');
-    await expect.poll(() => page.getByTestId('ligne-totaux-module1').innerText()).toMatch(new RegExp(`Total \\(1\\)\\s+145${NBSP}000 FCFA`));
+    await expect.poll(() => page.getByTestId('ligne-totaux-module1').innerText(), POLL).toMatch(new RegExp(`Total \\(1\\)\\s+145${NBSP}000 FCFA`));
     await page.getByTestId('recherche-module1').fill('');
 
     await page.getByRole('button', { name: 'Actions pour YQZ-CMP-002' }).click();
@@ -467,7 +475,7 @@ describe('record form', () => {
     await page.getByTestId('champ-nom_client').fill('Client corrigé');
     expect(await page.getByTestId('erreur-nom_client').count()).toBe(1);
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => page.getByTestId('erreur-nom_client').count()).toBe(0);
+    await expect.poll(() => page.getByTestId('erreur-nom_client').count(), POLL).toBe(0);
     expect(await page.getByTestId('erreur-montant_verse').count()).toBe(1);
   });
 
@@ -503,7 +511,7 @@ describe('record form', () => {
 
     await remplirModule1(page, 'Boutique Élégance');
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Enregistrement créé avec succès.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Enregistrement créé avec succès.');
     expect(await page.evaluate(() => localStorage.getItem('quorix-draft-module1-op'))).toBeNull();
     await page.getByTestId('ajouter-module1').click();
     expect(await page.getByTestId('champ-nom_client').inputValue()).toBe('');
@@ -516,8 +524,8 @@ describe('record form', () => {
     expect(await page.getByTestId('bouton-enregistrer').innerText()).toBe('Mettre à jour');
     await page.getByTestId('champ-quantite').fill('4');
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Modifications enregistrées.');
-    await expect.poll(() => colonne(page, 1)).toEqual(['YQZ-CMP-001', 'EXEMPLE YQZ-CMP-002', 'EXEMPLE YQZ-CMP-003']);
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Modifications enregistrées.');
+    await expect.poll(() => colonne(page, 1), POLL).toEqual(['YQZ-CMP-001', 'EXEMPLE YQZ-CMP-002', 'EXEMPLE YQZ-CMP-003']);
     const edite = (await stockees(page)).find((f) => f.id === 'ex-module1-1');
     expect(edite).toMatchObject({ est_exemple: false, version_enregistrement: 2, quantite: 4, montant_total: 700000, reste_a_payer: 490000 });
 
@@ -530,7 +538,7 @@ describe('record form', () => {
     await page.getByTestId('ajouter-module1').click();
     await remplirModule1(page, 'Double clic');
     await page.getByTestId('bouton-enregistrer').dblclick();
-    await expect.poll(() => message(page).innerText()).toContain('Enregistrement créé avec succès.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Enregistrement créé avec succès.');
     expect((await stockees(page)).filter((f) => f.nom_client === 'Double clic')).toHaveLength(1);
   });
 
@@ -568,11 +576,11 @@ describe('record form', () => {
     expect(await page.evaluate(() => localStorage.getItem('quorix-draft-module1-op'))).toBeNull();
     await remplirModule1(page, 'Pratique');
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => lignes(page).count()).toBe(1);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(1);
     expect((await stockees(page)).find((f) => f.nom_client === 'Pratique')).toMatchObject({ est_formation: true });
 
     await page.evaluate(() => window.harnais.changer({ formation: false }));
-    await expect.poll(() => lignes(page).count()).toBe(3);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(3);
   });
 });
 
@@ -601,16 +609,16 @@ describe('collaborator device', () => {
   it('sends an edit as a mutation and shows the refreshed snapshot', async () => {
     const tables = await tablesInstantane();
     const page = await ouvrir({ collaborateur: true, tables });
-    await expect.poll(() => lignes(page).count()).toBe(3);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(3);
     await page.getByRole('row', { name: /YQZ-CMP-001/ }).getByTestId('modifier-ligne-module1').click();
     await page.getByTestId('champ-nom_client').fill('Étoile Plus rénové');
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Modifications enregistrées.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Modifications enregistrées.');
     const mutations = await page.evaluate(() => window.harnais.rapports.mutations);
     expect(mutations).toHaveLength(1);
     expect(mutations[0]).toMatchObject({ type: 'upsert', table: 'campagnes_comm', base_version: 3 });
     expect(mutations[0]!.record).toMatchObject({ id: 'ex-module1-1', version_enregistrement: 4, nom_client: 'Étoile Plus rénové', est_exemple: false, est_formation: false });
-    await expect.poll(() => colonne(page, 3)).toContain('Étoile Plus rénové');
+    await expect.poll(() => colonne(page, 3), POLL).toContain('Étoile Plus rénové');
     expect(await page.evaluate(() => window.harnais.db.lireFiches('campagnes_comm'))).toEqual([]);
   });
 
@@ -623,11 +631,11 @@ describe('collaborator device', () => {
     const liste = tables.campagnes_comm as Record<string, unknown>[];
     const nouvelle = liste.map((f) => (f.id === 'ex-module1-2' ? { ...f, nom_client: 'Clinique renommée', version_enregistrement: 2 } : f));
     await page.evaluate((t) => window.harnais.changer({ tables: { campagnes_comm: t } }), nouvelle);
-    await expect.poll(() => fiche.getByText('Clinique renommée').count()).toBe(1);
+    await expect.poll(() => fiche.getByText('Clinique renommée').count(), POLL).toBe(1);
     expect(await fiche.getByText('Version 2').count()).toBe(1);
     await page.evaluate((t) => window.harnais.changer({ tables: { campagnes_comm: t } }), nouvelle.filter((f) => f.id !== 'ex-module1-2'));
     await page.getByTestId('btn-fermer-vue-module').click();
-    await expect.poll(() => lignes(page).count()).toBe(2);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(2);
     expect(await fiche.count()).toBe(0);
   });
 
@@ -637,12 +645,12 @@ describe('collaborator device', () => {
     await page.getByTestId('ajouter-module1').click();
     await remplirModule1(page);
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Action refusée pour votre rôle.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Action refusée pour votre rôle.');
     expect(await page.getByTestId('champ-nom_client').inputValue()).toBe('Pharmacie du Centre');
 
     await page.evaluate(() => window.harnais.repondre('conflit'));
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Conflit de version détecté (HTTP 409) : choisissez la version à conserver.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Conflit de version détecté (HTTP 409) : choisissez la version à conserver.');
     await page.getByTestId('liste-module1').waitFor();
     expect(await page.evaluate(() => window.harnais.rapports.dirty.at(-1))).toBe(false);
     // Both attempts of the same form carried the same operation id.
@@ -656,8 +664,8 @@ describe('collaborator device', () => {
     await page.getByTestId('ajouter-module1').click();
     await remplirModule1(page, 'Hors ligne SARL');
     await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => message(page).innerText()).toContain('Hors ligne : opération mise en brouillon local');
-    await expect.poll(() => colonne(page, 3)).toContain('Hors ligne SARL');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Hors ligne : opération mise en brouillon local');
+    await expect.poll(() => colonne(page, 3), POLL).toContain('Hors ligne SARL');
   });
 
   it('deletes one mutation per id and stops at the first refusal', async () => {
@@ -666,7 +674,7 @@ describe('collaborator device', () => {
     await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
     await page.getByRole('button', { name: 'Supprimer (3)' }).click();
     await page.getByTestId('confirmer-suppression').click();
-    await expect.poll(() => message(page).innerText()).toContain("Suppression refusée par l'appareil maître.");
+    await expect.poll(() => message(page).innerText(), POLL).toContain("Suppression refusée par l'appareil maître.");
     const mutations = await page.evaluate(() => window.harnais.rapports.mutations);
     expect(mutations.map((m) => [m.type, m.table])).toEqual([
       ['delete', 'campagnes_comm'],
@@ -681,7 +689,7 @@ describe('tools', () => {
     const page = await ouvrir();
     const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('csv-export-module1').click()]);
     expect(telechargement.suggestedFilename()).toBe('module1-14-12-2026.csv');
-    await expect.poll(() => message(page).innerText()).toContain('3 ligne(s) CSV exportée(s).');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('3 ligne(s) CSV exportée(s).');
     const chemin = await telechargement.path();
     const octets = await readFile(chemin);
     const texte = octets.toString('utf8');
@@ -689,13 +697,13 @@ describe('tools', () => {
     expect(texte.split('\r\n')).toHaveLength(4);
 
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => message(page).innerText()).toContain('3 ligne(s) importée(s) depuis le fichier CSV.');
-    await expect.poll(() => lignes(page).count()).toBe(6);
+    await expect.poll(() => message(page).innerText(), POLL).toContain('3 ligne(s) importée(s) depuis le fichier CSV.');
+    await expect.poll(() => lignes(page).count(), POLL).toBe(6);
     expect(await compte(page).innerText()).toBe('6 éléments');
     expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
     // The same file can be chosen again at once.
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => lignes(page).count()).toBe(9);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(9);
   });
 
   it('disables the export of an empty list and closes the phone drawer on a choice or a back request', async () => {
@@ -723,11 +731,11 @@ describe('tools', () => {
     });
     await lignes(page).nth(1).getByRole('button', { name: 'Ouvrir' }).click();
     await page.getByRole('button', { name: 'WhatsApp' }).click();
-    await expect.poll(() => adresses.length).toBe(1);
+    await expect.poll(() => adresses.length, POLL).toBe(1);
     const adresse = decodeURIComponent(adresses[0]!);
     expect(adresse).toContain('*Agence Test — Campagne / Devis*');
     expect(adresse).toContain(`- Total facture : 255${NBSP}000 FCFA`);
-    await expect.poll(() => message(page).innerText()).toContain('WhatsApp ouvert avec le récapitulatif de la fiche.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('WhatsApp ouvert avec le récapitulatif de la fiche.');
   });
 });
 

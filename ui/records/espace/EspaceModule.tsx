@@ -6,23 +6,14 @@ import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { permissionsDuRole } from '../../accounts/roles';
 import type { StructureOrganisme } from '../../shell/structure';
-import {
-  cleBrouillon,
-  ecrireBrouillon,
-  lireBrouillon,
-  supprimerBrouillon,
-} from '../formulaire/brouillons';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
-import { enregistrerFormulaire } from '../formulaire/enregistrement';
-import { avecValeur, formulaireEdition, formulaireNouveau, type EtatFormulaire } from '../formulaire/etat';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
-import { fichesExternes, fichesLocales } from './chargement';
+import { BarreMessage, BarreVue, EnteteListe } from './BarresEspace';
 import { DialogueSuppression } from './DialogueSuppression';
 import {
   filtrerFiches,
   FILTRE_TOUS,
-  ligneCompte,
   texteValeur,
   triApresClic,
   trierFiches,
@@ -35,6 +26,8 @@ import { MenuLigne } from './MenuLigne';
 import { MESSAGE_SANS_DROIT_SUPPRESSION, supprimerEnregistrements } from './suppression';
 import type { ActionsLigne } from './TableComplete';
 import { useDispositionTelephone } from './telephone';
+import { useFichesModule } from './useFichesModule';
+import { useFormulaireEspace } from './useFormulaireEspace';
 import { VueFiche } from './VueFiche';
 import { VueListe, type Outil } from './VueListe';
 import { actionWhatsApp, outilsListe } from './outils';
@@ -45,8 +38,7 @@ export type VueEspace = 'liste' | 'formulaire' | 'fiche';
 /** The shell's cancelable back request, offered to the workspace first. */
 export const EVENEMENT_RETOUR_MODULE = 'quorix-back-module';
 
-export const MESSAGE_CREATION_REFUSEE = "Rôle Lecteur : la création d'enregistrements n'est pas autorisée.";
-export const MESSAGE_MODIFICATION_REFUSEE = "Rôle Lecteur : la modification n'est pas autorisée.";
+export { MESSAGE_CREATION_REFUSEE, MESSAGE_MODIFICATION_REFUSEE } from './useFormulaireEspace';
 
 export interface ProprietesEspaceModule {
   config: DefinitionModule;
@@ -66,12 +58,6 @@ export interface ProprietesEspaceModule {
   onEntrainerFormulaire?: (moduleId: string) => void;
 }
 
-interface Donnees {
-  /** Module id and mode the records belong to. */
-  cle: string;
-  fiches: Fiche[];
-}
-
 interface SuppressionEnAttente {
   ids: string[];
   nom: string;
@@ -89,11 +75,6 @@ function defilementFenetre(): number {
   return typeof window === 'undefined' ? 0 : window.scrollY;
 }
 
-/** On the next frame, without animation, back to the remembered list position. */
-function restaurerDefilement(moduleId: string): void {
-  const haut = lireMemoire(moduleId)?.defilement ?? 0;
-  requestAnimationFrame(() => window.scrollTo({ top: haut, behavior: 'instant' }));
-}
 
 export function EspaceModule(p: ProprietesEspaceModule) {
   const module = p.config;
@@ -102,8 +83,6 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const cle = cleOuverture(module, formation);
 
   const [vue, setVue] = useState<VueEspace>('liste');
-  const [donnees, setDonnees] = useState<Donnees>({ cle: '', fiches: [] });
-  const [enChargement, setEnChargement] = useState(true);
   const [reglages, setReglages] = useState<ReglagesListe>(() => reglagesInitiaux(module, lireMemoire(module.id)));
   const [selection, setSelection] = useState<ReadonlySet<string>>(() => new Set());
   const [ficheOuverte, setFicheOuverte] = useState<Fiche | null>(null);
@@ -111,26 +90,57 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const [suppression, setSuppression] = useState<SuppressionEnAttente | null>(null);
   const [menuLigne, setMenuLigne] = useState<Fiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
-  const [formulaire, setFormulaireEtat] = useState<EtatFormulaire | null>(null);
   const telephone = useDispositionTelephone();
 
+  const form = useFormulaireEspace({
+    module: () => actuel.current.p.config,
+    modeFormation: () => actuel.current.p.modeFormation === true,
+    cle: () => actuel.current.cle,
+    peutEcrire: () => actuel.current.droits.peutEcrire,
+    contexte: contexteEcriture,
+    message: setMessage,
+    avantOuverture: () => {
+      if (actuel.current.vue === 'liste') memoriserDefilement();
+      setMenuLigne(null);
+      setTiroir(false);
+    },
+    montrer: () => {
+      setVue('formulaire');
+      window.scrollTo({ top: 0, behavior: 'instant' });
+    },
+    retourListe: () => {
+      setVue('liste');
+      restaurerDefilement(actuel.current.p.config.id);
+    },
+    apresEnregistrement: async (fiche) => {
+      if (fiche) setFicheOuverte(fiche);
+      await charger();
+      actuel.current.p.onDonneesModifiees?.();
+    },
+  });
+  const formulaire = form.formulaire;
+
   // Latest props and state for handlers called from events and async continuations.
-  const actuel = useRef({ p, vue, formulaire, suppression, tiroir, ficheOuverte, droits, cle });
-  actuel.current = { p, vue, formulaire, suppression, tiroir, ficheOuverte, droits, cle };
-  const refFormulaire = useRef<EtatFormulaire | null>(null);
-  const jetonChargement = useRef(0);
-  const enregistrementEnCours = useRef(false);
+  const actuel = useRef({ p, vue, formulaire, suppression, tiroir, ficheOuverte, droits, cle, chargement: true });
   const suppressionEnCours = useRef(false);
   const dernierDefilement = useRef(0);
   const defilementEnAttente = useRef<number | null>(null);
 
-  const fiches = donnees.cle === cle ? donnees.fiches : [];
-  const chargement = donnees.cle !== cle || enChargement;
-
-  function setFormulaire(f: EtatFormulaire | null) {
-    refFormulaire.current = f;
-    setFormulaireEtat(f);
-  }
+  const { fiches, chargement, donnees, charger } = useFichesModule(
+    cle,
+    () => {
+      const { p: props, cle: cleCourante } = actuel.current;
+      return {
+        cle: cleCourante,
+        table: props.config.table,
+        modeFormation: props.modeFormation === true,
+        tablesExternes: props.tablesExternes,
+      };
+    },
+    // The sheet follows its record's new version when the new list has it.
+    (liste) => setFicheOuverte((f) => (f ? (liste.find((x) => x.id === f.id) ?? f) : f)),
+  );
+  actuel.current = { p, vue, formulaire, suppression, tiroir, ficheOuverte, droits, cle, chargement };
 
   function contexteEcriture() {
     const { p: props } = actuel.current;
@@ -141,37 +151,12 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     };
   }
 
-  /** Loads the current module's records; a storage error keeps the previous list. */
-  async function charger(): Promise<void> {
-    const { p: props, cle: cleCourante } = actuel.current;
-    const modeFormation = props.modeFormation === true;
-    const table = props.config.table;
-    const numero = ++jetonChargement.current;
-    if (props.tablesExternes !== undefined && !modeFormation) {
-      const liste = fichesExternes(props.tablesExternes, table);
-      setDonnees({ cle: cleCourante, fiches: liste });
-      setEnChargement(false);
-      // The sheet follows the record's new version when the new list has it.
-      setFicheOuverte((f) => (f ? (liste.find((x) => x.id === f.id) ?? f) : f));
-      return;
-    }
-    setEnChargement(true);
-    try {
-      const liste = await fichesLocales(table, modeFormation);
-      if (numero === jetonChargement.current) setDonnees({ cle: cleCourante, fiches: liste });
-    } catch {
-      if (numero === jetonChargement.current) setDonnees((d) => (d.cle === cleCourante ? d : { cle: cleCourante, fiches: [] }));
-    } finally {
-      if (numero === jetonChargement.current) setEnChargement(false);
-    }
-  }
-
   // Opening a module, also when the training mode changes. A layout effect: its cleanup must
   // keep the list position of the module being left before the new content's scroll events.
   useLayoutEffect(() => {
     const memoire = lireMemoire(module.id);
     setVue('liste');
-    setFormulaire(null);
+    form.oublier();
     setFicheOuverte(null);
     setSelection(new Set());
     setMessage('');
@@ -190,25 +175,27 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   // Once the reopened module's list is drawn, back to where it was left.
   useLayoutEffect(() => {
     const haut = defilementEnAttente.current;
-    if (haut === null || donnees.cle !== cle || enChargement) return;
+    if (haut === null || chargement) return;
     defilementEnAttente.current = null;
+    dernierDefilement.current = haut;
     window.scrollTo({ top: haut, behavior: 'instant' });
-  }, [donnees, enChargement]);
+  }, [donnees, chargement]);
 
   // New external tables (collaborator refresh): reload.
   useEffect(() => {
     if (p.tablesExternes !== undefined && !formation) void charger();
   }, [p.tablesExternes]);
 
-  // The list's scroll position, kept while the list is shown, so leaving the module remembers it.
+  // The list's scroll position, kept while a loaded list is shown, so leaving the module
+  // remembers it. Scroll events arrive a frame late: the view is checked when they arrive.
   useEffect(() => {
-    if (vue !== 'liste') return;
     const surDefilement = () => {
-      dernierDefilement.current = defilementFenetre();
+      const etat = actuel.current;
+      if (etat.vue === 'liste' && !etat.chargement) dernierDefilement.current = defilementFenetre();
     };
     window.addEventListener('scroll', surDefilement, { passive: true });
     return () => window.removeEventListener('scroll', surDefilement);
-  }, [vue]);
+  }, []);
 
   const triees = useMemo(
     () => trierFiches(module, fiches, reglages.colonneTri, reglages.sensTri),
@@ -243,6 +230,13 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     });
   }
 
+  /** On the next frame, without animation, back to the remembered list position. */
+  function restaurerDefilement(moduleId: string): void {
+    const haut = lireMemoire(moduleId)?.defilement ?? 0;
+    dernierDefilement.current = haut;
+    requestAnimationFrame(() => window.scrollTo({ top: haut, behavior: 'instant' }));
+  }
+
   function memoriserDefilement() {
     dernierDefilement.current = defilementFenetre();
     memoriserListe(module.id, { defilement: dernierDefilement.current });
@@ -256,94 +250,13 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     window.scrollTo({ top: 0, behavior: 'instant' });
   }
 
-  function ouvrirNouveau() {
-    if (!actuel.current.droits.peutEcrire) {
-      setMessage(MESSAGE_CREATION_REFUSEE);
-      return;
-    }
-    memoriserDefilement();
-    const brouillon = lireBrouillon(cleBrouillon(module.id, formation));
-    setFormulaire(formulaireNouveau(module, brouillon));
-    setMenuLigne(null);
-    setTiroir(false);
-    setVue('formulaire');
-    window.scrollTo({ top: 0, behavior: 'instant' });
-  }
-
-  function ouvrirEdition(fiche: Fiche) {
-    if (!actuel.current.droits.peutEcrire) {
-      setMessage(MESSAGE_MODIFICATION_REFUSEE);
-      return;
-    }
-    if (actuel.current.vue === 'liste') memoriserDefilement();
-    setFormulaire(formulaireEdition(module, fiche));
-    setMenuLigne(null);
-    setVue('formulaire');
-    window.scrollTo({ top: 0, behavior: 'instant' });
-  }
-
-  function changerValeur(cleChamp: string, valeur: unknown) {
-    const f = refFormulaire.current;
-    if (!f) return;
-    const n = avecValeur(f, cleChamp, valeur);
-    setFormulaire(n);
-    if (n.idEdite === null) ecrireBrouillon(cleBrouillon(module.id, formation), n.valeurs);
-  }
 
   /** Back to the list; a form with unsaved changes asks first unless forced. */
   function revenirListe(force = false) {
-    const f = refFormulaire.current;
-    if (!force && actuel.current.vue === 'formulaire' && f?.dirty) {
-      setFormulaire({ ...f, dialogue: true });
-      return;
-    }
-    setFormulaire(null);
+    if (actuel.current.vue === 'formulaire' && !form.peutFermer(force)) return;
+    form.oublier();
     setVue('liste');
     restaurerDefilement(module.id);
-  }
-
-  async function enregistrer() {
-    const f = refFormulaire.current;
-    if (!f || enregistrementEnCours.current) return;
-    enregistrementEnCours.current = true;
-    const cleDepart = actuel.current.cle;
-    try {
-      const issue = await enregistrerFormulaire(module, f, actuel.current.droits.peutEcrire, contexteEcriture());
-      // The module or mode changed while saving: that form is gone.
-      if (actuel.current.cle !== cleDepart) return;
-      const courant = refFormulaire.current ?? f;
-      switch (issue.etat) {
-        case 'refuse':
-          setMessage(issue.message);
-          return;
-        case 'invalide':
-          setFormulaire({ ...courant, erreurs: issue.erreurs, dialogue: false });
-          return;
-        case 'echec':
-          setMessage(issue.message);
-          if (issue.conflit) {
-            // The conflict dialog takes over; the form closes without the guard.
-            setFormulaire(null);
-            setVue('liste');
-            restaurerDefilement(module.id);
-          } else {
-            setFormulaire({ ...courant, erreurs: {}, dialogue: false });
-          }
-          return;
-        case 'reussi':
-          if (issue.creation) supprimerBrouillon(cleBrouillon(module.id, formation));
-          setMessage(issue.message);
-          setFormulaire(null);
-          if (issue.fiche) setFicheOuverte(issue.fiche);
-          await charger();
-          actuel.current.p.onDonneesModifiees?.();
-          setVue('liste');
-          restaurerDefilement(module.id);
-          return;
-      }
-    } finally {
-      enregistrementEnCours.current = false;
-    }
   }
 
   function demanderSuppression(ids: string[], nom: string) {
@@ -391,7 +304,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     const surRetour = (e: Event) => {
       const etat = actuel.current;
       if (etat.formulaire?.dialogue) {
-        setFormulaire({ ...etat.formulaire, dialogue: false });
+        form.fermerDialogue();
       } else if (etat.tiroir) {
         setTiroir(false);
       } else if (etat.suppression) {
@@ -410,8 +323,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   revenirListeRef.current = revenirListe;
 
   // Row handlers stay the same object for the workspace's life, so unchanged rows never redraw.
-  const refActions = useRef({ ouvrirFiche, ouvrirEdition });
-  refActions.current = { ouvrirFiche, ouvrirEdition };
+  const refActions = useRef({ ouvrirFiche, ouvrirEdition: form.ouvrirEdition });
+  refActions.current = { ouvrirFiche, ouvrirEdition: form.ouvrirEdition };
   const actionsLigne = useMemo<ActionsLigne>(
     () => ({
       basculer: (id) =>
@@ -452,47 +365,18 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   return (
     <section class="quorix-espace" data-testid={'module-' + module.id} aria-label={module.nom}>
       {vue === 'liste' ? (
-        <header class="quorix-espace-entete">
-          <h2>{module.nom}</h2>
-          <p class="quorix-espace-compte">{ligneCompte(visibles, droits.peutEcrire)}</p>
-        </header>
+        <EnteteListe module={module} visibles={visibles} peutEcrire={droits.peutEcrire} />
       ) : (
-        <div class="quorix-barre-vue" data-testid="barre-contextuelle-module">
-          <button
-            type="button"
-            class="quorix-bouton-discret"
-            data-testid="btn-retour-vue-module"
-            onClick={() => revenirListe(false)}
-          >
-            Retour
-          </button>
-          <strong class="quorix-barre-vue-titre">
-            {(vue === 'fiche' ? 'Fiche · ' : formulaire?.idEdite != null ? 'Modifier · ' : 'Nouveau · ') + module.objetCentral}
-          </strong>
-          <button
-            type="button"
-            class="quorix-bouton-discret"
-            data-testid="btn-fermer-vue-module"
-            onClick={() => revenirListe(false)}
-          >
-            {vue === 'fiche' ? 'Fermer' : 'Annuler'}
-          </button>
-          {!telephone && (
-            <button type="button" class="quorix-bouton quorix-retour-liste" onClick={() => revenirListe(false)}>
-              Retour à la liste
-            </button>
-          )}
-        </div>
+        <BarreVue
+          objetCentral={module.objetCentral}
+          vue={vue}
+          edition={formulaire?.idEdite != null}
+          telephone={telephone}
+          onRetour={() => revenirListe(false)}
+        />
       )}
 
-      {message !== '' && (
-        <div class="quorix-message-module" role="status" data-testid="message-info-module">
-          <span>{message}</span>
-          <button type="button" class="quorix-bouton-discret" onClick={() => setMessage('')}>
-            Fermer
-          </button>
-        </div>
-      )}
+      <BarreMessage message={message} onFermer={() => setMessage('')} />
 
       {vue === 'liste' && (
         <VueListe
@@ -516,7 +400,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           onEffacerFiltres={() => changerReglages({ recherche: '', filtre: FILTRE_TOUS })}
           onTri={(cleColonne) => changerReglages(triApresClic(reglages, cleColonne))}
           onToutSelectionner={toutSelectionner}
-          onAjouter={ouvrirNouveau}
+          onAjouter={form.ouvrirNouveau}
           onSupprimerSelection={() => demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)}
           onBasculerTiroir={() => setTiroir((t) => !t)}
           onMenu={setMenuLigne}
@@ -530,8 +414,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           devise={p.devise}
           modeFormation={formation}
           onEntrainer={p.onEntrainerFormulaire ? () => p.onEntrainerFormulaire?.(module.id) : undefined}
-          onChanger={changerValeur}
-          onEnregistrer={() => void enregistrer()}
+          onChanger={form.changer}
+          onEnregistrer={() => void form.enregistrer()}
           onAnnuler={() => revenirListe(false)}
         />
       )}
@@ -543,7 +427,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           devise={p.devise}
           peutEcrire={droits.peutEcrire}
           peutSupprimer={droits.peutSupprimer}
-          onModifier={() => ouvrirEdition(ficheOuverte)}
+          onModifier={() => form.ouvrirEdition(ficheOuverte)}
           onSupprimer={() =>
             demanderSuppression([texteValeur(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
           }
@@ -559,7 +443,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           peutSupprimer={droits.peutSupprimer}
           onFermer={() => setMenuLigne(null)}
           onOuvrir={ouvrirFiche}
-          onModifier={ouvrirEdition}
+          onModifier={form.ouvrirEdition}
           onSupprimer={(f) => demanderSuppression([texteValeur(f.id)], nomAffichageFiche(f))}
         />
       )}
@@ -574,9 +458,9 @@ export function EspaceModule(p: ProprietesEspaceModule) {
 
       {vue === 'formulaire' && formulaire?.dialogue && (
         <DialogueSaisie
-          onContinuer={() => refFormulaire.current && setFormulaire({ ...refFormulaire.current, dialogue: false })}
+          onContinuer={form.fermerDialogue}
           onAbandonner={() => revenirListe(true)}
-          onEnregistrer={() => void enregistrer()}
+          onEnregistrer={() => void form.enregistrer()}
         />
       )}
     </section>
