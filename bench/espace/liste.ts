@@ -4,7 +4,7 @@
 // painted updated list (median of 20 keystrokes). Prints medians; never fails on a target.
 // Usage: node bench/lancer.mjs bench/espace/liste.ts
 import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
@@ -133,6 +133,8 @@ export default async function () {
   const dossier = await construireHarnais();
   const [harnais, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
   try {
+    // The figures scale with the machine's load; print it beside them.
+    console.log(`charge moyenne (1 min) au départ : ${loadavg()[0]!.toFixed(1)}`);
     for (const nombre of [1000, 5000]) {
       const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
       await page.goto(harnais.url);
