@@ -25,10 +25,7 @@ bool has_type(const boost::json::value& v, ArgType type) {
 
 }  // namespace
 
-std::string CommandArgs::text(std::string_view name) const {
-  const auto& s = values_.at(name).as_string();
-  return {s.data(), s.size()};
-}
+std::string_view CommandArgs::text(std::string_view name) const { return values_.at(name).as_string(); }
 
 double CommandArgs::number(std::string_view name) const { return values_.at(name).to_number<double>(); }
 
@@ -60,7 +57,6 @@ CommandResult CommandTable::invoke(std::string_view name, const boost::json::val
     return CommandResult::failure("Arguments invalides pour " + std::string(name) + " : un objet JSON est attendu");
   }
 
-  boost::json::object converted;
   for (const auto& spec : specs) {
     const auto* v = given->if_contains(spec.name);
     if (v == nullptr || v->is_null()) {
@@ -70,10 +66,9 @@ CommandResult CommandTable::invoke(std::string_view name, const boost::json::val
       return CommandResult::failure("Argument invalide pour " + std::string(name) + " : " + spec.name + " doit être " +
                                     type_name(spec.type));
     }
-    converted[spec.name] = *v;
   }
   try {
-    return handler(CommandArgs(std::move(converted)));
+    return handler(CommandArgs(*given));
   } catch (const std::exception& e) {
     return CommandResult::failure("Erreur interne de la commande " + std::string(name) + " : " + e.what());
   }

@@ -20,16 +20,17 @@ struct ArgSpec {
   ArgType type;
 };
 
-/// Arguments after conversion; accessors only return what the command's spec declared.
+/// Checked arguments, read in place (a snapshot argument can weigh megabytes: no copies).
+/// Accessors are only called for arguments the command declared, which invoke() has checked.
 class CommandArgs {
  public:
-  explicit CommandArgs(boost::json::object values) : values_(std::move(values)) {}
-  std::string text(std::string_view name) const;
+  explicit CommandArgs(const boost::json::object& values) : values_(values) {}
+  std::string_view text(std::string_view name) const;
   double number(std::string_view name) const;
   bool boolean(std::string_view name) const;
 
  private:
-  boost::json::object values_;
+  const boost::json::object& values_;
 };
 
 /// A command's outcome: a JSON value, or a French sentence for the user.

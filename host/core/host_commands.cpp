@@ -12,8 +12,8 @@ void register_local_commands(CommandTable& table, LocalMachine machine) {
              {"contenuBase64", ArgType::Text},
              {"ouvrirApres", ArgType::Boolean}},
             [machine](const CommandArgs& args) {
-              const SaveRequest request{args.text("dossierApp"), args.text("nomFichier"), args.text("contenuBase64"),
-                                        args.boolean("ouvrirApres")};
+              const SaveRequest request{std::string(args.text("dossierApp")), std::string(args.text("nomFichier")),
+                                        std::string(args.text("contenuBase64")), args.boolean("ouvrirApres")};
               const auto outcome = save_local_file(request, resolve_documents_dir(machine.folders()), machine.launcher);
               if (!outcome.ok) return CommandResult::failure(outcome.path_or_error);
               return CommandResult::success(boost::json::string(to_valid_utf8(outcome.path_or_error)));
