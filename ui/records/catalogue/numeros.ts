@@ -1,4 +1,7 @@
 // Default values of new records: generated reference numbers and today's date.
+import { dateDuJour } from '../dates/conversions';
+
+export { dateDuJour };
 
 /**
  * Generated reference number: prefix, four-digit year, "-", last four digits of the time in ms
@@ -8,14 +11,6 @@ export function numeroGenere(prefixe: string, maintenant: Date = new Date()): st
   const annee = String(maintenant.getFullYear()).padStart(4, '0');
   const fin = String(Math.abs(maintenant.getTime()) % 10000).padStart(4, '0');
   return `${prefixe}${annee}-${fin}`;
-}
-
-/** Today's local date as "JJ/MM/AAAA". */
-export function dateDuJour(maintenant: Date = new Date()): string {
-  const jj = String(maintenant.getDate()).padStart(2, '0');
-  const mm = String(maintenant.getMonth() + 1).padStart(2, '0');
-  const aaaa = String(maintenant.getFullYear()).padStart(4, '0');
-  return `${jj}/${mm}/${aaaa}`;
 }
 
 /** An `auto` generator giving a fresh number with this prefix. */
