@@ -273,10 +273,22 @@ describe('list position', () => {
     modifie_le: `2026-12-01T00:00:${String(i).padStart(2, '0')}.000Z`,
   }));
 
+  /** Scrolls like a user: the list only learns the position from the scroll event, a frame later. */
+  async function defilerVers(page: Page, haut: number): Promise<void> {
+    await page.evaluate(
+      (y) =>
+        new Promise<void>((ok) => {
+          window.addEventListener('scroll', () => ok(), { once: true });
+          window.scrollTo(0, y);
+        }),
+      haut,
+    );
+    expect(await page.evaluate(() => window.scrollY)).toBe(haut);
+  }
+
   it('comes back to the list where it was left, from the sheet and from another module', async () => {
     const page = await ouvrir({}, { exemples: false, fiches: nombreuses, hauteur: 600 });
-    await page.evaluate(() => window.scrollTo(0, 1500));
-    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(1500);
+    await defilerVers(page, 1500);
     const ligne = page.getByRole('row', { name: /DOS-2026-0050/ });
     await ligne.getByRole('button', { name: 'Ouvrir' }).click();
     await page.getByTestId('fiche-module1').waitFor();
@@ -290,8 +302,7 @@ describe('list position', () => {
     await chargee(page);
     await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(1500);
 
-    await page.evaluate(() => window.scrollTo(0, 900));
-    await expect.poll(() => page.evaluate(() => window.scrollY), POLL).toBe(900);
+    await defilerVers(page, 900);
     await page.evaluate(() => window.harnais.changer({ module: 'module2' }));
     await chargee(page, 'module2');
     await page.evaluate(() => window.scrollTo(0, 0));
