@@ -10,11 +10,11 @@ import { connecter, creerCompteProprietaire } from './sessions';
 import { comptes, compteCourant, erreurDemarrage, modeCollaborateur, pret, raisonVerrouillage, verrouille } from './etat';
 import { EcranProvisoire } from './ecrans/EcranProvisoire';
 import { NOM_PRODUIT } from './produit';
-import { installerApparence, installerClavier, installerDisposition, installerFinDeSessionAuto, installerRetour } from './surveillances';
+import { installerApparence, installerClavier, installerDisposition, installerDonnees, installerFinDeSessionAuto, installerRetour } from './surveillances';
 
 export function Application() {
   useEffect(() => {
-    const arrets = [installerApparence(), installerDisposition(), installerClavier(), installerRetour(), installerFinDeSessionAuto()];
+    const arrets = [installerApparence(), installerDisposition(), installerClavier(), installerRetour(), installerDonnees(), installerFinDeSessionAuto()];
     void demarrer();
     return () => arrets.forEach((a) => a());
   }, []);

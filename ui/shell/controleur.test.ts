@@ -2,7 +2,12 @@
 // The controller's operations against a fake IndexedDB: boot, owner creation, session restore,
 // lock, counts, navigation rights, the unsaved-changes guard and the order of the back handler.
 import 'fake-indexeddb/auto';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { effect } from '@preact/signals';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { signalerDonneesModifiees } from '../base/donnees';
+import { demandeEspace } from './canal-espace';
+import { enregistrerCoucheRetour, fermerPremiereCouche } from './couches-retour';
+import { installerDonnees } from './surveillances';
 import { hacherSecret } from '../records/crypto';
 import { ecrireCompte, ecrireFiche, ecrireParametre, lireComptes, lireParametre, supprimerBase, type Compte, type EntreeJournal } from '../records/db';
 import { lireJournalComplet } from '../records/journal';
@@ -150,6 +155,25 @@ describe('boot and owner creation', () => {
     expect(etat.totalFiches.value).toBe(3);
   });
 
+  it('the latest count wins over an earlier one still reading, and a data change recounts', async () => {
+    await ecrireFiche('campagnes_comm', { nom_client: 'A' }, 'p');
+    const lente = c.compterFiches();
+    etat.modeCollaborateur.value = true;
+    etat.tablesExternes.value = { campagnes_comm: [{ id: 'x' }, { id: 'y' }, { id: 'z' }] };
+    await c.compterFiches();
+    await lente;
+    expect(etat.compteurs.value.module1).toBe(3);
+
+    etat.modeCollaborateur.value = false;
+    const arret = installerDonnees();
+    try {
+      signalerDonneesModifiees();
+      await vi.waitFor(() => expect(etat.compteurs.value.module1).toBe(1));
+    } finally {
+      arret();
+    }
+  });
+
   it('counts the external tables on a collaborator device', async () => {
     etat.modeCollaborateur.value = true;
     etat.tablesExternes.value = { tarifs_comm: [{ id: 'a' }, { id: 'b', est_formation: true }, { id: 'c', est_formation: false }] };
@@ -284,6 +308,55 @@ describe('navigation', () => {
       ]);
     } finally {
       window.removeEventListener(c.EVENEMENT_RETOUR_MODULE, ecouteur);
+    }
+  });
+
+  it('a registered layer closes by its priority among the backup dialog and the conflicts', () => {
+    session('proprietaire');
+    let visionneuse = true;
+    const retirer = enregistrerCoucheRetour({ nom: 'visionneuse-test', priorite: 15, ouverte: () => visionneuse, fermer: () => (visionneuse = false) });
+    try {
+      etat.dialogueSauvegarde.value = {};
+      etat.conflits.value = [{}];
+      const ordre: string[] = [];
+      for (let i = 0; i < 3; i++) {
+        const avant = [etat.dialogueSauvegarde.value !== null, visionneuse, etat.conflits.value.length > 0];
+        c.gererRetour();
+        const apres = [etat.dialogueSauvegarde.value !== null, visionneuse, etat.conflits.value.length > 0];
+        ordre.push(['sauvegarde', 'visionneuse', 'conflits'][avant.findIndex((v, j) => v !== apres[j])]!);
+      }
+      expect(ordre).toEqual(['sauvegarde', 'visionneuse', 'conflits']);
+    } finally {
+      retirer();
+    }
+    visionneuse = true;
+    expect(fermerPremiereCouche()).toBe(false);
+  });
+
+  it('opening a module always asks the workspace to reset, also the module already open', () => {
+    session('proprietaire');
+    const demandes: string[] = [];
+    const arret = effect(() => void demandes.push(demandeEspace.value.type + demandeEspace.value.numero));
+    demandes.length = 0;
+    try {
+      c.ouvrirModule('module2');
+      etat.vueEspace.value = 'fiche';
+      c.ouvrirModule('module2');
+      expect(etat.vueEspace.value).toBe('liste');
+      expect(etat.historique.value).toEqual([{ ecran: 'accueil' }]);
+      c.revenirListeModule();
+      c.ouvrirModule('module4', { formation: true });
+      expect(etat.modeFormation.value).toBe(true);
+      c.ouvrirModule('module4');
+      expect(etat.modeFormation.value).toBe(true);
+      c.ouvrirModule('module4', { formation: false });
+      expect(etat.modeFormation.value).toBe(false);
+      c.ouvrirEcran('aide');
+      c.revenirListeModule();
+      expect(demandes.map((d) => d.replace(/\d+$/, ''))).toEqual(['ouvrir', 'ouvrir', 'liste', 'ouvrir', 'ouvrir', 'ouvrir']);
+      expect(new Set(demandes).size).toBe(demandes.length);
+    } finally {
+      arret();
     }
   });
 

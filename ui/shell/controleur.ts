@@ -5,6 +5,9 @@ import { batch, signal } from '@preact/signals';
 import { CATALOGUE, moduleParId } from '../records/catalogue';
 import { lireComptes, lireFiches, type EntreeJournal, type TableModule } from '../records/db';
 import { lireJournalRecent } from '../records/journal';
+import { creerGardeDernier } from '../base/donnees';
+import { demanderEspace } from './canal-espace';
+import { enregistrerCoucheRetour, fermerPremiereCouche } from './couches-retour';
 import { ecranAutorise } from './droits';
 import * as etat from './etat';
 import { empilerHistorique, resoudreRetour, type EntreeNavigation } from './navigation';
@@ -73,18 +76,34 @@ export function quitterSansEnregistrer(): void {
   action?.();
 }
 
-export function ouvrirModule(moduleId: string): void {
+export interface OptionsOuvertureModule {
+  /** Turns the training mode on or off on the way (training's "start practice"). */
+  formation?: boolean;
+}
+
+/**
+ * Opens a module's workspace, also the one already open: the workspace always starts again from
+ * its list (the shell and the workspace then agree on the view and on unsaved changes).
+ */
+export function ouvrirModule(moduleId: string, options: OptionsOuvertureModule = {}): void {
   protegerNavigation(() => {
     batch(() => {
       etat.historique.value = empilerHistorique(etat.historique.value, entreeCourante(), { ecran: 'module', moduleId });
       etat.dirty.value = false;
       etat.vueEspace.value = 'liste';
+      if (options.formation !== undefined) etat.modeFormation.value = options.formation;
       etat.moduleCourant.value = moduleId;
       etat.ecranCourant.value = 'module';
       fermerTiroirs();
+      demanderEspace('ouvrir');
     });
     defiler();
   });
+}
+
+/** Asks the open workspace to go back to its list (through its unsaved-changes guard). */
+export function revenirListeModule(): void {
+  if (etat.ecranCourant.value === 'module') demanderEspace('liste');
 }
 
 export function ecranPermis(ecran: IdEcran): boolean {
@@ -133,14 +152,7 @@ export function gererRetour(): void {
     etat.navigationEnAttente.value = null;
     return;
   }
-  if (etat.dialogueSauvegarde.value) {
-    etat.dialogueSauvegarde.value = null;
-    return;
-  }
-  if (etat.conflits.value.length > 0) {
-    etat.conflits.value = [];
-    return;
-  }
+  if (fermerPremiereCouche()) return;
   if (etat.tiroirPrincipalOuvert.value || etat.tiroirPlusOuvert.value) {
     fermerTiroirs();
     return;
@@ -157,8 +169,25 @@ export function gererRetour(): void {
   if (precedent.ecran === 'accueil') void compterFiches();
 }
 
-/** Refreshes the per-module counts of records that are not practice records. */
+// The backup dialog and the conflict list are closed by the back rule before the drawers.
+enregistrerCoucheRetour({
+  nom: 'sauvegarde',
+  priorite: 10,
+  ouverte: () => etat.dialogueSauvegarde.value !== null,
+  fermer: () => (etat.dialogueSauvegarde.value = null),
+});
+enregistrerCoucheRetour({
+  nom: 'conflits',
+  priorite: 20,
+  ouverte: () => etat.conflits.value.length > 0,
+  fermer: () => (etat.conflits.value = []),
+});
+
+const gardeComptage = creerGardeDernier();
+
+/** Refreshes the per-module counts of records that are not practice records; the latest call wins. */
 export async function compterFiches(): Promise<void> {
+  const ticket = gardeComptage.debut();
   const nonFormation = (liste: unknown) =>
     Array.isArray(liste) ? liste.filter((f) => !(f && typeof f === 'object' && (f as { est_formation?: unknown }).est_formation === true)).length : 0;
   const resultat: Record<string, number> = {};
@@ -175,7 +204,7 @@ export async function compterFiches(): Promise<void> {
       }),
     );
   }
-  etat.compteurs.value = resultat;
+  if (gardeComptage.estDernier(ticket)) etat.compteurs.value = resultat;
 }
 
 /** The definition of the module shown by the workspace (the first one for an unknown id). */

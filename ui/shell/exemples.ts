@@ -1,8 +1,8 @@
 // The dashboard's "Charger des exemples (5 modules)": the sample records of every module, written
-// as the signed-in account, then the counts refreshed.
+// as the signed-in account, then every view of the records told.
 import { signal } from '@preact/signals';
 import { genererExemples } from '../records/exemples';
-import { compterFiches } from './controleur';
+import { signalerDonneesModifiees } from '../base/donnees';
 import { compteCourant } from './etat';
 
 export const exemplesEnCours = signal(false);
@@ -16,6 +16,6 @@ export async function chargerExemples(): Promise<void> {
     // Nothing was written (one transaction); the button stays for another try.
   } finally {
     exemplesEnCours.value = false;
-    await compterFiches();
+    signalerDonneesModifiees();
   }
 }

@@ -6,7 +6,8 @@ import { LIMITE_INACTIVITE_MS, PERIODE_CONTROLE_MS, RAISON_ARRIERE_PLAN, RAISON_
 import { surveillerInactivite } from '../accounts/verrouillage-auto';
 import { appliquerAffichage, lireAffichage } from './affichage';
 import { actionsCollaborateur } from './collaborateur';
-import { EVENEMENT_RETOUR, gererRetour } from './controleur';
+import { revisionDonnees } from '../base/donnees';
+import { compterFiches, EVENEMENT_RETOUR, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from './disposition';
 import { affichage, compteCourant, ecranCourant, modeCollaborateur, pret, telephone, theme, verrouille } from './etat';
@@ -107,6 +108,16 @@ export function installerClavier(): () => void {
     window.visualViewport?.removeEventListener('resize', surRedimension);
     racine.classList.remove(CLASSE_CLAVIER);
   };
+}
+
+/** Records changed outside the open workspace: the counts follow. */
+export function installerDonnees(): () => void {
+  let premier = true;
+  return effect(() => {
+    void revisionDonnees.value;
+    if (premier) premier = false;
+    else void compterFiches();
+  });
 }
 
 export function installerRetour(): () => void {

@@ -56,6 +56,13 @@ export interface ProprietesEspaceModule {
   onDirtyChange?: (dirty: boolean) => void;
   onVueChange?: (vue: VueEspace, titre: string) => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
+  /**
+   * The shell's latest request, acted on once per new number: "ouvrir" resets the workspace as
+   * when a module opens (also the module already open), "liste" leaves the form or sheet.
+   */
+  demande?: { numero: number; type: 'ouvrir' | 'liste' };
+  /** Moves when records changed outside the workspace: the list reloads. */
+  revisionDonnees?: number;
 }
 
 interface SuppressionEnAttente {
@@ -81,6 +88,10 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const formation = p.modeFormation === true;
   const droits = permissionsDuRole(p.role ?? 'proprietaire');
   const cle = cleOuverture(module, formation);
+  // Number of the shell's latest "ouvrir" request: a new one resets like a new module.
+  const derniereOuverture = useRef(0);
+  if (p.demande?.type === 'ouvrir') derniereOuverture.current = p.demande.numero;
+  const ouverture = derniereOuverture.current;
 
   const [vue, setVue] = useState<VueEspace>('liste');
   const [reglages, setReglages] = useState<ReglagesListe>(() => reglagesInitiaux(module, lireMemoire(module.id)));
@@ -170,7 +181,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     return () => {
       memoriserListe(module.id, { defilement: dernierDefilement.current });
     };
-  }, [cle]);
+  }, [cle, ouverture]);
 
   // Once the reopened module's list is drawn, back to where it was left.
   useLayoutEffect(() => {
@@ -180,6 +191,23 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     dernierDefilement.current = haut;
     window.scrollTo({ top: haut, behavior: 'instant' });
   }, [donnees, chargement]);
+
+  // The shell's "liste" request: leave the form (through its guard) or the sheet.
+  const demandeTraitee = useRef(p.demande?.numero ?? 0);
+  useEffect(() => {
+    const d = p.demande;
+    if (!d || d.numero === demandeTraitee.current) return;
+    demandeTraitee.current = d.numero;
+    if (d.type === 'liste' && actuel.current.vue !== 'liste') revenirListeRef.current(false);
+  }, [p.demande?.numero]);
+
+  // Records changed elsewhere (sync cycle, import, restore, samples): reload; the latest load wins.
+  const revisionVue = useRef(p.revisionDonnees);
+  useEffect(() => {
+    if (p.revisionDonnees === revisionVue.current) return;
+    revisionVue.current = p.revisionDonnees;
+    void charger();
+  }, [p.revisionDonnees]);
 
   // New external tables (collaborator refresh): reload.
   useEffect(() => {
@@ -209,13 +237,14 @@ export function EspaceModule(p: ProprietesEspaceModule) {
 
   // Reports to the shell.
   const dirty = vue === 'formulaire' && formulaire?.dirty === true;
+  // Reported again after every reset, so the shell never keeps an older idea of the view.
   useEffect(() => {
     p.onDirtyChange?.(dirty);
-  }, [dirty]);
+  }, [dirty, ouverture]);
   const titre = titreVue(module, vue, formulaire?.idEdite != null);
   useEffect(() => {
     p.onVueChange?.(vue, titre);
-  }, [vue, titre]);
+  }, [vue, titre, ouverture]);
 
   function changerReglages(partiel: Partial<ReglagesListe>) {
     setReglages((r) => {

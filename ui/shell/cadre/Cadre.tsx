@@ -1,11 +1,11 @@
 // The full frame around the current screen: banners, header, sidebar, contextual bar, bottom bar,
-// drawers and dialogs.
+// drawers and the global layers.
 import { barreLateraleRepliee } from '../etat';
 import { Bannieres } from './Bannieres';
 import { BarreContextuelle, BarreInferieure } from './Barres';
 import { BarreLaterale } from './BarreLaterale';
-import { DialogueProtection } from './DialogueProtection';
-import { EcranCourant } from './EcranCourant';
+import { EcranCourant } from './carte-ecrans';
+import { CouchesGlobales } from './couches';
 import { Entete } from './Entete';
 import { TiroirPlus, TiroirPrincipal } from './Tiroirs';
 import './cadre.css';
@@ -27,7 +27,7 @@ export function Cadre() {
       <BarreInferieure />
       <TiroirPrincipal />
       <TiroirPlus />
-      <DialogueProtection />
+      <CouchesGlobales />
     </div>
   );
 }

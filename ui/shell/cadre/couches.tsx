@@ -1,0 +1,17 @@
+// Global layers: dialogs that any screen can raise (conflicts, backup, the document viewer…).
+// Each renders nothing while inactive; a feature adds its layer here, one entry, and registers
+// how the back rule closes it (couches-retour.ts).
+import type { ComponentType } from 'preact';
+import { DialogueProtection } from './DialogueProtection';
+
+export const COUCHES_GLOBALES: readonly ComponentType[] = [DialogueProtection];
+
+export function CouchesGlobales() {
+  return (
+    <>
+      {COUCHES_GLOBALES.map((Couche, i) => (
+        <Couche key={i} />
+      ))}
+    </>
+  );
+}

@@ -1,0 +1,34 @@
+// The module workspace as the shell shows it: the current module with the account's rights, the
+// organisation, the training mode, the channel's requests and the "data changed" revision; the
+// workspace reports its view and unsaved changes back.
+import { revisionDonnees } from '../../base/donnees';
+import { EspaceModule } from '../../records/espace';
+import { demandeEspace } from '../canal-espace';
+import { compterFiches, moduleAffiche } from '../controleur';
+import { compteCourant, dirty, modeCollaborateur, modeFormation, moduleCourant, structure, tablesExternes, vueEspace } from '../etat';
+
+export function EcranModule() {
+  const s = structure.value;
+  const compte = compteCourant.value;
+  return (
+    <EspaceModule
+      config={moduleAffiche()}
+      utilisateur={compte?.identifiant ?? ''}
+      // No account means no rights: the workspace reads an unknown role as a reader's.
+      role={compte?.role ?? 'lecteur'}
+      devise={s.devise}
+      structure={s}
+      modeFormation={modeFormation.value}
+      tablesExternes={modeCollaborateur.value ? tablesExternes.value : undefined}
+      demande={demandeEspace.value}
+      revisionDonnees={revisionDonnees.value}
+      onDirtyChange={(d) => (dirty.value = d)}
+      onVueChange={(v) => (vueEspace.value = v)}
+      onEntrainerFormulaire={(id) => {
+        moduleCourant.value = id;
+        modeFormation.value = true;
+      }}
+      onDonneesModifiees={() => void compterFiches()}
+    />
+  );
+}
