@@ -9,6 +9,7 @@ PACKAGES=(
   libwebkit2gtk-4.1-dev libboost-json1.81-dev libbrotli-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium
+  zbar-tools librsvg2-bin
   nodejs npm
 )
 missing=()
