@@ -1,0 +1,12 @@
+// Team invitations: six-digit codes valid 15 minutes, their stored list and their message.
+export * from './types';
+export * from './regles';
+export { messageInvitation, heureMinutes } from './message';
+export {
+  lireInvitations,
+  lireInvitationsDans,
+  ecrireInvitationsDans,
+  modifierInvitations,
+  invitationsConnues,
+  retenirInvitations,
+} from './stockage';
