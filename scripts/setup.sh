@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium
   zbar-tools librsvg2-bin
+  qpdf poppler-utils
   nodejs npm
 )
 missing=()

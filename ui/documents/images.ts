@@ -1,0 +1,28 @@
+// The organisation's images as a document may show them: enabled and well formed, else none.
+import type { StructureOrganisme } from '../shell/structure';
+import { imageSure } from './echappement';
+
+export interface ImagesDocument {
+  logo?: string;
+  signature?: string;
+  cachet?: string;
+}
+
+export function imagesDocument(s: StructureOrganisme): ImagesDocument {
+  return {
+    logo: s.afficherLogo ? imageSure(s.logoDataUrl) : undefined,
+    signature: s.apposerSignature ? imageSure(s.signatureDataUrl) : undefined,
+    cachet: s.apposerCachet ? imageSure(s.cachetDataUrl) : undefined,
+  };
+}
+
+/** The signature block's texts, shared by the PDF, the print and the viewer. */
+export function textesSignature(s: StructureOrganisme, date: string) {
+  const ville = (s.villeSignature ?? '').trim();
+  const nom = [s.signataireTitre ?? '', s.signataireNom ?? ''].join(' ').trim();
+  return {
+    faitA: 'Fait à ' + (ville || '________') + ', le ' + date,
+    fonction: (s.signataireFonction ?? '').trim() || 'Le Responsable',
+    nom,
+  };
+}
