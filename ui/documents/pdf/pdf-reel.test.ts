@@ -30,7 +30,8 @@ function pageSize(info: string): string {
   return /Page size:\s+([\d.]+ x [\d.]+) pts/.exec(info)?.[1] ?? '';
 }
 
-describe('PDF documents checked by qpdf and poppler', () => {
+// Rendering takes seconds on the shared machine: generous time, never a timing assertion.
+describe('PDF documents checked by qpdf and poppler', { timeout: 120_000 }, () => {
   it('two-record landscape statement: valid, A4 landscape, Roboto embedded, totals with currency', async () => {
     const def = construireDocument(module1, fiches, 'Campagnes — Sélection', 'landscape', 'liste', { structure: structureParDefaut(), maintenant });
     const f = await ecrire('etat.pdf', def);
