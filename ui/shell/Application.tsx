@@ -3,6 +3,7 @@
 import { useEffect } from 'preact/hooks';
 import { AssistantProprietaire } from '../accounts/AssistantProprietaire';
 import { Connexion } from '../accounts/Connexion';
+import { installerCycleWifi } from '../lan/cycle';
 import { Cadre } from './cadre/Cadre';
 import { EnteteNue } from './cadre/Entete';
 import { demarrer } from './demarrage';
@@ -14,7 +15,7 @@ import { installerApparence, installerClavier, installerDisposition, installerDo
 
 export function Application() {
   useEffect(() => {
-    const arrets = [installerApparence(), installerDisposition(), installerClavier(), installerRetour(), installerDonnees(), installerFinDeSessionAuto()];
+    const arrets = [installerApparence(), installerDisposition(), installerClavier(), installerRetour(), installerDonnees(), installerFinDeSessionAuto(), installerCycleWifi()];
     void demarrer();
     return () => arrets.forEach((a) => a());
   }, []);

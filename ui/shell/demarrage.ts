@@ -6,7 +6,8 @@ import { actionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
 import { detecterModeCollaborateur } from './detection';
 import * as etat from './etat';
-import { hotePresent, invoquerHote } from './hote';
+import { hotePresent } from './hote';
+import { etatServeurWifi } from '../lan/hote/commandes';
 import { adopterStructure } from './sessions';
 import { CLE_STRUCTURE } from './structure';
 
@@ -62,10 +63,8 @@ export async function demarrer(): Promise<void> {
   } catch {
     // No invitations.
   }
-  if (hotePresent()) {
-    const r = await invoquerHote<Partial<etat.EtatServeurWifi>>('etat_serveur_wifi');
-    if (r.ok && r.valeur && typeof r.valeur === 'object') etat.etatServeurWifi.value = { ...etat.etatServeurWifiInitial(), ...r.valeur };
-  }
+  // The host answers JSON text: read as such, a reload inside a running program finds sharing on.
+  if (hotePresent()) etat.etatServeurWifi.value = await etatServeurWifi();
   await compterFiches();
   etat.pret.value = true;
 }

@@ -2,6 +2,7 @@
 // organisation, the training mode, the channel's requests and the "data changed" revision; the
 // workspace reports its view and unsaved changes back.
 import { revisionDonnees } from '../../base/donnees';
+import { demanderCycle } from '../../lan/cycle';
 import { EspaceModule } from '../../records/espace';
 import { demandeEspace } from '../canal-espace';
 import { compterFiches, moduleAffiche } from '../controleur';
@@ -28,7 +29,11 @@ export function EcranModule() {
         moduleCourant.value = id;
         modeFormation.value = true;
       }}
-      onDonneesModifiees={() => void compterFiches()}
+      onDonneesModifiees={() => {
+        void compterFiches();
+        // With sharing on, collaborators see a local change at the next publish, which comes now.
+        void demanderCycle();
+      }}
     />
   );
 }

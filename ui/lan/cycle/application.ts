@@ -1,0 +1,109 @@
+// Applying a kept batch of pulled changes to the local database, entry by entry, as saves and
+// deletes by the collaborators who made them. Each applied or dropped entry leaves the kept
+// batch at once, so a failure resumes at the next cycle where it stopped.
+import { fusionnerInvitations, modifierInvitations, normaliserInvitations } from '../../accounts/invitations';
+import {
+  attendre,
+  ecrireFiche,
+  executerTransaction,
+  lireTombstones,
+  supprimerFiches,
+  type Compte,
+  type FicheModule,
+} from '../../records/db';
+import { ecrireLot } from './attente';
+import { compteApresPremierAcces, lireChangement, estConflit, type LotEnAttente } from './regles';
+import { opPubliee, retenirOpPubliee } from './snapshot';
+
+/** A version conflict between a collaborator's change and a local edit (the conflict dialog settles it). */
+export interface ConflitWifi {
+  table: string;
+  id: string;
+  local: Record<string, unknown>;
+  distant: Record<string, unknown>;
+  source: 'wifi';
+}
+
+export interface BilanApplication {
+  /** Records were saved or deleted. */
+  fichesModifiees: boolean;
+  comptesModifies: boolean;
+  invitationsModifiees: boolean;
+  conflits: ConflitWifi[];
+}
+
+/** The record write operations, replaceable in tests. */
+export interface Ecritures {
+  ecrireFiche: typeof ecrireFiche;
+  supprimerFiches: typeof supprimerFiches;
+}
+
+const ECRITURES: Ecritures = { ecrireFiche, supprimerFiches };
+
+function lireFiche(table: string, id: string): Promise<FicheModule | undefined> {
+  return executerTransaction([table], 'readonly', (tx) => attendre(tx.objectStore(table).get(id) as IDBRequest<FicheModule | undefined>));
+}
+
+/** A delete already applied (the record is gone and marked by the same user) is not journalled twice. */
+async function suppressionDejaFaite(table: string, id: string, utilisateur: string): Promise<boolean> {
+  if (await lireFiche(table, id)) return false;
+  return (await lireTombstones()).some((t) => t.table === table && t.id === id && t.deleted_by === utilisateur);
+}
+
+/** The pulled accounts: each local account takes what its first sign-in changed. */
+async function appliquerComptes(distants: readonly Record<string, unknown>[]): Promise<boolean> {
+  return executerTransaction(['comptes'], 'readwrite', async (tx) => {
+    const store = tx.objectStore('comptes');
+    let modifie = false;
+    for (const distant of distants) {
+      if (typeof distant.id !== 'string') continue;
+      const local = (await attendre(store.get(distant.id))) as Compte | undefined;
+      const maj = local && compteApresPremierAcces(local, distant);
+      if (maj) {
+        await attendre(store.put(maj));
+        modifie = true;
+      }
+    }
+    return modifie;
+  });
+}
+
+export async function appliquerLot(lot: LotEnAttente, ecritures: Ecritures = ECRITURES): Promise<BilanApplication> {
+  const bilan: BilanApplication = { fichesModifiees: false, comptesModifies: false, invitationsModifiees: false, conflits: [] };
+  let reste = lot;
+  while (reste.mutations.length > 0) {
+    const changement = lireChangement(reste.mutations[0]!);
+    if (changement.type === 'upsert') {
+      const local = await lireFiche(changement.table, changement.id);
+      if (estConflit(local, changement.fiche, opPubliee(changement.table, changement.id))) {
+        bilan.conflits.push({ table: changement.table, id: changement.id, local: local!, distant: changement.fiche, source: 'wifi' });
+      } else {
+        const ecrite = await ecritures.ecrireFiche(changement.table, changement.fiche, changement.utilisateur, false);
+        retenirOpPubliee(changement.table, changement.id, ecrite.op_uuid);
+        bilan.fichesModifiees = true;
+      }
+    } else if (changement.type === 'delete') {
+      if (!(await suppressionDejaFaite(changement.table, changement.id, changement.utilisateur))) {
+        await ecritures.supprimerFiches(changement.table, [changement.id], changement.utilisateur);
+        retenirOpPubliee(changement.table, changement.id, null);
+        bilan.fichesModifiees = true;
+      }
+    }
+    // Applied, settled as a conflict, or unreadable: it leaves the batch either way.
+    reste = { ...reste, mutations: reste.mutations.slice(1) };
+    await ecrireLot(reste);
+  }
+  if (reste.comptes_maj) {
+    bilan.comptesModifies = await appliquerComptes(reste.comptes_maj);
+    reste = { ...reste, comptes_maj: null };
+    await ecrireLot(reste);
+  }
+  if (reste.invitations_maj) {
+    const distantes = normaliserInvitations(reste.invitations_maj);
+    await modifierInvitations((locales) => fusionnerInvitations(locales, distantes));
+    bilan.invitationsModifiees = true;
+    reste = { ...reste, invitations_maj: null };
+    await ecrireLot(reste);
+  }
+  return bilan;
+}

@@ -1,0 +1,225 @@
+import 'fake-indexeddb/auto';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { revisionDonnees } from '../../base/donnees';
+import { CLE_INVITATIONS, creerInvitation, lireInvitations, type Invitation } from '../../accounts/invitations';
+import { ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte } from '../../records/db';
+import { lireJournalComplet } from '../../records/journal';
+import { comptes, conflits, etatServeurWifi, reinitialiserEtat } from '../../shell/etat';
+import { CLE_EN_ATTENTE } from './regles';
+import { oublierLotMemoire } from './attente';
+import { construireSnapshot, cycleSynchronisation, oublierCacheSnapshot, remplacerEcritures } from '.';
+
+/** A scripted host: pulls answer what the test queued, publishes are recorded (as JSON text, like the host). */
+class HoteSimule {
+  tirages: unknown[] = [];
+  publies: Record<string, unknown>[] = [];
+  revision = 1;
+  invoke = async (commande: string, args: Record<string, unknown>): Promise<unknown> => {
+    if (commande === 'tirer_mutations_wifi') {
+      const t = (this.tirages.shift() as object | undefined) ?? {};
+      return JSON.stringify({ mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: this.revision, ...t });
+    }
+    if (commande === 'maj_snapshot_wifi') {
+      this.publies.push(JSON.parse(String(args.snapshotJson)));
+      return JSON.stringify({ ok: true, revision: ++this.revision });
+    }
+    throw new Error(`commande inattendue ${commande}`);
+  };
+}
+
+let hote: HoteSimule;
+const TABLE = 'clients_prestataires';
+const upsert = (record: Record<string, unknown>, utilisateur = 'awa', op = `op-${String(record.id)}-${Math.random()}`) => ({
+  op_uuid: op,
+  type: 'upsert',
+  table: TABLE,
+  record: { ...record, op_uuid: op },
+  utilisateur,
+});
+
+const awa: Compte = {
+  id: 'c-awa',
+  identifiant: 'awa',
+  nom_affiche: 'awa',
+  nom_complet: 'Awa Diop',
+  role: 'operateur',
+  sel_hex: 'aa',
+  pin_hash_hex: 'p0',
+  mot_de_passe_hash_hex: 'm0',
+  actif: true,
+  premier_acces: true,
+  cree_le: '2026-12-14T08:00:00.000Z',
+};
+
+beforeEach(() => {
+  reinitialiserEtat();
+  oublierCacheSnapshot();
+  oublierLotMemoire();
+  remplacerEcritures(undefined);
+  hote = new HoteSimule();
+  (globalThis as { window?: unknown }).window = { quorixHote: { invoke: hote.invoke } };
+  etatServeurWifi.value = { ...etatServeurWifi.value, actif: true, url_base: 'http://127.0.0.1:47820' };
+});
+afterEach(async () => {
+  delete (globalThis as { window?: unknown }).window;
+  await supprimerBase();
+});
+
+describe('a cycle', () => {
+  it('saves a collaborator change as that collaborator and publishes it with the main device version', async () => {
+    const avant = revisionDonnees.peek();
+    hote.tirages.push({ mutations: [upsert({ id: 'r1', nom_complet: 'Client A', version_enregistrement: 1 })], revision: 7, sessions: [{ token: 't' }] });
+    await cycleSynchronisation();
+    const [fiche] = await lireFiches(TABLE);
+    expect(fiche).toMatchObject({ id: 'r1', nom_complet: 'Client A', version_enregistrement: 1, est_formation: false });
+    const journal = await lireJournalComplet();
+    expect(journal.map((e) => [e.utilisateur, e.action, e.cible])).toEqual([['awa', 'CREATION', `${TABLE}:r1`]]);
+    expect(revisionDonnees.peek()).toBe(avant + 1);
+    expect(etatServeurWifi.value.sessions).toEqual([{ token: 't' }]);
+    const snapshot = hote.publies.at(-1)!;
+    expect((snapshot.tables as Record<string, unknown[]>)[TABLE]).toEqual([fiche]);
+    expect(await lireMeta(CLE_EN_ATTENTE)).toEqual({ mutations: [], comptes_maj: null, invitations_maj: null });
+  });
+
+  it('publishes every cycle, also with nothing pulled, and reuses nothing stale after a local write', async () => {
+    await cycleSynchronisation();
+    await cycleSynchronisation();
+    expect(hote.publies).toHaveLength(2);
+    await ecrireFiche(TABLE, { id: 'local', nom_complet: 'Local' }, 'patron');
+    await cycleSynchronisation();
+    expect((hote.publies[2]!.tables as Record<string, { id: string }[]>)[TABLE]!.map((f) => f.id)).toEqual(['local']);
+  });
+
+  it('drops a bad entry without blocking the others, and names nobody as "collab_wifi"', async () => {
+    const sansAuteur = upsert({ id: 'r2' });
+    delete (sansAuteur as { utilisateur?: string }).utilisateur;
+    hote.tirages.push({
+      mutations: [
+        { op_uuid: 'x1', type: 'upsert', table: 'inconnue', record: { id: 'z' }, utilisateur: 'awa' },
+        { op_uuid: 'x2', type: 'upsert', table: TABLE, record: { nom_complet: 'sans id' } },
+        { op_uuid: 'x3', type: 'delete', table: TABLE },
+        { op_uuid: 'x4', type: 'renommer', table: TABLE, id: 'r1' },
+        null,
+        sansAuteur,
+      ],
+    });
+    await cycleSynchronisation();
+    expect((await lireFiches(TABLE)).map((f) => f.id)).toEqual(['r2']);
+    expect((await lireJournalComplet()).map((e) => e.utilisateur)).toEqual(['collab_wifi']);
+    expect((await lireMeta<{ mutations: unknown[] }>(CLE_EN_ATTENTE))!.mutations).toEqual([]);
+  });
+
+  it('keeps what it pulled when applying fails, and resumes at the next cycle', async () => {
+    let echecs = 1;
+    remplacerEcritures({
+      ecrireFiche: async (...args) => {
+        if (echecs-- > 0) throw new Error('disque plein');
+        return ecrireFiche(...args);
+      },
+      supprimerFiches: async () => 0,
+    });
+    hote.tirages.push({ mutations: [upsert({ id: 'a' }), upsert({ id: 'b' })] });
+    await cycleSynchronisation();
+    expect(await lireFiches(TABLE)).toEqual([]);
+    expect(hote.publies).toHaveLength(0);
+    expect((await lireMeta<{ mutations: unknown[] }>(CLE_EN_ATTENTE))!.mutations).toHaveLength(2);
+
+    hote.tirages.push({ mutations: [upsert({ id: 'c' })] });
+    await cycleSynchronisation();
+    expect((await lireFiches(TABLE)).map((f) => f.id).sort()).toEqual(['a', 'b', 'c']);
+    expect(hote.publies).toHaveLength(1);
+  });
+
+  it('applies a delete once even when it is replayed', async () => {
+    await ecrireFiche(TABLE, { id: 'd1' }, 'patron');
+    const suppression = { op_uuid: 'del-1', type: 'delete', table: TABLE, id: 'd1', utilisateur: 'awa' };
+    hote.tirages.push({ mutations: [suppression] }, { mutations: [suppression] });
+    await cycleSynchronisation();
+    await cycleSynchronisation();
+    expect(await lireFiches(TABLE)).toEqual([]);
+    expect((await lireTombstones()).map((t) => [t.id, t.deleted_by])).toEqual([['d1', 'awa']]);
+    expect((await lireJournalComplet()).filter((e) => e.action === 'SUPPRESSION_GROUPEE')).toHaveLength(1);
+  });
+});
+
+describe('conflicts with local edits', () => {
+  it('turns a collaborator change over a record edited here since the last publish into a "wifi" conflict', async () => {
+    const v1 = await ecrireFiche(TABLE, { id: 'r', nom_complet: 'Avant' }, 'patron');
+    await cycleSynchronisation(); // publishes v1
+    const v2 = await ecrireFiche(TABLE, { id: 'r', nom_complet: 'Local' }, 'patron');
+    const distant = { ...v1, nom_complet: 'Distant', version_enregistrement: 2 };
+    hote.tirages.push({ mutations: [upsert(distant)] });
+    await cycleSynchronisation();
+    expect((await lireFiches(TABLE))[0]).toEqual(v2);
+    expect(conflits.value).toEqual([{ table: TABLE, id: 'r', local: v2, distant: expect.objectContaining({ nom_complet: 'Distant' }), source: 'wifi' }]);
+  });
+
+  it('applies two collaborator changes of one record in a row without a conflict', async () => {
+    const v1 = await ecrireFiche(TABLE, { id: 'r', nom_complet: 'Avant' }, 'patron');
+    await cycleSynchronisation();
+    hote.tirages.push({
+      mutations: [upsert({ ...v1, nom_complet: 'Un', version_enregistrement: 2 }), upsert({ ...v1, nom_complet: 'Deux', version_enregistrement: 3 })],
+    });
+    await cycleSynchronisation();
+    expect(conflits.value).toEqual([]);
+    expect((await lireFiches(TABLE))[0]).toMatchObject({ nom_complet: 'Deux', version_enregistrement: 3 });
+  });
+});
+
+describe('accounts and invitations the server changed', () => {
+  it('takes only a first sign-in from a stale account list, never undoing a revocation or a role', async () => {
+    await ecrireCompte({ ...awa, actif: false });
+    hote.tirages.push({
+      comptes_maj: [{ ...awa, actif: true, role: 'gestionnaire', sel_hex: 'bb', pin_hash_hex: 'p1', mot_de_passe_hash_hex: 'm1', premier_acces: false }],
+    });
+    await cycleSynchronisation();
+    const [stocke] = await lireComptes();
+    expect(stocke).toEqual({ ...awa, actif: false, sel_hex: 'bb', pin_hash_hex: 'p1', mot_de_passe_hash_hex: 'm1', premier_acces: false });
+    expect(comptes.value).toEqual([stocke]);
+    expect((hote.publies.at(-1)!.comptes as Compte[])[0]!.actif).toBe(false);
+
+    // Once personalised, a later copy from the server changes nothing.
+    hote.tirages.push({ comptes_maj: [{ ...awa, sel_hex: 'cc', pin_hash_hex: 'p2', mot_de_passe_hash_hex: 'm2', premier_acces: false }] });
+    await cycleSynchronisation();
+    expect((await lireComptes())[0]!.sel_hex).toBe('bb');
+  });
+
+  it('merges the invitation list by code: local ones stay, statuses move forward', async () => {
+    const t = Date.now();
+    const dest = { collaborateurId: 'c-awa', identifiant: 'awa', nomComplet: 'Awa', telephoneWhatsapp: '' };
+    const ancienne = creerInvitation(dest, 'http://h', '111111', t);
+    const nouvelle = creerInvitation(dest, 'http://h', '222222', t);
+    await ecrireMeta(CLE_INVITATIONS, [nouvelle, ancienne]);
+    hote.tirages.push({ invitations_maj: [{ ...ancienne, statut: 'reservee' }] });
+    await cycleSynchronisation();
+    expect((await lireInvitations()).map((i: Invitation) => [i.code, i.statut])).toEqual([
+      ['222222', 'active'],
+      ['111111', 'reservee'],
+    ]);
+  });
+});
+
+describe('the snapshot', () => {
+  it('leaves out practice records and gives each invitation its expiry in ms', async () => {
+    await ecrireFiche(TABLE, { id: 'vrai' }, 'patron');
+    await ecrireFiche(TABLE, { id: 'exercice' }, 'patron', true);
+    const inv = creerInvitation({ collaborateurId: 'c', identifiant: 'c', nomComplet: 'C', telephoneWhatsapp: '' }, 'http://h', '123456', 0);
+    const { expire_le_ms: _, ...sansMs } = inv;
+    await ecrireMeta(CLE_INVITATIONS, [sansMs]);
+    const s = JSON.parse(await construireSnapshot());
+    expect(Object.keys(s).sort()).toEqual(['app_nom', 'app_version', 'comptes', 'identifiant_paquet', 'invitations', 'structure', 'tables', 'tombstones']);
+    expect(s.identifiant_paquet).toBe('com.quorix.reclamia');
+    expect(s.tables[TABLE].map((f: { id: string }) => f.id)).toEqual(['vrai']);
+    expect(Object.keys(s.tables)).toHaveLength(5);
+    expect(s.invitations[0].expire_le_ms).toBe(900_000);
+    expect(s.structure.nomOrganisme).toBe('Mon Entreprise');
+  });
+
+  it('does nothing while sharing is off', async () => {
+    etatServeurWifi.value = { ...etatServeurWifi.value, actif: false };
+    hote.tirages.push({ mutations: [upsert({ id: 'r' })] });
+    await cycleSynchronisation();
+    expect(hote.publies).toHaveLength(0);
+    expect(hote.tirages).toHaveLength(1);
+  });
+});

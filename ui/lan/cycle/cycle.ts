@@ -1,0 +1,90 @@
+// The main device's synchronisation cycle: pull the collaborators' changes, keep them, apply
+// them as those collaborators, take the accounts and invitations the server changed, publish a
+// fresh snapshot. One cycle at a time; a request that comes while one runs makes it run again.
+import { signalerDonneesModifiees } from '../../base/donnees';
+import { lireComptes } from '../../records/db';
+import { comptes, conflits, etatServeurWifi } from '../../shell/etat';
+import { hotePresent } from '../../shell/hote';
+import { publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
+import { appliquerLot, type Ecritures } from './application';
+import { ecrireLot, lireLot } from './attente';
+import { ajouterTirage } from './regles';
+import { construireSnapshot } from './snapshot';
+
+export const PERIODE_CYCLE_MS = 2000;
+
+let occupe = false;
+let relancer = false;
+
+/** Tests replace the record writes to make a cycle fail halfway. */
+let ecritures: Ecritures | undefined;
+export function remplacerEcritures(e: Ecritures | undefined): void {
+  ecritures = e;
+}
+
+/** `publierSnapshot`: build and publish (only through the cycle, so the two never overlap). */
+async function publierSnapshot(): Promise<void> {
+  const r = await publierSnapshotHote(await construireSnapshot());
+  if (!r.ok) throw new Error(r.erreur);
+}
+
+async function etapes(): Promise<void> {
+  const tire = await tirerMutationsWifi();
+  if (!tire.ok) throw new Error(tire.erreur);
+  const tirage = tire.valeur;
+  // Kept before anything is applied: the server's queue is already empty.
+  const lot = ajouterTirage(await lireLot(), tirage);
+  await ecrireLot(lot);
+
+  try {
+    const bilan = await appliquerLot(lot, ecritures);
+    if (bilan.conflits.length > 0) conflits.value = [...conflits.peek(), ...bilan.conflits];
+    if (bilan.comptesModifies) comptes.value = await lireComptes();
+    if (bilan.fichesModifiees) signalerDonneesModifiees();
+  } finally {
+    const etat = etatServeurWifi.peek();
+    etatServeurWifi.value = {
+      ...etat,
+      ...(tirage.sessions ? { sessions: tirage.sessions } : {}),
+      ...(tirage.revision !== undefined ? { revision: tirage.revision } : {}),
+    };
+  }
+  await publierSnapshot();
+}
+
+/** True while sharing is on and the host is there (the cycle has something to talk to). */
+export function partageActif(): boolean {
+  return etatServeurWifi.peek().actif && hotePresent();
+}
+
+/** `cycleSynchronisation`: one cycle; errors end it silently and the next one starts over. */
+export async function cycleSynchronisation(): Promise<void> {
+  if (!partageActif()) return;
+  if (occupe) {
+    relancer = true;
+    return;
+  }
+  occupe = true;
+  try {
+    do {
+      relancer = false;
+      try {
+        await etapes();
+      } catch {
+        // Silent: the kept batch and the next tick take it from here.
+      }
+    } while (relancer && partageActif());
+  } finally {
+    occupe = false;
+  }
+}
+
+/**
+ * A publish asked by a screen (team changes, settings) or a pull asked after a revocation:
+ * both go through the cycle, which publishes last.
+ */
+export function demanderCycle(): Promise<void> {
+  return cycleSynchronisation();
+}
+
+export const cycleEnCours = (): boolean => occupe;

@@ -1,0 +1,136 @@
+// The snapshot document the main device publishes: identity, accounts, invitations, the five
+// module tables without practice records, and the tombstones. The tables part is the heavy one:
+// it is read and serialised again only when records may have changed (see `CacheTables`).
+import { revisionDonnees } from '../../base/donnees';
+import { invitationsConnues, invitationsPubliees, normaliserInvitations, CLE_INVITATIONS } from '../../accounts/invitations';
+import {
+  CLE_TOMBSTONES,
+  TABLES_MODULES,
+  attendre,
+  executerTransaction,
+  lireComptes,
+  lireMeta,
+  lireParametre,
+  normaliserTombstones,
+  type EntreeCleValeur,
+  type EntreeJournal,
+} from '../../records/db';
+import { structure as structureCourante } from '../../shell/etat';
+import { NOM_PRODUIT, VERSION_PRODUIT } from '../../shell/produit';
+import { CLE_STRUCTURE, fusionnerStructure } from '../../shell/structure';
+
+/** The interface's package identifier, as the database name and the LAN server's state folder use it. */
+export const IDENTIFIANT_PAQUET = 'com.quorix.reclamia';
+/** Even when nothing seems to have changed, the tables are read again after this many reuses. */
+const REUTILISATIONS_MAX = 14;
+
+/** Key of a record in the map of published versions. */
+export const cleFiche = (table: string, id: string): string => `${table}\u0000${id}`;
+
+interface CacheTables {
+  marqueur: string;
+  json: string;
+  reutilisations: number;
+}
+
+let cache: CacheTables | null = null;
+/** `op_uuid` of every record as last published, by `cleFiche`; null until a first publish. */
+let publies: Map<string, string> | null = null;
+
+/** What the last publish carried for a record: its `op_uuid`, '' when absent, null when unknown. */
+export function opPubliee(table: string, id: string): string | null {
+  if (!publies) return null;
+  return publies.get(cleFiche(table, id)) ?? '';
+}
+
+/** After a pulled change is applied, it is what the server holds for that record. */
+export function retenirOpPubliee(table: string, id: string, op: string | null): void {
+  if (!publies) return;
+  if (op === null) publies.delete(cleFiche(table, id));
+  else publies.set(cleFiche(table, id), op);
+}
+
+/** Forget the cached tables (tests, and after a restore that replaced everything). */
+export function oublierCacheSnapshot(): void {
+  cache = null;
+  publies = null;
+}
+
+async function derniereEntreeJournal(): Promise<string> {
+  return executerTransaction(['journal'], 'readonly', async (tx) => {
+    const curseur = await attendre(tx.objectStore('journal').index('horodatage').openCursor(null, 'prev'));
+    return curseur ? (curseur.value as EntreeJournal).hash_courant : '';
+  });
+}
+
+/**
+ * Every record write outside practice mode appends a journal entry, and every other change of
+ * records raises the "data changed" signal: together they say whether the tables may differ.
+ */
+async function marqueurDonnees(): Promise<string> {
+  return `${revisionDonnees.peek()}|${await derniereEntreeJournal()}`;
+}
+
+async function lireTablesJson(): Promise<{ json: string; publies: Map<string, string> }> {
+  const { tables, tombstones } = await executerTransaction([...TABLES_MODULES, 'meta'], 'readonly', async (tx) => {
+    const [listes, entree] = await Promise.all([
+      Promise.all(TABLES_MODULES.map((t) => attendre(tx.objectStore(t).getAll() as IDBRequest<Record<string, unknown>[]>))),
+      attendre(tx.objectStore('meta').get(CLE_TOMBSTONES)) as Promise<EntreeCleValeur | undefined>,
+    ]);
+    return { tables: listes, tombstones: normaliserTombstones(entree?.valeur) };
+  });
+  const carte = new Map<string, string>();
+  const objet: Record<string, unknown[]> = {};
+  TABLES_MODULES.forEach((table, i) => {
+    const publiees = tables[i]!.filter((f) => f.est_formation !== true);
+    for (const f of publiees) carte.set(cleFiche(table, String(f.id)), String(f.op_uuid ?? ''));
+    objet[table] = publiees;
+  });
+  return { json: `"tables":${JSON.stringify(objet)},"tombstones":${JSON.stringify(tombstones)}`, publies: carte };
+}
+
+async function partieTables(): Promise<string> {
+  const marqueur = await marqueurDonnees();
+  if (cache && cache.marqueur === marqueur && cache.reutilisations < REUTILISATIONS_MAX) {
+    cache.reutilisations++;
+    return cache.json;
+  }
+  const lu = await lireTablesJson();
+  // The marker is taken before reading: a write during the read changes it for the next cycle.
+  cache = { marqueur, json: lu.json, reutilisations: 0 };
+  publies = lu.publies;
+  return lu.json;
+}
+
+async function structurePubliee(): Promise<unknown> {
+  try {
+    const valeur = await lireParametre(CLE_STRUCTURE);
+    return valeur !== undefined ? fusionnerStructure(valeur) : structureCourante.peek();
+  } catch {
+    return structureCourante.peek();
+  }
+}
+
+async function invitationsAPublier(): Promise<unknown[]> {
+  const stockee = await lireMeta(CLE_INVITATIONS);
+  return invitationsPubliees(Array.isArray(stockee) ? normaliserInvitations(stockee) : invitationsConnues());
+}
+
+/** `construireSnapshot`: the snapshot document as JSON text. */
+export async function construireSnapshot(): Promise<string> {
+  const [structure, comptes, invitations, tables] = await Promise.all([
+    structurePubliee(),
+    lireComptes(),
+    invitationsAPublier(),
+    partieTables(),
+  ]);
+  const entete = JSON.stringify({
+    app_nom: NOM_PRODUIT,
+    app_version: VERSION_PRODUIT,
+    identifiant_paquet: IDENTIFIANT_PAQUET,
+    structure,
+    comptes,
+    invitations,
+  });
+  return `${entete.slice(0, -1)},${tables}}`;
+}

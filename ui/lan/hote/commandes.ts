@@ -1,0 +1,54 @@
+// Interface wrappers of the six LAN host commands. Each parses the JSON text the host returns;
+// without the host bridge each gives its documented fallback.
+import { hotePresent, invoquerHote } from '../../shell/hote';
+import { etatServeurWifiInitial, type EtatServeurWifi } from '../../shell/etat';
+import { lireEtatServeur, lirePublication, lireTirage, type DocumentTirage } from './documents';
+
+/** The port the LAN server asks for. */
+export const PORT_WIFI = 47820;
+
+export type Resultat<T> = { ok: true; valeur: T } | { ok: false; erreur: string };
+
+const origine = () => (typeof location === 'undefined' ? '' : location.origin);
+
+/** `demarrer_serveur_wifi`: the status of the started server, or the host's error text. */
+export async function demarrerServeurWifi(snapshotJson: string): Promise<Resultat<EtatServeurWifi>> {
+  if (!hotePresent()) return { ok: true, valeur: { ...etatServeurWifiInitial(), url_base: origine() } };
+  const r = await invoquerHote('demarrer_serveur_wifi', { port: PORT_WIFI, snapshotJson });
+  return r.ok ? { ok: true, valeur: lireEtatServeur(r.valeur) } : r;
+}
+
+export async function arreterServeurWifi(): Promise<Resultat<null>> {
+  if (!hotePresent()) return { ok: true, valeur: null };
+  const r = await invoquerHote('arreter_serveur_wifi');
+  return r.ok ? { ok: true, valeur: null } : r;
+}
+
+/** `etat_serveur_wifi`; a failure or no host gives the default state. */
+export async function etatServeurWifi(): Promise<EtatServeurWifi> {
+  if (!hotePresent()) return etatServeurWifiInitial();
+  const r = await invoquerHote('etat_serveur_wifi');
+  return r.ok ? lireEtatServeur(r.valeur) : etatServeurWifiInitial();
+}
+
+/** `maj_snapshot_wifi`. */
+export async function publierSnapshotHote(snapshotJson: string): Promise<Resultat<{ ok: boolean; revision: number }>> {
+  if (!hotePresent()) return { ok: true, valeur: { ok: false, revision: 0 } };
+  const r = await invoquerHote('maj_snapshot_wifi', { snapshotJson });
+  return r.ok ? { ok: true, valeur: lirePublication(r.valeur) } : r;
+}
+
+/** `tirer_mutations_wifi`: an error when the host fails or answers something else. */
+export async function tirerMutationsWifi(): Promise<Resultat<DocumentTirage>> {
+  if (!hotePresent()) return { ok: true, valeur: { mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: 0 } };
+  const r = await invoquerHote('tirer_mutations_wifi');
+  if (!r.ok) return r;
+  const tirage = lireTirage(r.valeur);
+  return tirage ? { ok: true, valeur: tirage } : { ok: false, erreur: 'Réponse de tirage illisible.' };
+}
+
+export async function revoquerSessionWifi(token: string): Promise<Resultat<null>> {
+  if (!hotePresent()) return { ok: true, valeur: null };
+  const r = await invoquerHote('revoquer_session_wifi', { token });
+  return r.ok ? { ok: true, valeur: null } : r;
+}

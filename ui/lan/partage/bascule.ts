@@ -1,0 +1,45 @@
+// The sharing switch: starts the LAN server with a fresh snapshot, or stops it, with its journal
+// entries and the team screen's messages.
+import { ajouterJournal } from '../../records/journal';
+import { compteCourant, etatServeurWifi, etatServeurWifiInitial } from '../../shell/etat';
+import { hotePresent, texteErreur } from '../../shell/hote';
+import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
+import { construireSnapshot } from '../cycle/snapshot';
+
+export const MESSAGES_PARTAGE = {
+  sansHote:
+    "Le serveur Wi-Fi local intégré s'exécute nativement sur l'application Windows (.exe) et Android (.apk). En aperçu navigateur, utilisez les paquets de synchronisation (.json) ou lancez l'application installée.",
+  arrete: 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.',
+  actif: (url: string) => `Partage Wi-Fi local actif sur ${url}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`,
+  echec: (erreur: string) => `Impossible de basculer le serveur Wi-Fi local : ${erreur}`,
+} as const;
+
+const auteur = () => compteCourant.peek()?.identifiant || 'proprietaire';
+
+/** `adresseBase`: the server's base address while sharing is on, else the page's own origin. */
+export function adresseBase(): string {
+  const etat = etatServeurWifi.peek();
+  if (etat.actif && etat.url_base !== '') return etat.url_base;
+  return typeof location === 'undefined' ? '' : location.origin;
+}
+
+/** `basculerPartage`: the message to show. */
+export async function basculerPartage(): Promise<string> {
+  if (!hotePresent()) return MESSAGES_PARTAGE.sansHote;
+  try {
+    if (etatServeurWifi.peek().actif) {
+      const r = await arreterServeurWifi();
+      if (!r.ok) return MESSAGES_PARTAGE.echec(r.erreur);
+      etatServeurWifi.value = etatServeurWifiInitial();
+      await ajouterJournal(auteur(), 'ARRET_WIFI_LOCAL', 'serveur_lan', 'arrete');
+      return MESSAGES_PARTAGE.arrete;
+    }
+    const r = await demarrerServeurWifi(await construireSnapshot());
+    if (!r.ok) return MESSAGES_PARTAGE.echec(r.erreur);
+    etatServeurWifi.value = r.valeur;
+    await ajouterJournal(auteur(), 'DEMARRAGE_WIFI_LOCAL', r.valeur.url_base, 'actif');
+    return MESSAGES_PARTAGE.actif(r.valeur.url_base);
+  } catch (e) {
+    return MESSAGES_PARTAGE.echec(texteErreur(e));
+  }
+}
