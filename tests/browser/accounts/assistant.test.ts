@@ -1,25 +1,14 @@
 // The owner initialisation wizard in Chromium: draft across a reload, the order of its checks,
 // the PIN filter, creation from step 1 with its defaults, and accessibility.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { servirDossier, type ServeurStatique } from '../support/serveur-statique';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
 import { hacherPin, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
+import { utiliserBanc } from '../support/banc';
 
-let serveur: ServeurStatique;
-let navigateur: Browser;
-
-beforeAll(async () => {
-  serveur = await servirDossier();
-  navigateur = await lancerChromium();
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.fermer();
-});
+const banc = utiliserBanc();
 
 async function avecPage(largeur: number, travail: (page: Page) => Promise<void>) {
-  const { page, contexte } = await nouvellePage(navigateur, serveur.url, largeur);
+  const { page, contexte } = await nouvellePage(banc.navigateur, banc.url, largeur);
   try {
     await page.getByTestId('bouton-creer-proprietaire').waitFor();
     await travail(page);

@@ -1,34 +1,23 @@
 // Sign-in and lock in Chromium: the account field, the PIN dots and status, the messages of the
 // unlock check, the busy state during the hash, session restore, and the automatic lock driven
 // by a fake clock.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { servirDossier, type ServeurStatique } from '../support/serveur-statique';
+import { describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
 import { PIN_PROPRIETAIRE, ajouterComptes, initialiser, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
+import { utiliserBanc } from '../support/banc';
 
-let serveur: ServeurStatique;
-let navigateur: Browser;
-
-beforeAll(async () => {
-  serveur = await servirDossier();
-  navigateur = await lancerChromium();
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.fermer();
-});
+const banc = utiliserBanc();
 
 const RAISON_DEMARRAGE = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
 
 /** An initialised installation, then a fresh start of the program (new tab: no session). */
 async function installationVerrouillee(largeur = 1280, comptes: Parameters<typeof ajouterComptes>[1] = []): Promise<{ contexte: BrowserContext; page: Page }> {
-  const { contexte, page: premiere } = await nouvellePage(navigateur, serveur.url, largeur);
+  const { contexte, page: premiere } = await nouvellePage(banc.navigateur, banc.url, largeur);
   await initialiser(premiere, 'Patron');
   if (comptes.length) await ajouterComptes(premiere, comptes);
   await premiere.close();
   const page = await contexte.newPage();
-  await page.goto(serveur.url);
+  await page.goto(banc.url);
   await page.getByTestId('ecran-connexion').waitFor();
   return { contexte, page };
 }
@@ -169,7 +158,7 @@ describe('sign-in screen', () => {
 
 describe('lock', () => {
   it('the padlock locks by hand, with its title, and the drawer item does too', async () => {
-    const { contexte, page } = await nouvellePage(navigateur, serveur.url, 800);
+    const { contexte, page } = await nouvellePage(banc.navigateur, banc.url, 800);
     try {
       await initialiser(page, 'Patron');
       const cadenas = page.getByTestId('bouton-verrouiller');
@@ -190,11 +179,11 @@ describe('lock', () => {
   });
 
   it('locks after 15 minutes without input, within the next poll, and not before', async () => {
-    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
+    const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await contexte.newPage();
     try {
       await page.clock.install();
-      await page.goto(serveur.url);
+      await page.goto(banc.url);
       await initialiser(page, 'Patron');
       await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
       // Input 5 minutes in restarts the count.
@@ -212,7 +201,7 @@ describe('lock', () => {
   });
 
   it('locks after 15 minutes in the background, but not after 14', async () => {
-    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 } });
+    const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await contexte.newPage();
     const visibilite = (etat: 'hidden' | 'visible') =>
       page.evaluate((v) => {
@@ -222,7 +211,7 @@ describe('lock', () => {
     const heurePage = () => page.evaluate(() => Date.now());
     try {
       await page.clock.install();
-      await page.goto(serveur.url);
+      await page.goto(banc.url);
       await initialiser(page, 'Patron');
       await page.clock.pauseAt((await heurePage()) + 1000);
       await page.keyboard.press('Shift');

@@ -3,8 +3,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { createRequire } from 'node:module';
 import type { Browser, BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { demarrerHarnais, type HarnaisVite } from '../support/harnais-vite';
+import { utiliserBanc } from '../support/banc';
 
 const FORMAT = 'Format attendu : JJ/MM/AAAA (ex. 20/11/2026).';
 const JOUR = 'Le jour doit être compris entre 01 et 31.';
@@ -17,16 +16,7 @@ const inexistante = (t: string) => `La date ${t} n'existe pas dans le calendrier
 /** The page's clock: 10 February 2026, late morning in Brazzaville. */
 const MAINTENANT = new Date('2026-02-10T10:30:00Z');
 
-let harnais: HarnaisVite;
-let navigateur: Browser;
-
-beforeAll(async () => {
-  [harnais, navigateur] = await Promise.all([demarrerHarnais('tests/browser/dates/harnais'), lancerChromium()]);
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await harnais?.fermer();
-});
+const banc = utiliserBanc({ harnais: 'tests/browser/dates/harnais' });
 
 interface Session {
   contexte: BrowserContext;
@@ -35,7 +25,7 @@ interface Session {
 }
 
 async function ouvrirHarnais(options: BrowserContextOptions = {}): Promise<Session> {
-  const contexte = await navigateur.newContext({
+  const contexte = await banc.navigateur.newContext({
     timezoneId: 'Africa/Brazzaville',
     locale: 'fr-FR',
     viewport: { width: 1280, height: 900 },
@@ -45,7 +35,7 @@ async function ouvrirHarnais(options: BrowserContextOptions = {}): Promise<Sessi
   const erreurs: string[] = [];
   page.on('pageerror', (e) => erreurs.push(e.message));
   await page.clock.setFixedTime(MAINTENANT);
-  await page.goto(harnais.url);
+  await page.goto(banc.url);
   await page.getByTestId('champ-date_commande').waitFor();
   return { contexte, page, erreurs };
 }

@@ -2,12 +2,11 @@
 // (real IndexedDB) or as a collaborator device with a fake write handler: lists, search, sort,
 // indicators, rights, selection and deletion, the record sheet, the phone list, the form with
 // its checks, drafts and guard, and the collaborator write path.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { demarrerHarnais, type HarnaisVite } from '../support/harnais-vite';
+import type { BrowserContext, Page } from 'playwright-core';
+import { utiliserBanc } from '../support/banc';
 
 /** The page's clock: 14 December 2026, morning in Brazzaville. */
 const MAINTENANT = new Date('2026-12-14T08:30:00Z');
@@ -17,17 +16,9 @@ const NBSP = '\u00A0';
 /** The machine is shared: give slow renders time before a poll gives up. */
 const POLL = { timeout: 15_000 };
 
-let harnais: HarnaisVite;
-let navigateur: Browser;
 let session: { contexte: BrowserContext; page: Page; erreurs: string[] } | undefined;
 
-beforeAll(async () => {
-  [harnais, navigateur] = await Promise.all([demarrerHarnais('tests/browser/espace/harnais'), lancerChromium()]);
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await harnais?.fermer();
-});
+const banc = utiliserBanc({ harnais: 'tests/browser/espace/harnais' });
 afterEach(async () => {
   const s = session;
   session = undefined;
@@ -55,7 +46,7 @@ interface Ouverture {
 }
 
 async function ouvrir(options: OptionsHarnais = {}, o: Ouverture = {}): Promise<Page> {
-  const contexte = await navigateur.newContext({
+  const contexte = await banc.navigateur.newContext({
     acceptDownloads: true,
     timezoneId: 'Africa/Brazzaville',
     locale: 'fr-FR',
@@ -66,7 +57,7 @@ async function ouvrir(options: OptionsHarnais = {}, o: Ouverture = {}): Promise<
   page.on('pageerror', (e) => erreurs.push(e.message));
   session = { contexte, page, erreurs };
   await page.clock.setFixedTime(MAINTENANT);
-  await page.goto(harnais.url);
+  await page.goto(banc.url);
   await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
   await page.evaluate(
     async ({ options, exemples, fiches }) => {
@@ -598,9 +589,9 @@ describe('record form', () => {
 describe('collaborator device', () => {
   /** The main device's snapshot: module 1 samples, one of them at version 3. */
   async function tablesInstantane(): Promise<Record<string, unknown[]>> {
-    const page = await navigateur.newPage();
+    const page = await banc.navigateur.newPage();
     try {
-      await page.goto(harnais.url);
+      await page.goto(banc.url);
       await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
       return await page.evaluate(async () => {
         const { db } = window.harnais;

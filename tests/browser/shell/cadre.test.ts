@@ -1,26 +1,15 @@
 // The application frame in Chromium at phone, tablet and desktop widths: what shows and hides,
 // the drawers, the back rule, the bottom bar and the on-screen keyboard, rights per role, and the
 // theme and display preferences kept per account.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { servirDossier, type ServeurStatique } from '../support/serveur-statique';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
 import { affichageDe, ajouterComptes, initialiser, nouvellePage, verifierAccessibilite } from './outils';
+import { utiliserBanc } from '../support/banc';
 
-let serveur: ServeurStatique;
-let navigateur: Browser;
-
-beforeAll(async () => {
-  serveur = await servirDossier();
-  navigateur = await lancerChromium();
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.fermer();
-});
+const banc = utiliserBanc();
 
 async function pageInitialisee(largeur: number): Promise<Page> {
-  const { page } = await nouvellePage(navigateur, serveur.url, largeur);
+  const { page } = await nouvellePage(banc.navigateur, banc.url, largeur);
   await initialiser(page);
   return page;
 }
@@ -252,7 +241,7 @@ describe('module workspace inside the frame', () => {
   });
 
   it('a reader never sees the samples button, even with no records', async () => {
-    const { page, contexte } = await nouvellePage(navigateur, serveur.url, 1280);
+    const { page, contexte } = await nouvellePage(banc.navigateur, banc.url, 1280);
     try {
       await initialiser(page);
       await ajouterComptes(page, [{ identifiant: 'lecteur1', role: 'lecteur', actif: true, pin: '246802' }]);
@@ -272,7 +261,7 @@ describe('module workspace inside the frame', () => {
 
 describe('rights and per-account preferences', () => {
   it('a "gestionnaire" sees neither settings nor team anywhere, but sees the audit journal', async () => {
-    const { page, contexte } = await nouvellePage(navigateur, serveur.url, 1280);
+    const { page, contexte } = await nouvellePage(banc.navigateur, banc.url, 1280);
     try {
       await initialiser(page);
       await ajouterComptes(page, [{ identifiant: 'gerante', role: 'gestionnaire', actif: true, pin: '135790' }]);
@@ -299,7 +288,7 @@ describe('rights and per-account preferences', () => {
   });
 
   it('each account gets its own theme back; before sign-in the last theme of the device applies', async () => {
-    const { page, contexte } = await nouvellePage(navigateur, serveur.url, 1280);
+    const { page, contexte } = await nouvellePage(banc.navigateur, banc.url, 1280);
     const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
     try {
       await initialiser(page);
@@ -325,7 +314,7 @@ describe('rights and per-account preferences', () => {
       // A restart of the program (a new tab: no session, same storage) shows the theme the
       // device used last, before anyone signs in.
       const autre = await contexte.newPage();
-      await autre.goto(serveur.url);
+      await autre.goto(banc.url);
       await autre.getByTestId('ecran-connexion').waitFor();
       expect(await autre.evaluate(() => document.documentElement.dataset.theme)).toBe('sombre');
     } finally {
@@ -334,7 +323,7 @@ describe('rights and per-account preferences', () => {
   });
 
   it('display preferences stored for the phone layout are applied after sign-in', async () => {
-    const { page, contexte } = await nouvellePage(navigateur, serveur.url, 390);
+    const { page, contexte } = await nouvellePage(banc.navigateur, banc.url, 390);
     try {
       await initialiser(page);
       const id = await page.evaluate(() => sessionStorage.getItem('quorix-session-uid'));
