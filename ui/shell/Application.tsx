@@ -7,15 +7,34 @@ import { installerCycleWifi } from '../lan/cycle';
 import { Cadre } from './cadre/Cadre';
 import { EnteteNue } from './cadre/Entete';
 import { demarrer } from './demarrage';
-import { connecter, creerCompteProprietaire } from './sessions';
-import { comptes, compteCourant, erreurDemarrage, modeCollaborateur, pret, raisonVerrouillage, verrouille } from './etat';
-import { EcranProvisoire } from './ecrans/EcranProvisoire';
+import { RejoindreEquipe } from '../accounts/RejoindreEquipe';
+import { brancherClientWifi } from './client-wifi';
+import { connecter, connecterCollaborateur, creerCompteProprietaire } from './sessions';
+import { comptes, compteCourant, detection, erreurDemarrage, messageRejoindre, modeCollaborateur, pret, raisonVerrouillage, verrouille } from './etat';
 import { NOM_PRODUIT } from './produit';
-import { installerApparence, installerClavier, installerDisposition, installerDonnees, installerFinDeSessionAuto, installerRetour } from './surveillances';
+import {
+  installerApparence,
+  installerClavier,
+  installerDisposition,
+  installerDonnees,
+  installerFinDeSessionAuto,
+  installerRafraichissementWifi,
+  installerRetour,
+} from './surveillances';
 
 export function Application() {
   useEffect(() => {
-    const arrets = [installerApparence(), installerDisposition(), installerClavier(), installerRetour(), installerDonnees(), installerFinDeSessionAuto(), installerCycleWifi()];
+    brancherClientWifi();
+    const arrets = [
+      installerApparence(),
+      installerDisposition(),
+      installerClavier(),
+      installerRetour(),
+      installerDonnees(),
+      installerFinDeSessionAuto(),
+      installerCycleWifi(),
+      installerRafraichissementWifi(),
+    ];
     void demarrer();
     return () => arrets.forEach((a) => a());
   }, []);
@@ -40,7 +59,12 @@ export function Application() {
       <>
         <EnteteNue />
         <main class="quorix-ecran-seul">
-          <EcranProvisoire ecran="rejoindre" titre="Rejoindre l'équipe" />
+          <RejoindreEquipe
+            structureNom={detection.value.structure_nom ?? ''}
+            inviteParam={detection.value.inviteParam}
+            messageInitial={messageRejoindre.value}
+            onConnecteWifi={connecterCollaborateur}
+          />
         </main>
       </>
     );

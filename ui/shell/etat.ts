@@ -3,6 +3,7 @@
 import { computed, signal } from '@preact/signals';
 import { CATALOGUE } from '../records/catalogue';
 import type { Compte } from '../records/db';
+import type { EntreeFile } from '../lan/mutation';
 import { permissionsDuRole } from '../accounts/roles';
 import type { PreferencesAffichage } from './affichage';
 import type { EntreeNavigation } from './navigation';
@@ -85,8 +86,16 @@ export const prefixeTelephoneEquipe = signal('');
 export const jetonCollaborateur = signal('');
 export const connexionWifi = signal(true);
 export const tablesExternes = signal<Record<string, unknown[]>>({});
-export const fileHorsLigne = signal<unknown[]>([]);
+/** The signed-in collaborator's changes waiting for the main device. */
+export const fileHorsLigne = signal<readonly EntreeFile[]>([]);
+/** Changes queued on this browser by other collaborator accounts. */
+export const autresOperationsEnAttente = signal(0);
+/** The connection banner's notice (queued changes the main device refused). */
+export const avisWifi = signal('');
 export const messageRejoindre = signal('');
+
+/** The current account's id: watchers key on it, not on the account object a refresh may replace. */
+export const idCompteCourant = computed(() => compteCourant.value?.id ?? '');
 
 /** Rights of the current account, recomputed whenever it changes. */
 export const permissions = computed(() => permissionsDuRole(compteCourant.value?.role));
@@ -125,5 +134,7 @@ export function reinitialiserEtat(): void {
   connexionWifi.value = true;
   tablesExternes.value = {};
   fileHorsLigne.value = [];
+  autresOperationsEnAttente.value = 0;
+  avisWifi.value = '';
   messageRejoindre.value = '';
 }

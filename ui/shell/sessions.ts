@@ -81,14 +81,14 @@ export async function creerCompteProprietaire(identifiant: string, pin: string, 
   await compterFiches();
 }
 
-/** A collaborator signed in from the join screen with a token. */
-export function connecterCollaborateur(jeton: string, compte: Compte, identite?: unknown): void {
+/** A collaborator signed in from the join screen: the login answer with a token and an account. */
+export function connecterCollaborateur(reponse: Record<string, unknown>): void {
   batch(() => {
-    etat.jetonCollaborateur.value = jeton;
-    etat.compteCourant.value = compte;
-    etat.messageRejoindre.value = '';
-    if (identite !== undefined) adopterStructure(identite);
     etat.ecranCourant.value = 'accueil';
     etat.historique.value = [];
+    etat.dirty.value = false;
+    etat.vueEspace.value = 'liste';
   });
+  defiler();
+  void actionsCollaborateur().ouvrirSession(reponse);
 }

@@ -10,7 +10,18 @@ import { revisionDonnees } from '../base/donnees';
 import { compterFiches, EVENEMENT_RETOUR, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from './disposition';
-import { affichage, compteCourant, ecranCourant, modeCollaborateur, pret, telephone, theme, verrouille } from './etat';
+import {
+  affichage,
+  compteCourant,
+  ecranCourant,
+  idCompteCourant,
+  jetonCollaborateur,
+  modeCollaborateur,
+  pret,
+  telephone,
+  theme,
+  verrouille,
+} from './etat';
 import { appliquerTheme, lireTheme } from './theme';
 
 /** Collaborator devices end their session after 5 minutes without input or hidden. */
@@ -25,13 +36,13 @@ const CLASSE_CLAVIER = 'quorix-kb-open';
 export function installerApparence(): () => void {
   const arrets = [
     effect(() => {
-      const id = compteCourant.value?.id;
+      const id = idCompteCourant.value || undefined;
       theme.value = lireTheme(id);
       affichage.value = lireAffichage(id, telephone.peek());
     }),
-    effect(() => appliquerTheme(theme.value, compteCourant.value?.id)),
+    effect(() => appliquerTheme(theme.value, idCompteCourant.value || undefined)),
     // Applies without writing back into the signal, which would wake this effect again.
-    effect(() => void appliquerAffichage(affichage.value, compteCourant.value?.id, undefined, telephone.peek())),
+    effect(() => void appliquerAffichage(affichage.value, idCompteCourant.value || undefined, undefined, telephone.peek())),
   ];
   return () => arrets.forEach((a) => a());
 }
@@ -64,7 +75,7 @@ export function installerDisposition(): () => void {
   window.addEventListener('orientationchange', recalculerDisposition);
   const arretEffet = effect(() => {
     // Read to subscribe: the title or its box may change with any of these.
-    void [compteCourant.value, pret.value, verrouille.value, ecranCourant.value];
+    void [idCompteCourant.value, pret.value, verrouille.value, ecranCourant.value];
     auProchainCadre();
   });
   return () => {
@@ -126,14 +137,16 @@ export function installerRetour(): () => void {
   return () => window.removeEventListener(EVENEMENT_RETOUR, surRetour);
 }
 
-/** Armed while a session is open; re-armed when the account, the lock or the mode changes. */
+/**
+ * Armed while a session is open; re-armed when the account, the lock or the mode changes. Keyed on
+ * the account's id: a collaborator's refresh replaces the account object every few seconds and
+ * must not restart the inactivity count.
+ */
 export function installerFinDeSessionAuto(): () => void {
   return effect(() => {
-    const compte = compteCourant.value;
+    const id = idCompteCourant.value;
     const collaborateur = modeCollaborateur.value;
-    if (!compte || verrouille.value) return;
-    // Read only to re-arm when the account changes.
-    void compte.id;
+    if (!id || verrouille.value) return;
     if (collaborateur) {
       return surveillerInactivite({
         limite: LIMITE_COLLABORATEUR_MS,
@@ -148,5 +161,13 @@ export function installerFinDeSessionAuto(): () => void {
       surInactivite: () => verrouillerAvecRaison(RAISON_INACTIVITE),
       surArrierePlan: () => verrouillerAvecRaison(RAISON_ARRIERE_PLAN),
     });
+  });
+}
+
+/** A collaborator device with an open session refreshes (or flushes its queue) periodically. */
+export function installerRafraichissementWifi(): () => void {
+  return effect(() => {
+    if (!modeCollaborateur.value || !jetonCollaborateur.value || !idCompteCourant.value) return;
+    return actionsCollaborateur().demarrerMinuterie();
   });
 }

@@ -1,12 +1,14 @@
 // Banners above the header: the collaborator connection banner and the training banner.
 import { libelleRole } from '../../accounts/roles';
 import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
-import { compteCourant, connexionWifi, fileHorsLigne, modeCollaborateur, modeFormation } from '../etat';
+import { autresOperationsEnAttente, avisWifi, compteCourant, connexionWifi, fileHorsLigne, modeCollaborateur, modeFormation } from '../etat';
 
 function BanniereCollaborateur() {
   const compte = compteCourant.value;
   const connecte = connexionWifi.value;
   const enAttente = fileHorsLigne.value.length;
+  const autres = autresOperationsEnAttente.value;
+  const avis = avisWifi.value;
   return (
     <div
       class={connecte ? 'quorix-banniere quorix-banniere-wifi' : 'quorix-banniere quorix-banniere-wifi quorix-hors-ligne'}
@@ -19,7 +21,16 @@ function BanniereCollaborateur() {
             · {enAttente} opération(s) en attente
           </strong>
         )}
+        {autres > 0 && <span class="quorix-compteur-brouillons">{`· ${autres} opération(s) d'un autre compte en attente sur ce navigateur`}</span>}
       </p>
+      {avis && (
+        <p class="quorix-avis-wifi" role="status" data-testid="avis-wifi">
+          {avis}
+          <button type="button" onClick={() => (avisWifi.value = '')} aria-label="Fermer l'avis">
+            ×
+          </button>
+        </p>
+      )}
       <div class="quorix-banniere-actions">
         <button type="button" data-testid="btn-sync-wifi-maintenant" onClick={() => void actionsCollaborateur().synchroniser()}>
           Synchroniser

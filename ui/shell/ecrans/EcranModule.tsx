@@ -5,6 +5,7 @@ import { revisionDonnees } from '../../base/donnees';
 import { demanderCycle } from '../../lan/cycle';
 import { EspaceModule } from '../../records/espace';
 import { demandeEspace } from '../canal-espace';
+import { ecrireCollaborateur } from '../collaborateur';
 import { compterFiches, moduleAffiche } from '../controleur';
 import { compteCourant, dirty, modeCollaborateur, modeFormation, moduleCourant, structure, tablesExternes, vueEspace } from '../etat';
 
@@ -20,7 +21,10 @@ export function EcranModule() {
       devise={s.devise}
       structure={s}
       modeFormation={modeFormation.value}
+      // One mode flag decides both: on a collaborator device the main device's data is read and
+      // every write goes to it (the handler refuses when no LAN client can send).
       tablesExternes={modeCollaborateur.value ? tablesExternes.value : undefined}
+      onMutationExterne={modeCollaborateur.value ? ecrireCollaborateur : undefined}
       demande={demandeEspace.value}
       revisionDonnees={revisionDonnees.value}
       onDirtyChange={(d) => (dirty.value = d)}

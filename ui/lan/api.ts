@@ -1,0 +1,190 @@
+// The LAN API calls of a collaborator device: relative URLs on the page's own origin. Reads are
+// never cached. Network failures become records with a French message, except for the three
+// join-screen calls, which raise them to the screen.
+import { genererSelHex, hacherSecret } from '../records/crypto';
+import { pinComplet } from '../accounts/pin';
+import { corpsMutation, estObjet, type Mutation } from './mutation';
+import {
+  ERREUR_MUTATION_CONFLIT,
+  ERREUR_MUTATION_HORS_LIGNE,
+  ERREUR_MUTATION_REVOQUEE,
+  ERREUR_MUTATION_ROLE,
+  ERREUR_RESEAU_SNAPSHOT,
+  ERREUR_SNAPSHOT_REVOQUE,
+} from './textes';
+
+export type Reponse = Record<string, unknown>;
+
+export interface ReponseSnapshot extends Reponse {
+  ok?: boolean;
+  revoque?: boolean;
+  erreur?: string;
+}
+
+export interface ReponseMutation extends Reponse {
+  ok?: boolean;
+  revoque?: boolean;
+  horsLigne?: boolean;
+  conflit?: boolean;
+  current?: unknown;
+  erreur?: string;
+  record?: unknown;
+}
+
+/** A snapshot answer with its raw text, so an unchanged answer can be recognised without parsing. */
+export type SnapshotBrut =
+  | { etat: 'texte'; statut: number; texte: string }
+  | { etat: 'reseau' };
+
+export interface ParametresConnexion {
+  identifiant: string;
+  sel: string;
+  pin: string;
+  motDePasse: string;
+  codeInvite: string;
+  nouveauPin: string;
+  nouveauMotDePasse: string;
+  libelleAppareil: string;
+}
+
+export type Hacheur = (secret: string, selHex: string) => Promise<string>;
+
+export const MINIMUM_MOT_DE_PASSE = 6;
+
+const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
+const entete = (jeton: string) => ({ Authorization: 'Bearer ' + jeton });
+
+async function json(r: Response): Promise<Reponse> {
+  const v: unknown = await r.json();
+  return estObjet(v) ? v : {};
+}
+
+function lireJson(t: string): Reponse | undefined {
+  try {
+    const v: unknown = JSON.parse(t);
+    return estObjet(v) ? v : {};
+  } catch {
+    return undefined;
+  }
+}
+
+/** What the login call sends: every secret hashed, the new ones with a fresh salt. */
+export async function corpsConnexion(p: ParametresConnexion, hacher: Hacheur = hacherSecret, sel: () => string = genererSelHex): Promise<Reponse> {
+  const nouveau = pinComplet(p.nouveauPin);
+  const nouveauSel = nouveau ? sel() : '';
+  // Two to four PBKDF2 runs: started together, each in its own worker where WebCrypto is missing.
+  const [pinHash, mdpHash, nouveauPinHash, nouveauMdpHash] = await Promise.all([
+    hacher(p.pin, p.sel),
+    p.motDePasse ? hacher(p.motDePasse, p.sel) : Promise.resolve(''),
+    nouveau ? hacher(p.nouveauPin, nouveauSel) : Promise.resolve(''),
+    nouveau && p.nouveauMotDePasse.length >= MINIMUM_MOT_DE_PASSE ? hacher(p.nouveauMotDePasse, nouveauSel) : Promise.resolve(''),
+  ]);
+  return {
+    identifiant: p.identifiant.trim().toLowerCase(),
+    pin_hash_hex: pinHash,
+    mot_de_passe_hash_hex: mdpHash,
+    code_invite: p.codeInvite,
+    nouveau_sel_hex: nouveauSel,
+    nouveau_pin_hash_hex: nouveauPinHash,
+    nouveau_mdp_hash_hex: nouveauMdpHash,
+    device_label: p.libelleAppareil,
+  };
+}
+
+export interface ApiWifi {
+  rejoindreEquipe(code: string, libelle: string): Promise<Reponse>;
+  lireSelCollaborateur(identifiant: string): Promise<Reponse>;
+  /** Does not store the token: the caller owns the session storage. */
+  connecterCollaborateur(p: ParametresConnexion): Promise<Reponse>;
+  lireSnapshotBrut(jeton: string): Promise<SnapshotBrut>;
+  lireSnapshot(jeton: string): Promise<ReponseSnapshot>;
+  envoyerMutation(jeton: string, mutation: Mutation, force?: boolean): Promise<ReponseMutation>;
+  /** Tells the LAN server; every failure is ignored. */
+  deconnecter(jeton: string): Promise<void>;
+}
+
+/** A snapshot answer read from its status and text (the rules of `lireSnapshot`). */
+export function interpreterSnapshot(brut: SnapshotBrut): ReponseSnapshot {
+  if (brut.etat === 'reseau') return { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
+  const corps = lireJson(brut.texte);
+  if (brut.statut === 401 || brut.statut === 403) {
+    return { ok: false, revoque: true, erreur: texte(corps?.erreur) || ERREUR_SNAPSHOT_REVOQUE };
+  }
+  return corps ?? { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
+}
+
+export function creerApiWifi(f: typeof fetch = (...a) => globalThis.fetch(...a), hacher: Hacheur = hacherSecret): ApiWifi {
+  const api: ApiWifi = {
+    async rejoindreEquipe(code, libelle) {
+      const r = await f('/api/wifi/rejoindre', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ code: code.trim(), device_label: libelle }),
+        cache: 'no-store',
+      });
+      return json(r);
+    },
+
+    async lireSelCollaborateur(identifiant) {
+      const r = await f('/api/wifi/salt?identifiant=' + encodeURIComponent(identifiant.trim().toLowerCase()), { cache: 'no-store' });
+      return json(r);
+    },
+
+    async connecterCollaborateur(p) {
+      const corps = await corpsConnexion(p, hacher);
+      const r = await f('/api/wifi/login', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify(corps),
+        cache: 'no-store',
+      });
+      return json(r);
+    },
+
+    async lireSnapshotBrut(jeton) {
+      try {
+        const r = await f('/api/wifi/snapshot', { headers: { ...entete(jeton), Accept: 'application/json' }, cache: 'no-store' });
+        return { etat: 'texte', statut: r.status, texte: await r.text() };
+      } catch {
+        return { etat: 'reseau' };
+      }
+    },
+
+    async lireSnapshot(jeton) {
+      return interpreterSnapshot(await api.lireSnapshotBrut(jeton));
+    },
+
+    async envoyerMutation(jeton, mutation, force = false) {
+      let statut: number;
+      let corps: Reponse | undefined;
+      try {
+        const r = await f('/api/wifi/mutate', {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json', ...entete(jeton) },
+          body: JSON.stringify(corpsMutation(mutation, force)),
+          cache: 'no-store',
+        });
+        statut = r.status;
+        corps = lireJson(await r.text());
+      } catch {
+        return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
+      }
+      const erreur = texte(corps?.erreur);
+      if (statut === 401) return { ok: false, revoque: true, erreur: erreur || ERREUR_MUTATION_REVOQUEE };
+      if (statut === 403) return { ok: false, erreur: erreur || ERREUR_MUTATION_ROLE };
+      if (statut === 409) return { ok: false, conflit: true, current: corps?.current, revision: corps?.revision, erreur: erreur || ERREUR_MUTATION_CONFLIT };
+      // An unreadable answer from a reachable server: not delivered as far as we know.
+      if (!corps) return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
+      return corps;
+    },
+
+    async deconnecter(jeton) {
+      try {
+        await f('/api/wifi/logout', { method: 'POST', headers: entete(jeton), cache: 'no-store' });
+      } catch {
+        // Ignored: the session is forgotten on this device whatever the server heard.
+      }
+    },
+  };
+  return api;
+}
