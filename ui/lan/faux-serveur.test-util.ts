@@ -1,0 +1,176 @@
+// A scripted stand-in for the LAN server behind the collaborator client's API, for unit tests:
+// it keeps tables, applies accepted mutations, and can be taken offline or made to refuse.
+import { signal } from '@preact/signals';
+import type { ApiWifi, ReponseMutation, SnapshotBrut } from './api';
+import { appliquerMutation, type Tables } from './file';
+import type { Mutation } from './mutation';
+import { creerClientWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
+import { creerStockageCollaborateur } from './stockage';
+import type { Stockage } from '../shell/stockage';
+
+export class StockageMemoire implements Stockage {
+  donnees = new Map<string, string>();
+  getItem(cle: string) {
+    return this.donnees.get(cle) ?? null;
+  }
+  setItem(cle: string, valeur: string) {
+    this.donnees.set(cle, valeur);
+  }
+  removeItem(cle: string) {
+    this.donnees.delete(cle);
+  }
+}
+
+export const COMPTES = {
+  awa: { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Mbemba', role: 'gestionnaire', actif: true },
+  jean: { id: 'c-jean', identifiant: 'jean', nom_complet: 'Jean Okemba', role: 'operateur', actif: true },
+} as const;
+
+export class FauxServeur {
+  tables: Tables = { clients: [], campagnes: [] };
+  compte: Record<string, unknown> = { ...COMPTES.awa };
+  enLigne = true;
+  /** 401 on every call. */
+  revoque = false;
+  /** Forced answers by operation id (one use each). */
+  reponses = new Map<string, { statut: number; corps: Record<string, unknown> }>();
+  /** Every mutation the server received, with its force flag. */
+  recues: Array<{ mutation: Mutation; force: boolean }> = [];
+  appliquees = new Set<string>();
+  lectures = 0;
+  /** Runs inside a mutation call, before it answers (to act "while a flush waits"). */
+  pendantEnvoi: ((m: Mutation) => void) | null = null;
+  /** Holds snapshot answers until released (to interleave a refresh with other work). */
+  retenirSnapshot: Promise<void> | null = null;
+  revision = 1;
+
+  api(): ApiWifi {
+    const moi = this;
+    const repondre = (statut: number, corps: Record<string, unknown>): ReponseMutation => {
+      const erreur = typeof corps.erreur === 'string' ? corps.erreur : '';
+      if (statut === 401) return { ok: false, revoque: true, erreur };
+      if (statut === 403) return { ok: false, erreur };
+      if (statut === 409) return { ok: false, conflit: true, current: corps.current, erreur };
+      return corps;
+    };
+    return {
+      rejoindreEquipe: async () => ({}),
+      lireSelCollaborateur: async () => ({}),
+      connecterCollaborateur: async () => ({}),
+      async lireSnapshotBrut(): Promise<SnapshotBrut> {
+        moi.lectures++;
+        const etat = { enLigne: moi.enLigne, revoque: moi.revoque, texte: moi.texteSnapshot() };
+        if (moi.retenirSnapshot) await moi.retenirSnapshot;
+        if (!etat.enLigne) return { etat: 'reseau' };
+        if (etat.revoque) return { etat: 'texte', statut: 401, texte: JSON.stringify({ ok: false, erreur: 'Session révoquée par le Propriétaire.' }) };
+        return { etat: 'texte', statut: 200, texte: etat.texte };
+      },
+      async lireSnapshot(jeton) {
+        const b = await this.lireSnapshotBrut(jeton);
+        return b.etat === 'reseau' ? { ok: false, erreur: 'Réseau Wi-Fi temporairement inaccessible.' } : JSON.parse(b.texte);
+      },
+      async envoyerMutation(_jeton, mutation, force = false) {
+        moi.pendantEnvoi?.(mutation);
+        if (!moi.enLigne) return { ok: false, horsLigne: true, erreur: 'Hors ligne : opération mise en attente de synchronisation.' };
+        moi.recues.push({ mutation, force });
+        if (moi.revoque) return repondre(401, { ok: false, erreur: 'Session révoquée par le Propriétaire.' });
+        const forcee = moi.reponses.get(mutation.op_uuid);
+        if (forcee) {
+          moi.reponses.delete(mutation.op_uuid);
+          return repondre(forcee.statut, forcee.corps);
+        }
+        if (moi.appliquees.has(mutation.op_uuid)) return { ok: true, idempotent: true };
+        moi.appliquees.add(mutation.op_uuid);
+        moi.revision++;
+        const record = mutation.record ? { ...mutation.record, op_uuid: mutation.op_uuid, version_enregistrement: moi.revision } : undefined;
+        moi.tables[mutation.table] = appliquerMutation(moi.tables[mutation.table] ?? [], record ? { ...mutation, record } : mutation);
+        return record ? { ok: true, record, revision: moi.revision } : { ok: true, revision: moi.revision };
+      },
+      deconnecter: async () => undefined,
+    };
+  }
+
+  texteSnapshot(): string {
+    return JSON.stringify({ ok: true, revision: this.revision, structure: { nomOrganisme: 'Studio Test' }, compte: this.compte, tables: this.tables, tombstones: [] });
+  }
+}
+
+/** A fake clock for the client's timers: `avancer` runs what falls due. */
+export class FausseMinuterie implements Minuterie {
+  maintenant = 0;
+  private prochain = 1;
+  private taches = new Map<number, { quand: number; fn: () => void; periode?: number }>();
+  setTimeout(fn: () => void, ms: number) {
+    const id = this.prochain++;
+    this.taches.set(id, { quand: this.maintenant + ms, fn });
+    return id;
+  }
+  clearTimeout(id: unknown) {
+    this.taches.delete(id as number);
+  }
+  setInterval(fn: () => void, ms: number) {
+    const id = this.prochain++;
+    this.taches.set(id, { quand: this.maintenant + ms, fn, periode: ms });
+    return id;
+  }
+  clearInterval(id: unknown) {
+    this.taches.delete(id as number);
+  }
+  async avancer(ms: number) {
+    const fin = this.maintenant + ms;
+    for (;;) {
+      const dues = [...this.taches.entries()].filter(([, t]) => t.quand <= fin).sort((a, b) => a[1].quand - b[1].quand);
+      if (dues.length === 0) break;
+      const [id, t] = dues[0]!;
+      this.maintenant = t.quand;
+      if (t.periode) t.quand += t.periode;
+      else this.taches.delete(id);
+      t.fn();
+      await attendreCalme();
+    }
+    this.maintenant = fin;
+  }
+}
+
+/** Lets pending promise continuations run. */
+export async function attendreCalme(): Promise<void> {
+  for (let i = 0; i < 20; i++) await Promise.resolve();
+  await new Promise((r) => setTimeout(r, 0));
+}
+
+export function etatClient(): EtatClientWifi {
+  return {
+    jeton: signal(''),
+    compte: signal(null),
+    connexion: signal(true),
+    tables: signal({}),
+    file: signal([]),
+    autresEnAttente: signal(0),
+    conflits: signal([]),
+    messageRejoindre: signal(''),
+    avis: signal(''),
+  };
+}
+
+export function monterClient(serveur: FauxServeur, local = new StockageMemoire(), session = new StockageMemoire(), options: Partial<DependancesClientWifi> = {}) {
+  const etat = etatClient();
+  const minuterie = new FausseMinuterie();
+  let uuid = 0;
+  let recomptes = 0;
+  const stockage = creerStockageCollaborateur(
+    () => session,
+    () => local,
+  );
+  const client = creerClientWifi({
+    etat,
+    api: serveur.api(),
+    stockage,
+    nomsTables: ['clients', 'campagnes'],
+    adopterStructure: () => undefined,
+    donneesModifiees: () => void recomptes++,
+    minuterie,
+    uuid: () => `op-${++uuid}`,
+    ...options,
+  });
+  return { client, etat, minuterie, stockage, local, session, recomptes: () => recomptes };
+}
