@@ -35,6 +35,11 @@ export interface ProprietesRejoindreEquipe {
 
 type Onglet = 'invitation' | 'connexion';
 
+const ONGLETS: ReadonlyArray<{ onglet: Onglet; id: string; testId: string; libelle: string }> = [
+  { onglet: 'invitation', id: 'onglet-invite', testId: 'onglet-rejoindre-invite', libelle: "Code d'invitation (15 min)" },
+  { onglet: 'connexion', id: 'onglet-directe', testId: 'onglet-connexion-directe', libelle: 'Connexion directe' },
+];
+
 const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 interface ChampProps {
@@ -249,30 +254,21 @@ export function RejoindreEquipe(p: ProprietesRejoindreEquipe) {
       <p class="quorix-sous-titre">{`${NOM_PRODUIT} · ${p.structureNom || 'Réseau Wi-Fi local de l\'équipe'}`}</p>
 
       <div class="quorix-onglets-rejoindre" role="tablist" aria-label="Mode de connexion">
-        <button
-          type="button"
-          role="tab"
-          id="onglet-invite"
-          aria-selected={onglet === 'invitation'}
-          aria-controls="panneau-rejoindre"
-          class={onglet === 'invitation' ? 'quorix-onglet quorix-actif' : 'quorix-onglet'}
-          data-testid="onglet-rejoindre-invite"
-          onClick={ouvrirInvitation}
-        >
-          Code d'invitation (15 min)
-        </button>
-        <button
-          type="button"
-          role="tab"
-          id="onglet-directe"
-          aria-selected={onglet === 'connexion'}
-          aria-controls="panneau-rejoindre"
-          class={onglet === 'connexion' ? 'quorix-onglet quorix-actif' : 'quorix-onglet'}
-          data-testid="onglet-connexion-directe"
-          onClick={ouvrirConnexion}
-        >
-          Connexion directe
-        </button>
+        {ONGLETS.map((o) => (
+          <button
+            key={o.onglet}
+            type="button"
+            role="tab"
+            id={o.id}
+            aria-selected={onglet === o.onglet}
+            aria-controls="panneau-rejoindre"
+            class={onglet === o.onglet ? 'quorix-onglet quorix-actif' : 'quorix-onglet'}
+            data-testid={o.testId}
+            onClick={o.onglet === 'invitation' ? ouvrirInvitation : ouvrirConnexion}
+          >
+            {o.libelle}
+          </button>
+        ))}
       </div>
 
       <div id="panneau-rejoindre" role="tabpanel" aria-labelledby={onglet === 'invitation' ? 'onglet-invite' : 'onglet-directe'}>
