@@ -2,10 +2,10 @@
 // (plain http, no WebCrypto, like a phone on the agency's network) served by quorix-lan-dev, which
 // plays the main device's LAN side. Join with a code, personalise, work online and offline.
 import { pbkdf2Sync } from 'node:crypto';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { HOTE_LAN_TEST, REGLE_RESOLUTION_LAN, ServeurLanDev, portLibre } from '../support/lan-dev';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { utiliserBanc } from '../support/banc';
+import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../support/lan-dev';
 import { verifierAccessibilite } from '../shell/outils';
 
 const POLL = { timeout: 30_000, interval: 100 };
@@ -78,31 +78,28 @@ function snapshot(o: { comptes?: Compte[]; campagnes?: unknown[] } = {}) {
   };
 }
 
-let navigateur: Browser;
-let lan: ServeurLanDev;
+const banc = utiliserBanc({ hotesLocaux: [HOTE_LAN_TEST] });
+let lan: ServeurLanDev | undefined;
 let port: number;
 const contextes: BrowserContext[] = [];
 
-beforeAll(async () => {
-  navigateur = await lancerChromium({ argsSupplementaires: [REGLE_RESOLUTION_LAN] });
-});
-afterAll(async () => {
-  await navigateur?.close();
-});
 afterEach(async () => {
   await Promise.all(contextes.splice(0).map((c) => c.close()));
   await lan?.fermer();
+  lan = undefined;
 });
 
-async function demarrerLan(s = snapshot()): Promise<void> {
-  lan = ServeurLanDev.lancer();
+async function demarrerLan(s = snapshot()): Promise<ServeurLanDev> {
+  const serveur = await ServeurLanDev.lancer();
+  lan = serveur;
   port = await portLibre();
-  const etat = await lan.demarrer(port, s);
+  const etat = await serveur.demarrer(port, s);
   expect(etat.actif).toBe(true);
+  return serveur;
 }
 
 async function telephone(chemin = '/', largeur = 390, avantChargement?: (p: Page) => Promise<void>): Promise<Page> {
-  const contexte = await navigateur.newContext({ viewport: { width: largeur, height: 820 }, userAgent: AGENT_ANDROID });
+  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: 820 }, userAgent: AGENT_ANDROID });
   contextes.push(contexte);
   const page = await contexte.newPage();
   await avantChargement?.(page);
@@ -157,7 +154,7 @@ async function ouvrirModule1(page: Page): Promise<void> {
 
 describe('collaborator phone against the LAN server', () => {
   it('joins with a code, personalises, saves online, queues offline and flushes when the server is back', async () => {
-    await demarrerLan();
+    const lan = await demarrerLan();
     const page = await telephone(`/rejoindre-equipe?invite=${CODE}`);
     // A phone on plain http: no secure context, no WebCrypto.
     expect(await page.evaluate(() => [window.isSecureContext, typeof crypto.subtle])).toEqual([false, 'undefined']);
@@ -214,7 +211,7 @@ describe('collaborator phone against the LAN server', () => {
   });
 
   it('a revoked session goes back to the join screen with the server text', async () => {
-    await demarrerLan();
+    const lan = await demarrerLan();
     const page = await telephone('/');
     await page.getByTestId('ecran-rejoindre-equipe').waitFor(POLL);
     await connexionDirecte(page, 'JEAN ', 'jean-pass', '333333');
