@@ -8,6 +8,7 @@ import type {
   TargetedTouchEvent,
 } from 'preact';
 import { Icone } from '../../shell/icone';
+import { proprietesLargeurs, type LargeursMinimales } from '../champs/largeur-minimale';
 import { CalendrierDate } from './CalendrierDate';
 import { borneAnneeCalendrier, deplacerDecennie } from './calendrier';
 import { dateDuJour, enTexte, formerDateFr, isoVersDateFr } from './conversions';
@@ -36,6 +37,13 @@ export interface ProprietesChampDate {
   profil?: string;
   ligneIndex?: number;
   largeurTelephone?: LargeurTelephone;
+  /**
+   * Narrowest width of the field (a CSS length); a field that cannot get it in its row moves to
+   * the next one. By default, room for a whole "JJ/MM/AAAA" and the calendar button.
+   */
+  largeurMin?: LargeursMinimales;
+  /** Share of the room left in its row once every field has its width (0 by default: none). */
+  poids?: number;
   /** Receives every new value of the field. */
   onChange: (valeur: string) => void;
 }
@@ -210,7 +218,11 @@ export function ChampDate(p: ProprietesChampDate) {
     <div
       ref={racine}
       class={'quorix-date quorix-champ-court ' + (p.largeurTelephone === 'half' ? 'quorix-date-demi' : 'quorix-date-plein')}
-      style={{ '--quorix-date-largeur': `${largeurValide(p.pourcentage)}%` }}
+      style={{
+        '--quorix-champ-largeur': `${largeurValide(p.pourcentage)}%`,
+        '--quorix-champ-poids': String(p.poids ?? 0),
+        ...proprietesLargeurs(p.largeurMin),
+      }}
       data-profil={p.profil}
       data-ligne={p.ligneIndex}
     >

@@ -3,10 +3,12 @@
 import type { TargetedInputEvent } from 'preact';
 import type { DefinitionChamp } from '../catalogue/types';
 import type { EntreeDisposition, LargeurTelephone } from '../champs/disposition';
+import { proprietesLargeurs, type LargeursMinimales } from '../champs/largeur-minimale';
 import { estCleTelephone } from '../champs/libelles';
 import { lireSaisieNombre, texteMontant, texteSaisieNombre } from '../champs/montants';
 import type { PresentationChamp } from '../champs/presentation';
 import { ChampDate } from '../dates/ChampDate';
+import { MarqueAide } from './MarqueAide';
 
 export interface ProprietesChamp {
   champ: DefinitionChamp;
@@ -15,6 +17,8 @@ export interface ProprietesChamp {
   valeur: unknown;
   erreur?: string;
   disposition?: EntreeDisposition;
+  /** Narrowest width of the field (CSS length): its whole typical value and its label. */
+  largeurMin?: LargeursMinimales;
   largeurTelephone?: LargeurTelephone;
   devise?: string;
   /** This number input has focus (it then shows its raw value). */
@@ -146,6 +150,8 @@ export function ChampFormulaire(p: ProprietesChamp) {
         profil={disposition?.profil}
         ligneIndex={disposition?.ligneIndex}
         largeurTelephone={p.largeurTelephone}
+        largeurMin={p.largeurMin}
+        poids={disposition?.pourcentage}
         onChange={(v) => p.onChange(champ.cle, v)}
       />
     );
@@ -156,7 +162,11 @@ export function ChampFormulaire(p: ProprietesChamp) {
   return (
     <div
       class={'quorix-form-champ' + (p.largeurTelephone === 'half' ? ' quorix-form-demi' : '')}
-      style={{ '--quorix-champ-largeur': `${disposition?.pourcentage ?? 100}%` }}
+      style={{
+        '--quorix-champ-largeur': `${disposition?.pourcentage ?? 100}%`,
+        '--quorix-champ-poids': String(disposition?.pourcentage ?? 100),
+        ...proprietesLargeurs(p.largeurMin),
+      }}
       data-profil={disposition?.profil}
       data-ligne={disposition?.ligneIndex}
     >
@@ -165,9 +175,7 @@ export function ChampFormulaire(p: ProprietesChamp) {
           {presentation.label}
           {champ.obligatoire ? ' *' : ''}
         </label>
-        <span class="quorix-form-aide" title={presentation.hint} aria-hidden="true">
-          ?
-        </span>
+        <MarqueAide id={'aide-' + champ.cle} texte={presentation.hint} libelle={presentation.label} />
       </div>
       <Saisie {...p} describedBy={erreur ? `${idHint} ${idErreur}` : idHint} invalide={erreur !== ''} />
       <div id={idHint} class="quorix-form-hint">

@@ -4,6 +4,7 @@ import { useMemo, useState } from 'preact/hooks';
 import { evaluerChampsCalcules } from '../catalogue/calculs';
 import type { DefinitionModule } from '../catalogue/types';
 import { appariementTelephone, dispositionFormulaire } from '../champs/disposition';
+import { largeursMinimalesChamp } from '../champs/largeur-minimale';
 import { presentationChamp } from '../champs/presentation';
 import { ChampFormulaire } from './ChampFormulaire';
 import type { EtatFormulaire } from './etat';
@@ -28,6 +29,10 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
   const telephone = useMemo(() => appariementTelephone(module.champs, p.devise), [module, p.devise]);
   const presentations = useMemo(
     () => Object.fromEntries(module.champs.map((c) => [c.cle, presentationChamp(c, p.devise)])),
+    [module, p.devise],
+  );
+  const largeursMin = useMemo(
+    () => Object.fromEntries(module.champs.map((c) => [c.cle, largeursMinimalesChamp(c, p.devise)])),
     [module, p.devise],
   );
   const [focus, setFocus] = useState<string | null>(null);
@@ -59,6 +64,7 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
             valeur={calculees[champ.cle]}
             erreur={etat.erreurs[champ.cle]}
             disposition={disposition[champ.cle]}
+            largeurMin={largeursMin[champ.cle]!}
             largeurTelephone={telephone[champ.cle]}
             devise={p.devise}
             focus={focus === champ.cle}
