@@ -1,6 +1,7 @@
 // The screen map: for each registry id, the component the frame draws. A feature adds its screen
 // here, one entry; screens not built yet show the placeholder.
 import type { ComponentType } from 'preact';
+import { EcranEquipe } from '../../accounts/equipe/EcranEquipe';
 import { EcranJournal } from '../../records/journal';
 import { ecranPermis, entreesJournal } from '../controleur';
 import { ecranCourant } from '../etat';
@@ -17,7 +18,7 @@ export const CARTE_ECRANS: Readonly<Record<IdEcran, ComponentType>> = {
   journal: () => <EcranJournal entrees={entreesJournal.value} />,
   contrats: provisoire('contrats'),
   parametres: provisoire('parametres'),
-  equipe: provisoire('equipe'),
+  equipe: EcranEquipe,
   formation: provisoire('formation'),
   aide: provisoire('aide'),
   apropos: provisoire('apropos'),

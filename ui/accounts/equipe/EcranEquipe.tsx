@@ -1,0 +1,109 @@
+// The team-management screen of the main device, top to bottom: the LAN card (switch, badge,
+// message line, connected devices), the collaborator form, the current invitation, the code
+// check, the accounts table and the place of the sync-package buttons.
+import { demanderCycle } from '../../lan/cycle';
+import { AppareilsConnectes } from '../../lan/partage/AppareilsConnectes';
+import { CartePartage } from '../../lan/partage/CartePartage';
+import { adresseBase } from '../../lan/partage/bascule';
+import { paysParCode } from '../../records/champs/pays';
+import { lireComptes, type Compte } from '../../records/db';
+import { comptes, compteCourant, etatServeurWifi, prefixeTelephoneEquipe, structure } from '../../shell/etat';
+import { NOM_PRODUIT } from '../../shell/produit';
+import { BlocInvitation } from './BlocInvitation';
+import { EmplacementPaquets } from './emplacement-paquets';
+import { codeSaisi, formulaire, formulaireVide, invitationCourante, messageEquipe } from './etat-ecran';
+import { FormulaireCollaborateur } from './FormulaireCollaborateur';
+import { basculerActivation, creerCollaborateur, inviterCollaborateur, validerCodeInvitation, type ResultatEquipe } from './operations';
+import { TableComptes } from './TableComptes';
+import { VerificationCode } from './VerificationCode';
+import './equipe.css';
+
+const dire = (message: string) => (messageEquipe.value = message);
+
+async function rechargerComptes(): Promise<void> {
+  try {
+    comptes.value = await lireComptes();
+  } catch {
+    // The table keeps what it showed.
+  }
+}
+
+/** Runs an operation; a storage failure is said, not thrown. */
+async function executer(operation: () => Promise<ResultatEquipe>): Promise<ResultatEquipe> {
+  try {
+    const r = await operation();
+    dire(r.message);
+    return r;
+  } catch (e) {
+    const r = { ok: false as const, message: `Opération impossible : ${e instanceof Error ? e.message : String(e)}` };
+    dire(r.message);
+    return r;
+  }
+}
+
+function prefixeTelephone(): string {
+  return prefixeTelephoneEquipe.value || `${paysParCode(structure.value.paysCode).indicatif} `;
+}
+
+export function EcranEquipe() {
+  const valeurs = formulaire.value ?? formulaireVide(prefixeTelephone());
+  const courant = compteCourant.value;
+  const etat = etatServeurWifi.value;
+  const invitation = invitationCourante.value;
+
+  async function creer() {
+    const r = await executer(() => creerCollaborateur(valeurs, courant, adresseBase()));
+    if (!r.ok) return;
+    formulaire.value = { ...valeurs, nom: '', identifiant: '', motDePasse: '', pin: '' };
+    if (r.invitation) invitationCourante.value = r.invitation;
+    await rechargerComptes();
+    void demanderCycle();
+  }
+
+  async function inviter(compte: Compte) {
+    const r = await executer(() => inviterCollaborateur(compte, adresseBase()));
+    if (r.ok && r.invitation) invitationCourante.value = r.invitation;
+    void demanderCycle();
+  }
+
+  async function basculer(compte: Compte) {
+    const r = await executer(() => basculerActivation(compte.id, courant));
+    await rechargerComptes();
+    // Published and pulled at once: the server then refuses the revoked account's session.
+    if (r.ok) void demanderCycle();
+  }
+
+  async function valider() {
+    const r = await executer(() => validerCodeInvitation(codeSaisi.value));
+    if (!r.ok) return;
+    codeSaisi.value = '';
+    void demanderCycle();
+  }
+
+  return (
+    <section class="quorix-ecran quorix-equipe" data-testid="ecran-equipe" aria-labelledby="quorix-equipe-titre">
+      <h2 id="quorix-equipe-titre">Équipe & Wi-Fi local</h2>
+      <div class="quorix-carte quorix-equipe-bloc quorix-partage" role="region" aria-labelledby="quorix-partage-titre">
+        <CartePartage onMessage={dire} />
+        <p class="quorix-equipe-message" role="status" data-testid="message-equipe">
+          {messageEquipe.value}
+        </p>
+        <AppareilsConnectes onMessage={dire} />
+      </div>
+      <FormulaireCollaborateur valeurs={valeurs} onChange={(v) => (formulaire.value = v)} onCreer={creer} />
+      {invitation && (
+        <BlocInvitation
+          invitation={invitation}
+          urlServeur={etat.actif ? etat.url_base : ''}
+          nomApplication={NOM_PRODUIT}
+          nomReseau={valeurs.nomWifi}
+          nomInvitant={courant?.nom_complet || courant?.identifiant || ''}
+          onMessage={dire}
+        />
+      )}
+      <VerificationCode code={codeSaisi.value} onChange={(c) => (codeSaisi.value = c)} onValider={() => void valider()} />
+      <TableComptes comptes={comptes.value} onInviter={(c) => void inviter(c)} onBasculer={(c) => void basculer(c)} />
+      <EmplacementPaquets />
+    </section>
+  );
+}

@@ -1,0 +1,99 @@
+// "Créer un collaborateur & générer son invitation (15 min)".
+import { useState } from 'preact/hooks';
+import { filtrerPin } from '../pin';
+import { ROLES_COLLABORATEUR, roleCollaborateur, type FormulaireCollaborateur as Formulaire } from './regles';
+
+interface Proprietes {
+  valeurs: Formulaire;
+  onChange: (valeurs: Formulaire) => void;
+  onCreer: () => Promise<void>;
+}
+
+export function FormulaireCollaborateur({ valeurs, onChange, onCreer }: Proprietes) {
+  const [enCours, setEnCours] = useState(false);
+  const champ = (cle: keyof Formulaire) => (e: Event) => onChange({ ...valeurs, [cle]: (e.currentTarget as HTMLInputElement).value });
+
+  async function soumettre(e: Event) {
+    e.preventDefault();
+    if (enCours) return;
+    setEnCours(true);
+    try {
+      await onCreer();
+    } finally {
+      setEnCours(false);
+    }
+  }
+
+  return (
+    <form class="quorix-carte quorix-equipe-bloc" onSubmit={soumettre} noValidate aria-labelledby="quorix-collab-titre">
+      <h3 id="quorix-collab-titre">Créer un collaborateur & générer son invitation (15 min)</h3>
+      <div class="quorix-equipe-grille">
+        <div class="quorix-champ">
+          <label for="c-nom">Nom complet *</label>
+          <input id="c-nom" type="text" data-testid="collab-nom" value={valeurs.nom} onInput={champ('nom')} autoComplete="off" />
+        </div>
+        <div class="quorix-champ">
+          <label for="c-id">Identifiant *</label>
+          <input id="c-id" type="text" data-testid="collab-id" value={valeurs.identifiant} onInput={champ('identifiant')} autoComplete="off" />
+        </div>
+        <div class="quorix-champ">
+          <label for="c-mdp">Mot de passe *</label>
+          <input
+            id="c-mdp"
+            type="password"
+            data-testid="collab-mdp"
+            placeholder="6 caractères min."
+            value={valeurs.motDePasse}
+            onInput={champ('motDePasse')}
+            autoComplete="new-password"
+          />
+        </div>
+        <div class="quorix-champ">
+          <label for="c-pin">PIN (6 chiffres) *</label>
+          <input
+            id="c-pin"
+            type="password"
+            inputMode="numeric"
+            maxLength={6}
+            data-testid="collab-pin"
+            value={valeurs.pin}
+            onInput={(e) => {
+              const cible = e.currentTarget;
+              const pin = filtrerPin(cible.value);
+              cible.value = pin;
+              onChange({ ...valeurs, pin });
+            }}
+            autoComplete="new-password"
+          />
+        </div>
+        <div class="quorix-champ">
+          <label for="c-role">Rôle</label>
+          <select
+            id="c-role"
+            data-testid="collab-role"
+            value={valeurs.role}
+            onChange={(e) => onChange({ ...valeurs, role: roleCollaborateur(e.currentTarget.value) })}
+          >
+            {ROLES_COLLABORATEUR.map((r) => (
+              <option key={r.role} value={r.role}>
+                {r.libelle}
+              </option>
+            ))}
+          </select>
+        </div>
+        <div class="quorix-champ">
+          <label for="c-tel">N° WhatsApp</label>
+          <input id="c-tel" type="tel" value={valeurs.telephone} onInput={champ('telephone')} />
+        </div>
+        <div class="quorix-champ">
+          <label for="c-wifi">Nom Wi-Fi</label>
+          <input id="c-wifi" type="text" value={valeurs.nomWifi} onInput={champ('nomWifi')} />
+        </div>
+      </div>
+      <button type="submit" class="quorix-bouton quorix-bouton-principal" data-testid="btn-creer-collab" disabled={enCours}>
+        {enCours && <span class="quorix-rouet" aria-hidden="true" />}
+        Créer collaborateur & invitation 15 min
+      </button>
+    </form>
+  );
+}
