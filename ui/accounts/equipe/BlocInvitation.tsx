@@ -35,7 +35,10 @@ export function BlocInvitation({ invitation, urlServeur, nomApplication, nomRese
         {lien ? (
           <>
             <p class="quorix-invitation-lien" data-testid="lien-invitation-genere">{`Lien exact : ${lien}`}</p>
-            <pre class="quorix-invitation-message">{message}</pre>
+            {/* Scrolls when long: focusable so a keyboard can scroll it too. */}
+            <pre class="quorix-invitation-message" tabIndex={0} role="region" aria-label="Message d'invitation">
+              {message}
+            </pre>
             <div class="quorix-equipe-boutons">
               <button
                 type="button"
