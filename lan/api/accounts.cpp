@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::size_t kDeviceLabelChars = 80;
 constexpr std::string_view kDefaultDeviceLabel = "Appareil collaborateur";
+// A locked-out peer or account gets exactly the answer of a wrong PIN or an unknown code: the
+// interface and the wire format stay the same, and the attacker learns nothing more.
+constexpr std::string_view kWrongPin = "Code PIN incorrect.";
+constexpr std::string_view kUnknownCode = "Code d'invitation introuvable sur l'appareil maître.";
 
 /// The first query part named exactly `name`, URL-decoded like a path.
 std::string query_value(std::string_view query, std::string_view name) {
@@ -58,8 +62,13 @@ ApiOutcome salt(const http::Request& request, const CollabState& state) {
 ApiOutcome rejoindre(const http::Request& request, CollabState& state, std::int64_t now_ms) {
   const auto body = parse_body(request.body);
   const std::string code(trim_unicode(text_field(body, "code")));
+  auto& failures = state.join_failures_by_peer;
+  if (failures.locked(request.peer, now_ms)) return refuse(404, kUnknownCode);
   auto* invitation = find_invitation(state.invitations, code);
-  if (invitation == nullptr) return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
+  if (invitation == nullptr) {
+    failures.record_failure(request.peer, now_ms);
+    return refuse(404, kUnknownCode);
+  }
 
   const auto statut = text_field(*invitation, "statut");
   if (statut == "consommee") return refuse(400, "Cette invitation a déjà été utilisée.");
@@ -110,13 +119,26 @@ ApiOutcome login(const http::Request& request, CollabState& state, std::int64_t 
                                        ? first_characters(text_value(label_value), kDeviceLabelChars)
                                        : std::string(kDefaultDeviceLabel);
 
+  auto& by_account = state.login_failures_by_account;
+  auto& by_peer = state.login_failures_by_peer;
+  if (by_peer.locked(request.peer, now_ms) || by_account.locked(identifiant, now_ms)) return refuse(401, kWrongPin);
+
   auto* account = find_account_by_identifier(state.comptes, identifiant);
-  if (account == nullptr) return refuse(401, "Identifiant introuvable sur l'appareil maître.");
-  if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
-  if (pin.empty() || !secrets_equal(pin, text_field(*account, "pin_hash_hex"))) return refuse(401, "Code PIN incorrect.");
-  if (has_password(*account) && !secrets_equal(password, text_field(*account, "mot_de_passe_hash_hex"))) {
-    return refuse(401, "Mot de passe incorrect.");
+  if (account == nullptr) {
+    // Only real accounts get a counter of their own: unknown names cannot fill the table.
+    by_peer.record_failure(request.peer, now_ms);
+    return refuse(401, "Identifiant introuvable sur l'appareil maître.");
   }
+  if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  const bool pin_ok = !pin.empty() && secrets_equal(pin, text_field(*account, "pin_hash_hex"));
+  const bool password_ok =
+      !has_password(*account) || secrets_equal(password, text_field(*account, "mot_de_passe_hash_hex"));
+  if (!pin_ok || !password_ok) {
+    by_account.record_failure(identifiant, now_ms);
+    by_peer.record_failure(request.peer, now_ms);
+    return refuse(401, pin_ok ? "Mot de passe incorrect." : kWrongPin);
+  }
+  by_account.reset(identifiant);
   if (true_field(*account, "premier_acces")) {
     if (new_salt.empty() || new_pin.empty() || new_password.empty()) {
       return refuse(400,

@@ -1,25 +1,27 @@
 #include "accept_loop.hpp"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
-#include <thread>
+#include <exception>
 
 #include "limits.hpp"
 
 namespace quorix::lan::http {
 
-std::shared_ptr<ConnectionWorkers> ConnectionWorkers::create(std::size_t cap, Serve serve,
-                                                             std::chrono::milliseconds keep_idle) {
-  return std::shared_ptr<ConnectionWorkers>(new ConnectionWorkers(cap, std::move(serve), keep_idle));
+std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+std::shared_ptr<ConnectionWorkers> ConnectionWorkers::create(WorkerLimits limits, Serve serve, ThreadStarter starter) {
+  return std::shared_ptr<ConnectionWorkers>(new ConnectionWorkers(limits, std::move(serve), std::move(starter)));
 }
 
 bool ConnectionWorkers::has_room() const {
   std::lock_guard guard(mutex_);
-  return busy_ < cap_;
+  return busy_ < limits_.cap;
 }
 
 std::size_t ConnectionWorkers::busy() const {
@@ -27,35 +29,53 @@ std::size_t ConnectionWorkers::busy() const {
   return busy_;
 }
 
-void ConnectionWorkers::dispatch(int fd) {
-  {
-    std::lock_guard guard(mutex_);
-    ++busy_;
-    if (waiting_threads_ > pending_.size()) {
-      pending_.push_back(fd);
-      work_ready_.notify_one();
-      return;
-    }
-  }
+void ConnectionWorkers::release_locked(std::uint32_t peer) {
+  if (const auto it = per_peer_.find(peer); it != per_peer_.end() && --it->second == 0) per_peer_.erase(it);
+  if (--busy_ == 0) all_done_.notify_all();
+}
+
+bool ConnectionWorkers::dispatch(Connection connection) {
+  bool counted = false;
   try {
-    std::thread([self = shared_from_this(), fd] { self->work(fd); }).detach();
-  } catch (const std::system_error&) {
-    ::close(fd);  // no thread to be had: drop this connection, keep accepting
+    {
+      std::lock_guard guard(mutex_);
+      auto& of_peer = per_peer_[connection.peer];
+      if (of_peer >= limits_.per_peer) {
+        if (of_peer == 0) per_peer_.erase(connection.peer);
+        ::close(connection.fd);
+        return false;
+      }
+      ++of_peer;
+      ++busy_;
+      counted = true;
+      if (waiting_threads_ > pending_.size()) {
+        pending_.push_back(connection);
+        work_ready_.notify_one();
+        return true;
+      }
+    }
+    starter_([self = shared_from_this(), connection] { self->work(connection); }).detach();
+    return true;
+  } catch (...) {
+    // No thread or no memory to be had: drop this connection, keep accepting.
+    ::close(connection.fd);
     std::lock_guard guard(mutex_);
-    if (--busy_ == 0) all_done_.notify_all();
+    if (counted) release_locked(connection.peer);
+    return false;
   }
 }
 
-void ConnectionWorkers::work(int fd) {
+void ConnectionWorkers::work(Connection connection) {
   for (;;) {
-    serve_(fd);
+    serve_(connection);
     std::unique_lock lock(mutex_);
-    if (--busy_ == 0) all_done_.notify_all();
+    release_locked(connection.peer);
     ++waiting_threads_;
-    const bool got = work_ready_.wait_for(lock, keep_idle_, [&] { return !pending_.empty() || stopping_; });
+    const bool got =
+        work_ready_.wait_for(lock, limits_.keep_idle, [&] { return !pending_.empty() || stopping_; });
     --waiting_threads_;
     if (!got || pending_.empty()) return;  // idle too long, or shutting down
-    fd = pending_.front();
+    connection = pending_.front();
     pending_.pop_front();
   }
 }
@@ -83,9 +103,12 @@ void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& runn
 
     // Take every pending connection the cap allows before polling again.
     while (workers.has_room()) {
-      const int fd = ::accept4(listener_fd, nullptr, nullptr, SOCK_CLOEXEC);
+      sockaddr_in peer{};
+      socklen_t peer_size = sizeof peer;
+      const int fd = ::accept4(listener_fd, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC);
       if (fd >= 0) {
-        workers.dispatch(fd);
+        const bool ipv4 = peer_size >= sizeof peer && peer.sin_family == AF_INET;
+        workers.dispatch({fd, ipv4 ? ntohl(peer.sin_addr.s_addr) : 0u});
         continue;
       }
       if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {

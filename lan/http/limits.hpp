@@ -15,6 +15,10 @@ inline constexpr std::size_t kMaxHeadBytes = 65535;
 inline constexpr std::size_t kMaxBodyBytes = 4194304;
 /// Each blocking read or write gives up after this long, so a silent peer only holds its own thread.
 inline constexpr std::chrono::milliseconds kIoTimeout{5000};
+/// The whole head must arrive within this: a peer trickling a byte now and then is dropped.
+inline constexpr std::chrono::milliseconds kHeadDeadline{10000};
+/// The whole body must arrive within this once the head is in (4 MiB over a poor Wi-Fi link).
+inline constexpr std::chrono::milliseconds kBodyDeadline{60000};
 
 inline constexpr std::uint16_t kDefaultPort = 47820;
 /// The requested port and the following ones, before falling back to a port the system chooses.
@@ -28,5 +32,8 @@ inline constexpr std::chrono::milliseconds kIdlePause{30};
 inline constexpr std::chrono::milliseconds kErrorPause{60};
 /// Connection threads alive at once; past it, new connections wait in the listen backlog.
 inline constexpr std::size_t kMaxConnections = 128;
+/// Connections one peer address may hold at once (a browser opens six): one host cannot take
+/// every slot. Past it, its new connections are closed at once.
+inline constexpr std::size_t kMaxConnectionsPerPeer = 16;
 
 }  // namespace quorix::lan::http

@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "limits.hpp"
-
 namespace quorix::lan::http {
 
-std::optional<Request> read_request(ByteSource& source) {
+std::optional<Request> read_request(ByteSource& source, const ReadDeadlines& deadlines) {
   std::array<char, kReadChunk> scratch;
   std::string buffer;
   std::size_t head_end = 0;
   std::size_t scanned = 0;
+  const auto head_deadline = deadlines.now() + deadlines.head;
+  source.wait_no_later_than(head_deadline);
   for (;;) {
     if (const auto end = find_head_end(buffer, scanned)) {
       head_end = *end;
@@ -21,7 +21,7 @@ std::optional<Request> read_request(ByteSource& source) {
     scanned = buffer.size();
     if (buffer.size() > kMaxHeadBytes) return std::nullopt;
     const auto n = source.read(scratch.data(), scratch.size());
-    if (n <= 0) return std::nullopt;
+    if (n <= 0 || deadlines.now() > head_deadline) return std::nullopt;
     buffer.append(scratch.data(), static_cast<std::size_t>(n));
   }
 
@@ -32,9 +32,12 @@ std::optional<Request> read_request(ByteSource& source) {
   std::string body = buffer.substr(head_end);
   buffer.clear();
   buffer.shrink_to_fit();
+  const auto body_deadline = deadlines.now() + deadlines.body;
+  if (body.size() < request->content_length) source.wait_no_later_than(body_deadline);
   // No reserve from the declared length: a peer that declares 4 MiB and sends nothing costs nothing.
   while (body.size() < request->content_length) {
     const auto n = source.read(scratch.data(), scratch.size());
+    if (deadlines.now() > body_deadline) return std::nullopt;  // trickled past the deadline
     if (n <= 0) break;  // a short body is handled with what arrived
     body.append(scratch.data(), static_cast<std::size_t>(n));
   }

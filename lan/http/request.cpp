@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "ascii_text.hpp"
 #include "limits.hpp"
 #include "utf8.hpp"
 
@@ -12,17 +13,11 @@ namespace {
 
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 
-bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using host::ascii_lower;
+using host::ascii_upper;
+using host::hex_value;
+using host::is_ascii_space;
+using host::trim_ascii;
 
 std::vector<std::string_view> split_lines(std::string_view head) {
   std::vector<std::string_view> lines;
@@ -56,12 +51,6 @@ bool first_two_words(std::string_view line, std::string_view& first, std::string
 }
 
 }  // namespace
-
-std::string_view trim_ascii(std::string_view text) {
-  while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::optional<std::size_t> find_head_end(std::string_view buffer, std::size_t from) {
   // The terminator may straddle the previous chunk: look back three bytes.
@@ -138,6 +127,9 @@ std::optional<Request> parse_head(std::string_view head) {
     for (std::size_t k = 0; k < raw_name.size(); ++k) name[k] = ascii_lower(raw_name[k]);
     if (name == "authorization") {
       if (auto token = bearer_from_authorization(value)) req.bearer_token = std::move(*token);
+    } else if (name == "host") {
+      if (req.host) req.host_repeated = true;
+      req.host = std::string(value);
     } else if (name == "content-length") {
       req.content_length = parse_content_length(value, &req.content_length_cut);
     }

@@ -17,6 +17,9 @@ struct Request {
   std::size_t content_length = 0;  // 0 … kMaxBodyBytes
   bool content_length_cut = false; // the peer declared more than kMaxBodyBytes
   std::string body;          // at most content_length bytes
+  std::optional<std::string> host;  // the `host` value, trimmed; nullopt when absent
+  bool host_repeated = false;       // more than one `host` header
+  std::string peer;          // the peer's IPv4 address as text, set by the server (empty without a socket)
 };
 
 /// Offset just past the first "\r\n\r\n" of the buffer, looking from `from` on.
@@ -35,8 +38,5 @@ std::size_t parse_content_length(std::string_view value, bool* cut = nullptr);
 
 /// The token of a "Bearer <token>" value; nullopt for any other value (which leaves the previous one).
 std::optional<std::string> bearer_from_authorization(std::string_view value);
-
-/// ASCII white space trimmed at both ends.
-std::string_view trim_ascii(std::string_view text);
 
 }  // namespace quorix::lan::http

@@ -38,6 +38,16 @@ void prepare_connection(int fd, std::chrono::milliseconds timeout) {
 }
 
 std::ptrdiff_t SocketSource::read(char* buffer, std::size_t size) {
+  if (deadline_ != std::chrono::steady_clock::time_point::max()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) return -1;
+    // Only near the deadline does the time-out change: no extra system call otherwise.
+    const auto wanted = std::min(left, io_timeout_);
+    if (wanted != timeout_) {
+      set_timeout(fd_, SO_RCVTIMEO, wanted);
+      timeout_ = wanted;
+    }
+  }
   for (;;) {
     const auto n = ::recv(fd_, buffer, size, 0);
     if (n < 0 && errno == EINTR) continue;

@@ -11,13 +11,19 @@ namespace quorix::lan::http {
 /// Sets the read and write time-outs and switches the socket to blocking mode.
 void prepare_connection(int fd, std::chrono::milliseconds timeout);
 
+/// Reads with the connection's per-read time-out, shortened near a deadline so that the
+/// deadline holds even against a peer that sends one byte just before each time-out.
 class SocketSource final : public ByteSource {
  public:
-  explicit SocketSource(int fd) : fd_(fd) {}
+  SocketSource(int fd, std::chrono::milliseconds io_timeout) : fd_(fd), timeout_(io_timeout), io_timeout_(io_timeout) {}
   std::ptrdiff_t read(char* buffer, std::size_t size) override;
+  void wait_no_later_than(std::chrono::steady_clock::time_point deadline) override { deadline_ = deadline; }
 
  private:
   int fd_;
+  std::chrono::milliseconds timeout_;  // the receive time-out set on the socket now
+  const std::chrono::milliseconds io_timeout_;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
 
 /// Head and body in as few system calls as possible. A closed or slow peer ends the write

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ascii_text.hpp"
 #include "utf8.hpp"
 
 namespace quorix::lan::http {
@@ -31,14 +32,6 @@ constexpr std::array<TypeRow, 11> kTypes{{
     {"ico", "image/x-icon"},
 }};
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::string_view last_segment(std::string_view path) {
   const auto slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -61,7 +54,7 @@ std::string_view content_type_for(std::string_view name) {
   const auto segment = last_segment(name);
   const auto dot = segment.rfind('.');
   if (dot == std::string_view::npos) return kOctetStream;
-  const auto ext = ascii_lower(segment.substr(dot + 1));
+  const auto ext = host::ascii_lower(segment.substr(dot + 1));
   for (const auto& row : kTypes) {
     if (row.extension == ext) return row.type;
   }

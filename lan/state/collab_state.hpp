@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "failure_throttle.hpp"
+
 namespace quorix::lan {
 
 namespace json = boost::json;
@@ -37,6 +39,10 @@ class CollabState {
   bool invitations_changed = false;
   /// Orders state-file saves: a save prepared later is never overwritten by an earlier one.
   std::uint64_t save_sequence = 0;
+  /// Failed sign-ins by account (normalised identifier) and by peer address, failed joins by peer.
+  FailureThrottle login_failures_by_account;
+  FailureThrottle login_failures_by_peer;
+  FailureThrottle join_failures_by_peer;
 
   const json::object& tables() const { return tables_; }
   /// The tables, for a change: forgets the cached serialisation.

@@ -44,13 +44,17 @@ std::int64_t system_now_ms() {
 
 /// Everything the connection threads share with the commands; they keep it alive by reference count.
 struct WifiRuntime::Shared {
-  explicit Shared(LanOptions o) : options(std::move(o)), static_files(options.assets, options.dist_folder) {}
+  explicit Shared(LanOptions o)
+      : options(std::move(o)),
+        static_files(options.assets, options.dist_folder),
+        host_rules{options.machine_name ? options.machine_name() : std::string(), options.allowed_host_names} {}
   ~Shared() {
     if (workers) workers->shutdown();
   }
 
   const LanOptions options;
   const http::StaticFiles static_files;
+  const http::HostRules host_rules;
   std::atomic<bool> running{false};
   std::mutex lock;  // guards `state`
   CollabState state;
@@ -77,6 +81,11 @@ struct WifiRuntime::Shared {
 
   Served serve(const http::Request& request) {
     try {
+      // Before any routing: a page that reached us under a name of its own gets nothing.
+      // Only clients other than browsers omit the header, and those need no rebinding to reach us.
+      if (request.host_repeated || (request.host && !http::is_allowed_host(*request.host, host_rules))) {
+        return {http::text_response(403, "Forbidden"), {}};
+      }
       const auto decision = http::decide_route(request.method, request.path);
       switch (decision.kind) {
         case http::RouteKind::Preflight: return {http::Response{204, std::string(http::kPlainType), {}}, {}};
@@ -98,15 +107,18 @@ struct WifiRuntime::Shared {
 
 namespace {
 
-void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, int fd) {
+void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const http::Connection& connection) {
+  const int fd = connection.fd;
   try {
-    http::prepare_connection(fd, shared->options.io_timeout);
-    http::SocketSource source(fd);
-    const auto request = http::read_request(source);
+    const auto& options = shared->options;
+    http::prepare_connection(fd, options.io_timeout);
+    http::SocketSource source(fd, options.io_timeout);
+    auto request = http::read_request(source, {options.head_deadline, options.body_deadline});
     if (!request) {
-      ::close(fd);  // unreadable request: no answer at all
+      ::close(fd);  // unreadable or too slow: no answer at all
       return;
     }
+    request->peer = http::ipv4_text(connection.peer);
     auto served = shared->serve(*request);
     if (served.save) shared->state_file.write(*served.save);
     http::write_response(fd, served.response);
@@ -119,14 +131,17 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, int fd
 }  // namespace
 
 WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(std::move(options))) {
+  const auto& o = shared_->options;
   shared_->workers = http::ConnectionWorkers::create(
-      shared_->options.max_connections, [weak = std::weak_ptr<Shared>(shared_)](int fd) {
+      {o.max_connections, o.max_connections_per_peer},
+      [weak = std::weak_ptr<Shared>(shared_)](const http::Connection& connection) {
         if (auto shared = weak.lock()) {
-          serve_connection(shared, fd);
+          serve_connection(shared, connection);
         } else {
-          ::close(fd);
+          ::close(connection.fd);
         }
-      });
+      },
+      o.start_thread);
 }
 
 WifiRuntime::~WifiRuntime() {
@@ -165,13 +180,22 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
     ::close(listener.fd);
     return "Configuration socket impossible : " + std::system_category().message(errno);
   }
+  s.running.store(true);
+  try {
+    auto shared = shared_;
+    accept_thread_ = s.options.start_thread([shared, fd = listener.fd, wake_fd = wake[0]] {
+      http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers);
+    });
+  } catch (const std::exception& e) {
+    // No thread: nothing listens, so nothing may say it runs or keep the port.
+    s.running.store(false);
+    ::close(listener.fd);
+    ::close(wake[0]);
+    ::close(wake[1]);
+    return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
+  }
   wake_read_ = wake[0];
   wake_write_ = wake[1];
-  s.running.store(true);
-  auto shared = shared_;
-  accept_thread_ = std::thread([shared, fd = listener.fd, wake_fd = wake_read_] {
-    http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers);
-  });
   return status();
 }
 

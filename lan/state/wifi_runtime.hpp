@@ -13,9 +13,12 @@
 #include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
+#include "accept_loop.hpp"
 #include "asset_table.hpp"
 #include "collab_state.hpp"
+#include "host_check.hpp"
 #include "limits.hpp"
 #include "listener.hpp"
 #include "request.hpp"
@@ -32,7 +35,17 @@ struct LanOptions {
   /// Every IPv4 interface in the program; tests and the development tool listen on loopback only.
   std::string bind_address{http::kAnyAddress};
   std::chrono::milliseconds io_timeout = http::kIoTimeout;
+  /// The whole head, then the whole body, must arrive within these.
+  std::chrono::milliseconds head_deadline = http::kHeadDeadline;
+  std::chrono::milliseconds body_deadline = http::kBodyDeadline;
   std::size_t max_connections = http::kMaxConnections;
+  std::size_t max_connections_per_peer = http::kMaxConnectionsPerPeer;
+  /// Host names answered besides IPv4 literals, "localhost" and the machine's own name (the
+  /// development tool adds the name browser tests reach it under).
+  std::vector<std::string> allowed_host_names;
+  std::function<std::string()> machine_name = http::system_host_name;
+  /// Starts the accept thread and the connection threads; tests make it fail.
+  http::ThreadStarter start_thread = http::start_thread;
   std::function<std::int64_t()> now_ms = system_now_ms;
   /// Where the state file's "QUORIX" folder goes; nullopt: no state file.
   std::function<std::optional<std::filesystem::path>()> data_folder = default_data_folder;

@@ -3,7 +3,8 @@
 // Reads one JSON object per line on standard input, {"commande": name, "args": {...}}, runs it
 // through the same host command table as the window's bridge, and writes one line per command:
 // {"ok": true, "resultat": value} or {"ok": false, "erreur": text}. Stops the server and exits
-// when standard input ends. Listens on 127.0.0.1 unless --bind names another address.
+// when standard input ends. Listens on 127.0.0.1 unless --bind names another address;
+// --hote-autorise NAME (repeatable) lets the server answer under that host name too.
 #include <boost/json.hpp>
 
 #include <cstdlib>
@@ -21,9 +22,10 @@ namespace json = boost::json;
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage : quorix-lan-dev [--bind ADRESSE_IPV4]\n"
+    "Usage : quorix-lan-dev [--bind ADRESSE_IPV4] [--hote-autorise NOM]...\n"
     "Lit une commande JSON par ligne sur l'entrée standard : {\"commande\": nom, \"args\": {...}}.\n"
-    "Écoute sur 127.0.0.1 par défaut ; --bind 0.0.0.0 ouvre le serveur au réseau local.\n";
+    "Écoute sur 127.0.0.1 par défaut ; --bind 0.0.0.0 ouvre le serveur au réseau local.\n"
+    "--hote-autorise NOM : répond aussi aux requêtes adressées à ce nom d'hôte (répétable).\n";
 
 json::object run_line(const quorix::host::CommandTable& table, std::string_view line) {
   std::error_code ec;
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--bind" && i + 1 < argc) {
       options.bind_address = argv[++i];
+    } else if (arg == "--hote-autorise" && i + 1 < argc) {
+      options.allowed_host_names.emplace_back(argv[++i]);
     } else {
       std::cerr << kUsage;
       return arg == "--help" || arg == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;

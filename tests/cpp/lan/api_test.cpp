@@ -228,6 +228,9 @@ TEST_F(Api, SignInRefusalsChangeNothing) {
   };
   const auto before = json::serialize(state.comptes) + json::serialize(state.invitations);
   for (const auto& c : cases) {
+    // Each refusal on its own: the lockout that repeated failures bring is tested apart.
+    state.login_failures_by_account = FailureThrottle();
+    state.login_failures_by_peer = FailureThrottle();
     const auto o = login(request(json::serialize(c.body)), state, kNow);
     EXPECT_EQ(o.response.status, c.status) << c.name;
     EXPECT_EQ(erreur(o), c.erreur) << c.name;

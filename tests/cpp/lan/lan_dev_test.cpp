@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "static_files.hpp"
 #include "support/harness.hpp"
@@ -24,7 +25,7 @@ namespace {
 /// The tool with its standard input and output connected to this test.
 class LanDevProcess {
  public:
-  explicit LanDevProcess(const std::filesystem::path& data_folder) {
+  explicit LanDevProcess(const std::filesystem::path& data_folder, std::vector<std::string> extra_args = {}) {
     int in[2], out[2];
     EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
@@ -33,8 +34,10 @@ class LanDevProcess {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     ::setenv("LOCALAPPDATA", data_folder.c_str(), 1);
-    char* argv[] = {const_cast<char*>(QUORIX_LAN_DEV_PROGRAM), nullptr};
-    EXPECT_EQ(posix_spawn(&pid_, QUORIX_LAN_DEV_PROGRAM, &actions, nullptr, argv, environ), 0);
+    std::vector<char*> argv{const_cast<char*>(QUORIX_LAN_DEV_PROGRAM)};
+    for (auto& a : extra_args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, QUORIX_LAN_DEV_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
     ::unsetenv("LOCALAPPDATA");
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
@@ -114,4 +117,23 @@ TEST(LanDevTool, RunsCommandsFromJsonLinesUntilInputEnds) {
   const int fd = connect_loopback(port, std::chrono::seconds(1));
   EXPECT_LT(fd, 0);
   if (fd >= 0) ::close(fd);
+}
+
+TEST(LanDevTool, AnswersUnderTheHostNamesItIsToldToAllow) {
+  TempFolder folder;
+  auto reach = [](std::uint16_t port, const char* host) {
+    return parse_reply(round_trip(port, std::string("GET /api/wifi/info HTTP/1.1\r\nHost: ") + host + "\r\n\r\n")).status;
+  };
+  for (const bool allowed : {false, true}) {
+    LanDevProcess tool(folder.path(), allowed ? std::vector<std::string>{"--hote-autorise", "quorix-lan.test"}
+                                              : std::vector<std::string>{});
+    const auto port = free_port_block(1);
+    const auto started = tool.send(R"({"commande":"demarrer_serveur_wifi","args":{"port":)" + std::to_string(port) +
+                                   R"(,"snapshotJson":"{}"}})");
+    ASSERT_TRUE(started.at("ok").as_bool()) << json::serialize(started);
+    EXPECT_EQ(reach(port, "quorix-lan.test:8080"), allowed ? 200 : 403);
+    EXPECT_EQ(reach(port, "autre.test"), 403);
+    EXPECT_EQ(reach(port, "127.0.0.1"), 200);
+    EXPECT_EQ(tool.finish(), 0);
+  }
 }

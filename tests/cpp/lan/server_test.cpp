@@ -94,7 +94,7 @@ TEST_F(LanServer, AnswersFilesAndMethodsWithExactBytes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", expected_head("200 OK", "text/html; charset=utf-8", page.size()) + page},
+      {"GET / HTTP/1.1\r\nHost: 192.168.1.20:47820\r\n\r\n", expected_head("200 OK", "text/html; charset=utf-8", page.size()) + page},
       {"get /accueil HTTP/1.1\r\n\r\n", expected_head("200 OK", "text/html; charset=utf-8", page.size()) + page},
       {"HEAD /rejoindre-equipe?invite=123456 HTTP/1.1\r\n\r\n",
        expected_head("200 OK", "text/html; charset=utf-8", page.size()) + page},

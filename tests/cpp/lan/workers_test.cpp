@@ -8,6 +8,7 @@
 
 #include "accept_loop.hpp"
 
+using quorix::lan::http::Connection;
 using quorix::lan::http::ConnectionWorkers;
 using namespace std::chrono_literals;
 
@@ -48,10 +49,10 @@ struct Recorder {
 
 TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
   Recorder rec;
-  auto workers = ConnectionWorkers::create(3, [&](int fd) { rec.serve(fd); }, 2s);
+  auto workers = ConnectionWorkers::create({3, 100, 2s}, [&](const Connection& c) { rec.serve(c.fd); });
 
   // Three connections that all block: each needs a thread of its own.
-  for (int fd : {101, 102, 103}) workers->dispatch(fd);
+  for (int fd : {101, 102, 103}) workers->dispatch({fd, 1});
   ASSERT_TRUE(rec.wait_for(3));
   EXPECT_FALSE(workers->has_room());
   EXPECT_EQ(workers->busy(), 3u);
@@ -62,7 +63,7 @@ TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
   EXPECT_TRUE(workers->has_room());
 
   // The next ones go to the waiting threads.
-  for (int fd : {104, 105, 106}) workers->dispatch(fd);
+  for (int fd : {104, 105, 106}) workers->dispatch({fd, 1});
   ASSERT_TRUE(rec.wait_for(3));
   rec.let_finish(3);
   ASSERT_TRUE(workers->wait_idle(5s));
@@ -76,11 +77,11 @@ TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
 TEST(ConnectionWorkers, KeepsServingAfterIdleThreadsHaveEnded) {
   Recorder rec;
   rec.let_finish(1000);
-  auto workers = ConnectionWorkers::create(4, [&](int fd) { rec.serve(fd); }, 20ms);
-  workers->dispatch(1);
+  auto workers = ConnectionWorkers::create({4, 100, 20ms}, [&](const Connection& c) { rec.serve(c.fd); });
+  workers->dispatch({1, 1});
   ASSERT_TRUE(workers->wait_idle(5s));
   std::this_thread::sleep_for(100ms);  // the waiting thread gives up
-  for (int fd = 2; fd <= 40; ++fd) workers->dispatch(fd);
+  for (int fd = 2; fd <= 40; ++fd) workers->dispatch({fd, 1});
   ASSERT_TRUE(workers->wait_idle(5s));
   EXPECT_EQ(rec.served.size(), 40u);
   workers->shutdown();

@@ -12,8 +12,21 @@
 namespace quorix::lan::testing {
 
 int connect_loopback(std::uint16_t port, std::chrono::milliseconds timeout) {
+  return connect_loopback_from(port, nullptr, timeout);
+}
+
+int connect_loopback_from(std::uint16_t port, const char* source, std::chrono::milliseconds timeout) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  if (source != nullptr) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source, &local.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
   timeval tv{};
   tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
   tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
@@ -81,7 +94,7 @@ HttpReply parse_reply(std::string raw) {
 
 HttpReply http_call(std::uint16_t port, std::string_view method, std::string_view target, std::string_view body,
                std::string_view token) {
-  std::string request = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: quorix-lan.test\r\n";
+  std::string request = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
   if (!token.empty()) request += "Authorization: Bearer " + std::string(token) + "\r\n";
   request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   request += body;

@@ -14,6 +14,10 @@ namespace quorix::lan::testing {
 /// A connected blocking socket to 127.0.0.1:port (receive time-out `timeout`); -1 on failure.
 int connect_loopback(std::uint16_t port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+/// The same, from a chosen loopback source address ("127.0.0.2"): another peer for the server.
+int connect_loopback_from(std::uint16_t port, const char* source,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 void send_all(int fd, std::string_view bytes);
 
 /// Everything the server sends until it closes (or the time-out passes).
