@@ -274,7 +274,7 @@ describe('navigation', () => {
       document.body.append(pop);
       etat.navigationEnAttente.value = () => undefined;
       etat.dialogueSauvegarde.value = {};
-      etat.conflits.value = [{}];
+      etat.conflits.value = [{ table: 'campagnes_comm', id: 'c1', local: {}, distant: {}, source: 'paquet' }];
       etat.tiroirPlusOuvert.value = true;
 
       c.gererRetour();

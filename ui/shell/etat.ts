@@ -5,6 +5,7 @@ import { CATALOGUE } from '../records/catalogue';
 import type { Compte } from '../records/db';
 import type { EntreeFile } from '../lan/mutation';
 import { permissionsDuRole } from '../accounts/roles';
+import type { ConflitSync } from '../accounts/conflits/types';
 import type { PreferencesAffichage } from './affichage';
 import type { EntreeNavigation } from './navigation';
 import type { IdEcran } from './registre';
@@ -71,8 +72,8 @@ export const tiroirPlusOuvert = signal(false);
 export const barreLateraleRepliee = signal(false);
 /** Per module id, the number of its records that are not practice records. */
 export const compteurs = signal<Record<string, number>>({});
-/** Version conflicts waiting for the user; the conflict dialog owns their shape. */
-export const conflits = signal<unknown[]>([]);
+/** Version conflicts waiting for the user, first shown first (the conflict queue feeds it). */
+export const conflits = signal<ConflitSync[]>([]);
 /** The open backup or restore dialog, if any; the backup feature owns its shape. */
 export const dialogueSauvegarde = signal<unknown | null>(null);
 export const etatServeurWifi = signal<EtatServeurWifi>(etatServeurWifiInitial());

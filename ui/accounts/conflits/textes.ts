@@ -1,0 +1,26 @@
+// Texts of the conflict dialog and of its resolutions.
+import type { ChoixConflit, SourceConflit } from './types';
+
+export const ETIQUETTE_DIALOGUE_CONFLITS = 'Résolution de conflit de synchronisation';
+export const TEXTE_CONFLIT =
+  "Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et choisissez la version à conserver : aucune donnée n'est écrasée silencieusement.";
+export const BOUTON_REPORTER = 'Reporter';
+export const BOUTON_PRENDRE_DISTANT = 'Prendre la version distante';
+export const BOUTON_GARDER_LOCAL = 'Garder ma version locale';
+export const COLONNE_CHAMP = 'Champ';
+export const METADONNEES_SEULES = 'Les deux versions ne diffèrent que par leurs informations techniques (création, type de fiche).';
+
+export function titreConflits(restants: number): string {
+  return `Conflit de synchronisation (${restants} restant${restants > 1 ? 's' : ''})`;
+}
+
+export function badgeSource(source: SourceConflit): string {
+  return source === 'wifi' ? 'Conflit Wi-Fi (HTTP 409)' : 'Conflit paquet local (.json)';
+}
+
+export function messageResolution(id: string, choix: ChoixConflit): string {
+  return `Conflit résolu sur ${id.slice(0, 10)} (${choix === 'local' ? 'version locale conservée' : 'version distante appliquée'}).`;
+}
+
+export const ERREUR_RESOLUTION = 'Résolution impossible : la fiche locale est restée inchangée.';
+export const ERREUR_SANS_RESOLUTION = 'Aucune méthode de résolution pour ce conflit sur cet appareil.';
