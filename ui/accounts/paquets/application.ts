@@ -16,7 +16,7 @@ import {
 import { validerSansAttendre } from '../../records/db/requetes';
 import { derniereEntree, entreeSuivante } from '../../records/journal/journal';
 import type { ConflitSync } from '../conflits/types';
-import type { PaquetValide } from './format';
+import { tombstonesDeModules, type PaquetValide } from './format';
 import { fusionnerTable, planifierTombstones } from './fusion';
 
 export interface BilanPaquet {
@@ -106,6 +106,6 @@ export async function appliquerPaquet(paquet: PaquetValide, utilisateur: string)
  * local records removed; same rules and one transaction as a package import.
  */
 export async function appliquerTombstones(liste: readonly Tombstone[], utilisateur: string): Promise<number> {
-  const bilan = await appliquerPaquet({ tables: new Map(), tombstones: normaliserTombstones(liste) }, utilisateur);
+  const bilan = await appliquerPaquet({ tables: new Map(), tombstones: tombstonesDeModules(normaliserTombstones(liste)) }, utilisateur);
   return bilan.supprimes;
 }

@@ -47,6 +47,11 @@ export function construirePaquet(
   };
 }
 
+/** Deletions that concern a module table and name a record. */
+export function tombstonesDeModules(liste: readonly Tombstone[]): Tombstone[] {
+  return liste.filter((t) => t.id !== '' && (TABLES_MODULES as readonly string[]).includes(t.table));
+}
+
 function estObjet(v: unknown): v is Record<string, unknown> {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
@@ -91,7 +96,7 @@ export function lirePaquet(valeur: unknown): PaquetValide {
     if (!Array.isArray(liste)) throw new ErreurPaquet('Suppressions invalides.');
     const normalisees = normaliserTombstones(liste);
     if (normalisees.length !== liste.length) throw new ErreurPaquet('Suppression invalide.');
-    tombstones = normalisees.filter((t) => t.id !== '' && (TABLES_MODULES as readonly string[]).includes(t.table));
+    tombstones = tombstonesDeModules(normalisees);
   }
   return { tables, tombstones };
 }
