@@ -273,7 +273,7 @@ describe('navigation', () => {
       pop.className = 'quorix-cal-popover';
       document.body.append(pop);
       etat.navigationEnAttente.value = () => undefined;
-      etat.dialogueSauvegarde.value = {};
+      etat.dialogueSauvegarde.value = { mode: 'export' };
       etat.conflits.value = [{ table: 'campagnes_comm', id: 'c1', local: {}, distant: {}, source: 'paquet' }];
       etat.tiroirPlusOuvert.value = true;
 
@@ -316,8 +316,8 @@ describe('navigation', () => {
     let visionneuse = true;
     const retirer = enregistrerCoucheRetour({ nom: 'visionneuse-test', priorite: 15, ouverte: () => visionneuse, fermer: () => (visionneuse = false) });
     try {
-      etat.dialogueSauvegarde.value = {};
-      etat.conflits.value = [{}];
+      etat.dialogueSauvegarde.value = { mode: 'export' };
+      etat.conflits.value = [{ table: 'campagnes_comm', id: 'c1', local: {}, distant: {}, source: 'paquet' }];
       const ordre: string[] = [];
       for (let i = 0; i < 3; i++) {
         const avant = [etat.dialogueSauvegarde.value !== null, visionneuse, etat.conflits.value.length > 0];

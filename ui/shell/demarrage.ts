@@ -2,6 +2,7 @@
 // session, organisation identity, invitations, LAN server state, record counts.
 import { lireComptes, lireMeta, lireParametre, type Compte } from '../records/db';
 import { RAISON_DEMARRAGE, compteDeSession, lireMarqueurSession } from '../accounts/session';
+import { restaurerConflitsEnAttente } from '../accounts/conflits/file';
 import { actionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
 import { detecterModeCollaborateur } from './detection';
@@ -16,6 +17,8 @@ export const MESSAGE_BASE_INACCESSIBLE = 'Base de données locale inaccessible :
 /** The boot sequence; runs once when the controller is first shown. */
 export async function demarrer(): Promise<void> {
   const detection = await detecterModeCollaborateur();
+  // LAN conflicts left unsettled before a reload wait in storage.
+  restaurerConflitsEnAttente();
   if (detection.estSecondaire) {
     etat.detection.value = detection;
     etat.modeCollaborateur.value = true;

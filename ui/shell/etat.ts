@@ -6,6 +6,7 @@ import type { Compte } from '../records/db';
 import type { EntreeFile } from '../lan/mutation';
 import { permissionsDuRole } from '../accounts/roles';
 import type { ConflitSync } from '../accounts/conflits/types';
+import type { DialogueSauvegarde } from '../accounts/sauvegarde/types';
 import type { PreferencesAffichage } from './affichage';
 import type { EntreeNavigation } from './navigation';
 import type { IdEcran } from './registre';
@@ -74,8 +75,8 @@ export const barreLateraleRepliee = signal(false);
 export const compteurs = signal<Record<string, number>>({});
 /** Version conflicts waiting for the user, first shown first (the conflict queue feeds it). */
 export const conflits = signal<ConflitSync[]>([]);
-/** The open backup or restore dialog, if any; the backup feature owns its shape. */
-export const dialogueSauvegarde = signal<unknown | null>(null);
+/** The open backup or restore dialog, if any. */
+export const dialogueSauvegarde = signal<DialogueSauvegarde | null>(null);
 export const etatServeurWifi = signal<EtatServeurWifi>(etatServeurWifiInitial());
 export const messageParametres = signal('');
 /** Team invitations read at boot (the team feature owns their shape). */

@@ -2,9 +2,11 @@
 // Each renders nothing while inactive; a feature adds its layer here, one entry, and registers
 // how the back rule closes it (couches-retour.ts).
 import type { ComponentType } from 'preact';
+import { CoucheConflits } from '../../accounts/conflits/CoucheConflits';
+import { ModaleSauvegarde } from '../../accounts/sauvegarde/ModaleSauvegarde';
 import { DialogueProtection } from './DialogueProtection';
 
-export const COUCHES_GLOBALES: readonly ComponentType[] = [DialogueProtection];
+export const COUCHES_GLOBALES: readonly ComponentType[] = [DialogueProtection, CoucheConflits, ModaleSauvegarde];
 
 export function CouchesGlobales() {
   return (

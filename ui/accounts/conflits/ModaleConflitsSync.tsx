@@ -1,0 +1,129 @@
+// The conflict dialog: the first queued conflict, field by field, and the user's choice.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { lignesComparaison, nomModule, versionAffichee } from './comparaison';
+import {
+  badgeSource,
+  BOUTON_GARDER_LOCAL,
+  BOUTON_PRENDRE_DISTANT,
+  BOUTON_REPORTER,
+  COLONNE_CHAMP,
+  ETIQUETTE_DIALOGUE_CONFLITS,
+  METADONNEES_SEULES,
+  TEXTE_CONFLIT,
+  titreConflits,
+} from './textes';
+import type { ChoixConflit, ConflitSync, ResultatResolution } from './types';
+import './conflits.css';
+
+export interface ProprietesModaleConflits {
+  conflits: readonly ConflitSync[];
+  onResoudre(conflit: ConflitSync, choix: ChoixConflit): Promise<ResultatResolution>;
+  /** "Reporter": empties the queue. */
+  onFermer(): void;
+}
+
+export function ModaleConflitsSync(p: ProprietesModaleConflits) {
+  const [enCours, setEnCours] = useState(false);
+  const [message, setMessage] = useState<{ texte: string; ok: boolean } | null>(null);
+  const boite = useRef<HTMLDivElement>(null);
+  const conflit = p.conflits[0];
+  const cle = conflit ? `${conflit.source}|${conflit.table}|${conflit.id}` : '';
+  useEffect(() => {
+    if (cle) boite.current?.querySelector<HTMLElement>('[data-focus-initial]')?.focus();
+  }, [cle]);
+  if (!conflit) return null;
+
+  const lignes = lignesComparaison(conflit);
+  const choisir = async (choix: ChoixConflit) => {
+    if (enCours) return;
+    setEnCours(true);
+    try {
+      const r = await p.onResoudre(conflit, choix);
+      setMessage({ texte: r.message, ok: r.ok });
+    } finally {
+      setEnCours(false);
+    }
+  };
+
+  return (
+    <div class="quorix-fond-modal">
+      <div
+        ref={boite}
+        class="quorix-modal quorix-modal-conflits"
+        role="dialog"
+        aria-modal="true"
+        aria-label={ETIQUETTE_DIALOGUE_CONFLITS}
+        aria-busy={enCours}
+        data-testid="modal-conflits-sync"
+      >
+        <div class="quorix-conflits-tete">
+          <div>
+            <h2>{titreConflits(p.conflits.length)}</h2>
+            <p class="quorix-conflits-fiche">
+              Module : {nomModule(conflit.table)} · Fiche {conflit.id.slice(0, 12)}{' '}
+              <span class={`quorix-badge-conflit quorix-badge-conflit-${conflit.source}`} data-testid="badge-source-conflit">
+                {badgeSource(conflit.source)}
+              </span>
+            </p>
+          </div>
+          <button type="button" class="quorix-bouton" onClick={p.onFermer} disabled={enCours}>
+            {BOUTON_REPORTER}
+          </button>
+        </div>
+        <p>{TEXTE_CONFLIT}</p>
+        <div class="quorix-conflits-defilement">
+          <table class="quorix-conflits-table">
+            <thead>
+              <tr>
+                <th scope="col">{COLONNE_CHAMP}</th>
+                <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
+                <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+              </tr>
+            </thead>
+            <tbody>
+              {lignes.map((l) => (
+                <tr
+                  key={l.cle}
+                  class={l.differe ? 'quorix-conflit-differe' : undefined}
+                  data-testid={`conflit-ligne-${l.cle}`}
+                  data-differe={l.differe ? 'oui' : 'non'}
+                >
+                  <th scope="row">{l.libelle}</th>
+                  <td>{l.local}</td>
+                  <td>{l.distant}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+        {!lignes.some((l) => l.differe) && <p class="quorix-conflits-note">{METADONNEES_SEULES}</p>}
+        {message && (
+          <p class={message.ok ? 'quorix-info' : 'quorix-error'} role="status" data-testid="message-conflit">
+            {message.texte}
+          </p>
+        )}
+        <div class="quorix-modal-actions">
+          <button
+            type="button"
+            class="quorix-bouton"
+            data-testid="conflit-prendre-distant"
+            disabled={enCours}
+            onClick={() => void choisir('distant')}
+          >
+            {BOUTON_PRENDRE_DISTANT}
+          </button>
+          <button
+            type="button"
+            class="quorix-bouton quorix-bouton-principal"
+            data-testid="conflit-garder-local"
+            data-focus-initial
+            disabled={enCours}
+            onClick={() => void choisir('local')}
+          >
+            {BOUTON_GARDER_LOCAL}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

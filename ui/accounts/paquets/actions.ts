@@ -1,0 +1,53 @@
+// What the package buttons do to the shell: export, import with the conflicts queued and the
+// data-changed signal, and the message line.
+import { signal } from '@preact/signals';
+import { signalerDonneesModifiees } from '../../base/donnees';
+import { compteCourant, comptes } from '../../shell/etat';
+import { ajouterConflits } from '../conflits/file';
+import { messageSynchronisation } from '../conflits/resolution';
+import { exporterPaquet, importerTextePaquet } from './operations';
+import { ERREUR_PAQUET, messageImportPaquet } from './textes';
+
+/** An export or an import is running (the buttons wait). */
+export const paquetEnCours = signal<'export' | 'import' | null>(null);
+
+/** A short, stable name of this installation: its owner account's id. */
+export function identifiantAppareil(): string {
+  const proprietaire = comptes.peek().find((c) => c.role === 'proprietaire');
+  return proprietaire ? `yqz-${String(proprietaire.id).slice(0, 8)}` : 'yqz';
+}
+
+export async function exporterPaquetSync(): Promise<void> {
+  if (paquetEnCours.peek()) return;
+  paquetEnCours.value = 'export';
+  try {
+    messageSynchronisation.value = await exporterPaquet(identifiantAppareil());
+  } finally {
+    paquetEnCours.value = null;
+  }
+}
+
+export async function importerPaquetSync(fichier: Blob | undefined): Promise<void> {
+  if (!fichier || paquetEnCours.peek()) return;
+  paquetEnCours.value = 'import';
+  try {
+    let texte: string;
+    try {
+      texte = await fichier.text();
+    } catch {
+      messageSynchronisation.value = ERREUR_PAQUET;
+      return;
+    }
+    const r = await importerTextePaquet(texte, compteCourant.peek()?.identifiant ?? 'proprietaire');
+    if (!r.ok) {
+      messageSynchronisation.value = r.message;
+      return;
+    }
+    const b = r.valeur;
+    signalerDonneesModifiees();
+    ajouterConflits(b.conflits);
+    messageSynchronisation.value = messageImportPaquet(b.ajoutes, b.remplaces, b.supprimes, b.conflits.length);
+  } finally {
+    paquetEnCours.value = null;
+  }
+}

@@ -1,0 +1,116 @@
+// The backup dialog as a global layer: export or restore with a passphrase that lives only here.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { dialogueSauvegarde } from '../../shell/etat';
+import { confirmerSauvegarde, fermerDialogueSauvegarde } from './actions';
+import {
+  BOUTON_ANNULER,
+  BOUTON_CHIFFRER,
+  BOUTON_DECHIFFRER,
+  EN_COURS_EXPORT,
+  EN_COURS_IMPORT,
+  ETIQUETTE_MODALE,
+  INDICATION_PHRASE,
+  LIBELLE_PHRASE,
+  TEXTE_EXPLICATION,
+  TITRE_EXPORT,
+  TITRE_IMPORT,
+} from './textes';
+import type { DialogueSauvegarde } from './types';
+import './sauvegarde.css';
+
+function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
+  const [phrase, setPhrase] = useState('');
+  const [erreur, setErreur] = useState('');
+  const [enCours, setEnCours] = useState(false);
+  const champ = useRef<HTMLInputElement>(null);
+  useEffect(() => champ.current?.focus(), []);
+  const exporter = dialogue.mode === 'export';
+
+  const confirmer = async (e: Event) => {
+    e.preventDefault();
+    if (enCours) return;
+    setEnCours(true);
+    setErreur('');
+    try {
+      // Let the busy state reach the screen before the key derivation and the large texts.
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const message = await confirmerSauvegarde(dialogue, phrase);
+      if (message !== null) setErreur(message);
+    } finally {
+      setEnCours(false);
+    }
+  };
+
+  return (
+    <div
+      class="quorix-modal quorix-modal-sauvegarde"
+      role="dialog"
+      aria-modal="true"
+      aria-label={ETIQUETTE_MODALE}
+      aria-busy={enCours}
+      data-testid="modal-sauvegarde"
+    >
+      <form onSubmit={confirmer}>
+        <h2>{exporter ? TITRE_EXPORT : TITRE_IMPORT}</h2>
+        <p>{TEXTE_EXPLICATION}</p>
+        <div class="quorix-champ">
+          <label for="quorix-phrase-sauvegarde">{LIBELLE_PHRASE}</label>
+          <input
+            ref={champ}
+            id="quorix-phrase-sauvegarde"
+            type="password"
+            autocomplete={exporter ? 'new-password' : 'current-password'}
+            placeholder={INDICATION_PHRASE}
+            value={phrase}
+            disabled={enCours}
+            aria-invalid={erreur !== ''}
+            aria-describedby={erreur ? 'quorix-erreur-sauvegarde' : undefined}
+            data-testid="input-phrase-sauvegarde"
+            onInput={(e) => {
+              setPhrase(e.currentTarget.value);
+              setErreur('');
+            }}
+          />
+        </div>
+        {erreur && (
+          <p id="quorix-erreur-sauvegarde" class="quorix-error" role="alert" data-testid="erreur-sauvegarde">
+            {erreur}
+          </p>
+        )}
+        {enCours && (
+          <p class="quorix-sauvegarde-en-cours" role="status">
+            <span class="quorix-roue" aria-hidden="true" />
+            {exporter ? EN_COURS_EXPORT : EN_COURS_IMPORT}
+          </p>
+        )}
+        <div class="quorix-modal-actions">
+          <button type="button" class="quorix-bouton" onClick={fermerDialogueSauvegarde} disabled={enCours}>
+            {BOUTON_ANNULER}
+          </button>
+          <button type="submit" class="quorix-bouton quorix-bouton-principal" data-testid="confirmer-sauvegarde" disabled={enCours}>
+            {exporter ? BOUTON_CHIFFRER : BOUTON_DECHIFFRER}
+          </button>
+        </div>
+      </form>
+    </div>
+  );
+}
+
+/** Each opening of the dialog gets its own form: a new file starts with an empty passphrase. */
+const numeros = new WeakMap<DialogueSauvegarde, number>();
+let prochain = 0;
+function numero(d: DialogueSauvegarde): number {
+  let n = numeros.get(d);
+  if (n === undefined) numeros.set(d, (n = ++prochain));
+  return n;
+}
+
+export function ModaleSauvegarde() {
+  const dialogue = dialogueSauvegarde.value;
+  if (!dialogue) return null;
+  return (
+    <div class="quorix-fond-modal">
+      <Formulaire key={numero(dialogue)} dialogue={dialogue} />
+    </div>
+  );
+}
