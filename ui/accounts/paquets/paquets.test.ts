@@ -14,7 +14,7 @@ import {
   type FicheModule,
   type Tombstone,
 } from '../../records/db';
-import { modifierStore } from '../../records/db/test-outils';
+import { faireEchouerJournal } from '../../records/db/test-outils';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { base64EnOctets } from '../../shell/base64';
 import { appliquerTombstones } from './application';
@@ -244,12 +244,8 @@ describe('import', () => {
     });
 
     it('a storage failure undoes the deletions already made in the transaction', async () => {
-      await modifierStore('journal', (os) => os.put({ id: 'deja-la', horodatage: '2000-01-01T00:00:00.000Z' }));
+      await faireEchouerJournal();
       const avant = await etatBase();
-      const add = IDBObjectStore.prototype.add;
-      vi.spyOn(IDBObjectStore.prototype, 'add').mockImplementation(function (this: IDBObjectStore, valeur: unknown, cle?: IDBValidKey) {
-        return add.call(this, this.name === 'journal' ? { ...(valeur as object), id: 'deja-la' } : valeur, cle);
-      });
       const r = await importerTextePaquet(paquet({ [T]: [fiche('y', 1)] }, [tombe('x', '2999-01-01T00:00:00.000Z')]), 'u');
       expect(r).toEqual({ ok: false, message: ERREUR_STOCKAGE_PAQUET });
       expect(await etatBase()).toEqual(avant);

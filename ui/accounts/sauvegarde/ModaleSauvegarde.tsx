@@ -79,7 +79,7 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
         )}
         {enCours && (
           <p class="quorix-sauvegarde-en-cours" role="status">
-            <span class="quorix-roue" aria-hidden="true" />
+            <span class="quorix-rouet" aria-hidden="true" />
             {exporter ? EN_COURS_EXPORT : EN_COURS_IMPORT}
           </p>
         )}

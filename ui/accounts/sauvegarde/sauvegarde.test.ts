@@ -15,7 +15,7 @@ import {
   type Compte,
   type EntreeJournal,
 } from '../../records/db';
-import { lireStore, modifierStore } from '../../records/db/test-outils';
+import { faireEchouerJournal, lireStore } from '../../records/db/test-outils';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { base64EnOctets } from '../../shell/base64';
 import { appliquerSauvegarde } from './application';
@@ -234,13 +234,8 @@ describe('restore', () => {
     });
 
     it('a storage failure inside the transaction says so', async () => {
-      // A journal entry with the id the next append will use: its add fails like a real store.
-      await modifierStore('journal', (os) => os.put({ id: 'deja-la', horodatage: '2000-01-01T00:00:00.000Z' }));
+      await faireEchouerJournal();
       const avant = await etatBase();
-      const add = IDBObjectStore.prototype.add;
-      vi.spyOn(IDBObjectStore.prototype, 'add').mockImplementation(function (this: IDBObjectStore, valeur: unknown, cle?: IDBValidKey) {
-        return add.call(this, this.name === 'journal' ? { ...(valeur as object), id: 'deja-la' } : valeur, cle);
-      });
       const r = await restaurerDepuisTexte(await fichierRapide(bon), PHRASE, 'Patron');
       expect(r).toEqual({ ok: false, message: ERREUR_STOCKAGE_RESTAURATION });
       expect(await etatBase()).toEqual(avant);
