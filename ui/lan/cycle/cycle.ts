@@ -3,7 +3,8 @@
 // fresh snapshot. One cycle at a time; a request that comes while one runs makes it run again.
 import { signalerDonneesModifiees } from '../../base/donnees';
 import { lireComptes } from '../../records/db';
-import { comptes, conflits, etatServeurWifi } from '../../shell/etat';
+import { ajouterConflits } from '../../accounts/conflits/file';
+import { comptes, etatServeurWifi } from '../../shell/etat';
 import { hotePresent } from '../../shell/hote';
 import { publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
 import { appliquerLot, type Ecritures } from './application';
@@ -38,7 +39,8 @@ async function etapes(): Promise<void> {
 
   try {
     const bilan = await appliquerLot(lot, ecritures);
-    if (bilan.conflits.length > 0) conflits.value = [...conflits.peek(), ...bilan.conflits];
+    // Queued and kept in storage until settled: it may be the only copy of a collaborator's edit.
+    ajouterConflits(bilan.conflits);
     if (bilan.comptesModifies) comptes.value = await lireComptes();
     if (bilan.fichesModifiees) signalerDonneesModifiees();
   } finally {
