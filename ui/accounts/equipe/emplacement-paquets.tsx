@@ -1,8 +1,9 @@
 // The place of the sync-package buttons ("Exporter paquet sync (.json)", "Importer paquet sync
 // (.json)") at the bottom of the team screen. The package feature adds its component here.
 import type { ComponentType } from 'preact';
+import { BoutonsPaquetSync } from '../paquets/BoutonsPaquetSync';
 
-export const BOUTONS_PAQUETS_SYNC: ComponentType[] = [];
+export const BOUTONS_PAQUETS_SYNC: ComponentType[] = [BoutonsPaquetSync];
 
 export function EmplacementPaquets() {
   if (BOUTONS_PAQUETS_SYNC.length === 0) return null;
