@@ -8,9 +8,9 @@ export function basculerTheme(): void {
   theme.value = themeInverse(theme.value);
 }
 
-/** The settings screen's sliders and reset: apply, and remember that the user chose them. */
-export function changerAffichage(p: PreferencesAffichage): void {
-  affichage.value = appliquerAffichage(p, compteCourant.value?.id, true, telephone.value);
+/** The settings screen's sliders (a user's choice) and reset (back to the layout's defaults). */
+export function changerAffichage(p: PreferencesAffichage, personnalise = true): void {
+  affichage.value = appliquerAffichage(p, compteCourant.value?.id, personnalise, telephone.value);
 }
 
 /** Re-reads the preferences of the current account for the current layout. */

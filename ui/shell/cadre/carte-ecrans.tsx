@@ -9,6 +9,10 @@ import type { IdEcran } from '../registre';
 import { Accueil } from '../ecrans/Accueil';
 import { EcranModule } from '../ecrans/EcranModule';
 import { EcranProvisoire } from '../ecrans/EcranProvisoire';
+import { EcranAide } from '../ecrans/aide/Aide';
+import { APropos } from '../ecrans/APropos';
+import { EcranParametres } from '../parametres/EcranParametres';
+import { EcranFormationCourant } from '../../documents/formation/EcranFormation';
 
 const provisoire = (ecran: IdEcran): ComponentType => () => <EcranProvisoire ecran={ecran} />;
 
@@ -17,11 +21,11 @@ export const CARTE_ECRANS: Readonly<Record<IdEcran, ComponentType>> = {
   module: EcranModule,
   journal: () => <EcranJournal entrees={entreesJournal.value} />,
   contrats: provisoire('contrats'),
-  parametres: provisoire('parametres'),
+  parametres: EcranParametres,
   equipe: EcranEquipe,
-  formation: provisoire('formation'),
-  aide: provisoire('aide'),
-  apropos: provisoire('apropos'),
+  formation: EcranFormationCourant,
+  aide: EcranAide,
+  apropos: APropos,
 };
 
 /** The current screen inside the frame. */

@@ -1,0 +1,45 @@
+// `enregistrerStructure`: the identity becomes the controller's, is stored with its journal entry
+// in one transaction, the message shows, and collaborators receive it while sharing is on.
+import { attendre, executerTransaction } from '../../records/db';
+import { ajouterJournalDans } from '../../records/journal/journal';
+import { texteErreur } from '../hote';
+import { compteCourant, messageParametres, structure } from '../etat';
+import { CLE_STRUCTURE, type StructureOrganisme } from '../structure';
+import { publierSiPartageActif } from './publication';
+
+export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
+export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';
+
+export interface ResultatStructure {
+  ok: boolean;
+  message: string;
+}
+
+/** Stores the identity entry and its journal entry together: both or neither. */
+export async function stockerStructure(s: StructureOrganisme, utilisateur: string): Promise<void> {
+  await executerTransaction(['parametres', 'journal'], 'readwrite', async (tx) => {
+    await attendre(tx.objectStore('parametres').put({ cle: CLE_STRUCTURE, valeur: s }));
+    await ajouterJournalDans(tx, utilisateur, ACTION_MAJ_PARAMETRES, CLE_STRUCTURE, s.nomOrganisme);
+  });
+}
+
+/**
+ * A storage failure is shown in the message bar and answered as a failure; the identity stays
+ * the one in memory (every screen already shows it), so nothing typed is lost.
+ */
+export async function enregistrerStructure(
+  s: StructureOrganisme,
+  message: string = MESSAGE_STRUCTURE_ENREGISTREE,
+): Promise<ResultatStructure> {
+  structure.value = s;
+  try {
+    await stockerStructure(s, compteCourant.value?.identifiant || 'proprietaire');
+  } catch (e) {
+    const echec = `Enregistrement de l'identité impossible : ${texteErreur(e)}`;
+    messageParametres.value = echec;
+    return { ok: false, message: echec };
+  }
+  messageParametres.value = message;
+  await publierSiPartageActif();
+  return { ok: true, message };
+}

@@ -1,0 +1,24 @@
+// The settings' sample buttons: generate or erase the samples of every module, tell every view of
+// the records, and say how many.
+import { signalerDonneesModifiees } from '../../base/donnees';
+import { effacerExemples, genererExemples, texteExemplesCrees, texteExemplesSupprimes } from '../../records/exemples';
+import { compteCourant, messageParametres } from '../etat';
+import { exemplesEnCours } from '../exemples';
+import { texteErreur } from '../hote';
+
+async function executer(operation: (auteur: string) => Promise<number>, texte: (n: number) => string, echec: string): Promise<void> {
+  if (exemplesEnCours.value) return;
+  exemplesEnCours.value = true;
+  try {
+    messageParametres.value = texte(await operation(compteCourant.value?.identifiant || 'proprietaire'));
+  } catch (e) {
+    messageParametres.value = `${echec} : ${texteErreur(e)}`;
+  } finally {
+    exemplesEnCours.value = false;
+    // The counts and any open list follow the signal.
+    signalerDonneesModifiees();
+  }
+}
+
+export const genererExemplesParametres = () => executer(genererExemples, texteExemplesCrees, 'Génération des exemples impossible');
+export const effacerExemplesParametres = () => executer(effacerExemples, texteExemplesSupprimes, 'Suppression des exemples impossible');
