@@ -47,7 +47,7 @@ describe('frame by width', () => {
         await page.getByTestId('btn-nav-plus').click();
         await page.getByTestId('drawer-plus').getByRole('button', { name: 'Aide', exact: true }).click();
       }
-      await page.getByTestId('ecran-provisoire-aide').waitFor();
+      await page.getByTestId('ecran-aide').waitFor();
       expect(await visible(page, 'barre-contextuelle-ecran')).toBe(largeur < 640);
       expect(await visible(page, 'btn-retour-header')).toBe(largeur >= 640 && largeur < 1024);
       // "aide" asks for no bottom bar.
@@ -168,7 +168,7 @@ describe('drawers and back', () => {
       await page.getByTestId('nav-module1').click();
       await page.getByTestId('nav-module2').click();
       await page.getByTestId('bouton-parametres').click();
-      await page.getByTestId('ecran-provisoire-parametres').waitFor();
+      await page.getByTestId('ecran-parametres').waitFor();
       const actif = () => page.locator('.quorix-barre-laterale [aria-current="page"]').getAttribute('data-testid');
       await retour(page);
       expect(await actif()).toBe('nav-module2');
