@@ -1,7 +1,7 @@
 // Helpers of the settings and training browser tests: images made by the page's own canvas, a
-// downloaded PDF read back with poppler and qpdf.
+// saved PDF read back with poppler and checked with qpdf.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -34,17 +34,15 @@ export interface PdfLu {
   info: string;
 }
 
-/** Waits for the download started by `action`, then reads the file with the outside checkers. */
-export async function telechargerPdf(page: Page, action: () => Promise<void>): Promise<PdfLu & { nom: string }> {
-  const [telechargement] = await Promise.all([page.waitForEvent('download', { timeout: 60_000 }), action()]);
+/** A saved PDF read back with poppler (text, images, info) and checked by qpdf. */
+export function lirePdf(octets: Buffer): PdfLu {
+  if (octets.subarray(0, 5).toString() !== '%PDF-') throw new Error('Pas un PDF.');
   const dossier = mkdtempSync(join(tmpdir(), 'quorix-pdf-'));
   try {
-    const chemin = join(dossier, 'titre.pdf');
-    await telechargement.saveAs(chemin);
-    if (readFileSync(chemin).subarray(0, 5).toString() !== '%PDF-') throw new Error('Pas un PDF.');
+    const chemin = join(dossier, 'document.pdf');
+    writeFileSync(chemin, octets);
     const lancer = (programme: string, args: string[]) => execFileSync(programme, args, { encoding: 'utf8' });
     return {
-      nom: telechargement.suggestedFilename(),
       texte: lancer('pdftotext', ['-layout', chemin, '-']),
       images: lancer('pdfimages', ['-list', chemin]),
       controle: lancer('qpdf', ['--check', chemin]),

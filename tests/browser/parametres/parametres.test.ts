@@ -1,27 +1,16 @@
 // The settings screen in Chromium: identity saved and journaled across a reload, the three image
 // imports (PNG, WebP re-encoded as PNG, a renamed text file refused), the rights, the sliders'
 // units and reset, and accessibility of settings, help and about.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { servirDossier, type ServeurStatique } from '../support/serveur-statique';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { utiliserBanc } from '../support/banc';
 import { ajouterComptes, initialiser, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
 import { imageCanvas } from './outils';
 
-let serveur: ServeurStatique;
-let navigateur: Browser;
-
-beforeAll(async () => {
-  serveur = await servirDossier();
-  navigateur = await lancerChromium();
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.fermer();
-});
+const banc = utiliserBanc();
 
 async function parametres(largeur = 1280): Promise<Page> {
-  const { page } = await nouvellePage(navigateur, serveur.url, largeur);
+  const { page } = await nouvellePage(banc.navigateur, banc.url, largeur);
   await initialiser(page);
   await ouvrirParametres(page);
   return page;
@@ -107,7 +96,7 @@ describe('identity', () => {
   });
 
   it('a "gestionnaire" never reaches the settings', async () => {
-    const { page, contexte } = await nouvellePage(navigateur, serveur.url, 1280);
+    const { page, contexte } = await nouvellePage(banc.navigateur, banc.url, 1280);
     try {
       await initialiser(page);
       await ajouterComptes(page, [{ identifiant: 'gerante', role: 'gestionnaire', actif: true, pin: '135790' }]);

@@ -2,7 +2,7 @@
 import { enregistrerFichier, type ResultatEnregistrement } from '../../shell/fichiers';
 import { texteErreur } from '../../shell/hote';
 import { definitionTitre } from './definition-titre';
-import { chargerMoteurPdf } from './moteur-provisoire';
+import { chargerMoteurPdf } from '../pdf/moteur';
 import { nomFichierTitre, type ParametresTitre } from './titre';
 
 export async function genererTitrePdf(p: ParametresTitre): Promise<ResultatEnregistrement> {

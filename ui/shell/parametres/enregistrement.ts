@@ -5,7 +5,7 @@ import { ajouterJournalDans } from '../../records/journal/journal';
 import { texteErreur } from '../hote';
 import { compteCourant, messageParametres, structure } from '../etat';
 import { CLE_STRUCTURE, type StructureOrganisme } from '../structure';
-import { publierSiPartageActif } from './publication';
+import { demanderCycle, partageActif } from '../../lan/cycle';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
 export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';
@@ -40,6 +40,7 @@ export async function enregistrerStructure(
     return { ok: false, message: echec };
   }
   messageParametres.value = message;
-  await publierSiPartageActif();
+  // Collaborator devices receive the new identity with the snapshot the cycle publishes.
+  if (partageActif()) await demanderCycle();
   return { ok: true, message };
 }

@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireParametre, supprimerBase } from '../../records/db';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { compteCourant, messageParametres, reinitialiserEtat, structure } from '../etat';
@@ -113,5 +113,25 @@ describe('saving the identity', () => {
   it('an imported image is stored switched on, with the unsaved edits of the identity card', () => {
     const s = avecVisuel({ ...structureParDefaut(), nomOrganisme: 'Non enregistré' }, { champ: 'cachetDataUrl', drapeau: 'apposerCachet' }, 'data:image/png;base64,AAAA');
     expect([s.nomOrganisme, s.cachetDataUrl, s.apposerCachet, s.afficherLogo]).toEqual(['Non enregistré', 'data:image/png;base64,AAAA', true, false]);
+  });
+});
+
+describe('publishing while sharing is on', () => {
+  beforeEach(async () => {
+    reinitialiserEtat();
+    await supprimerBase();
+  });
+  it('asks the synchronisation cycle for a publish only while sharing is active', async () => {
+    const cycle = await import('../../lan/cycle');
+    const appels: string[] = [];
+    const demande = vi.spyOn(cycle, 'demanderCycle').mockImplementation(async () => void appels.push('cycle'));
+    const actif = vi.spyOn(cycle, 'partageActif');
+    actif.mockReturnValue(false);
+    await enregistrerStructure(structureParDefaut());
+    actif.mockReturnValue(true);
+    await enregistrerStructure(structureParDefaut());
+    expect(appels).toEqual(['cycle']);
+    demande.mockRestore();
+    actif.mockRestore();
   });
 });
