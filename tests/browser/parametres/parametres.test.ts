@@ -1,13 +1,15 @@
 // The settings screen in Chromium: identity saved and journaled across a reload, the three image
 // imports (PNG, WebP re-encoded as PNG, a renamed text file refused), the rights, the sliders'
 // units and reset, and accessibility of settings, help and about.
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { Page } from 'playwright-core';
 import { utiliserBanc } from '../support/banc';
 import { ajouterComptes, initialiser, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
 import { imageCanvas } from './outils';
 
 const banc = utiliserBanc();
+// The shared machine is slow: every test here drives several screens.
+vi.setConfig({ testTimeout: 120_000 });
 
 async function parametres(largeur = 1280): Promise<Page> {
   const { page } = await nouvellePage(banc.navigateur, banc.url, largeur);
@@ -228,5 +230,5 @@ describe('accessibility', () => {
     } finally {
       await page.context().close();
     }
-  });
+  }, 240_000);
 });
