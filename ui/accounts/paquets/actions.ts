@@ -20,6 +20,8 @@ export function identifiantAppareil(): string {
 export async function exporterPaquetSync(): Promise<void> {
   if (paquetEnCours.peek()) return;
   paquetEnCours.value = 'export';
+  // The old message goes at once: the line then shows only what this operation gives.
+  messageSynchronisation.value = '';
   try {
     messageSynchronisation.value = await exporterPaquet(identifiantAppareil());
   } finally {
@@ -30,6 +32,7 @@ export async function exporterPaquetSync(): Promise<void> {
 export async function importerPaquetSync(fichier: Blob | undefined): Promise<void> {
   if (!fichier || paquetEnCours.peek()) return;
   paquetEnCours.value = 'import';
+  messageSynchronisation.value = '';
   try {
     let texte: string;
     try {
