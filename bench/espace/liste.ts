@@ -64,7 +64,7 @@ async function remplir(page: Page, nombre: number): Promise<void> {
   }, nombre);
 }
 
-/** Mounts the workspace and waits for every row to be in the document and painted. */
+/** Mounts the workspace and waits for the list to be in the document and painted. */
 async function premierRendu(page: Page, nombre: number): Promise<number> {
   await page.reload();
   await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
@@ -73,7 +73,9 @@ async function premierRendu(page: Page, nombre: number): Promise<number> {
     window.harnais.monter({ module: 'module1' });
     await new Promise<void>((ok) => {
       const verifier = () => {
-        if (document.querySelectorAll('[data-testid="liste-module1"] [data-id]').length === n) ok();
+        // The whole list is in the table (its row count) and the rows in view are drawn.
+        const table = document.querySelector('[data-testid="liste-module1"]');
+        if (table?.getAttribute('aria-rowcount') === String(n + 1) && table.querySelector('[data-id]')) ok();
         else requestAnimationFrame(verifier);
       };
       verifier();

@@ -22,6 +22,7 @@ import {
   type ReglagesListe,
 } from './liste';
 import { lireMemoire, memoriserListe, reglagesInitiaux } from './memoire';
+import { demanderAncre } from './memoire-fenetre';
 import { MenuLigne } from './MenuLigne';
 import { MESSAGE_SANS_DROIT_SUPPRESSION, supprimerEnregistrements } from './suppression';
 import type { ActionsLigne } from './TableComplete';
@@ -102,6 +103,12 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const [menuLigne, setMenuLigne] = useState<Fiche | null>(null);
   const [tiroir, setTiroir] = useState(false);
   const telephone = useDispositionTelephone();
+  // A switch between the phone list and the full table keeps the row the user was looking at.
+  const dispositionPrecedente = useRef(telephone);
+  if (dispositionPrecedente.current !== telephone) {
+    dispositionPrecedente.current = telephone;
+    demanderAncre(module.id);
+  }
 
   const form = useFormulaireEspace({
     module: () => actuel.current.p.config,
@@ -412,7 +419,6 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           module={module}
           chargement={chargement}
           total={fiches.length}
-          triees={triees}
           visibles={visibles}
           indicateurs={indicateurs}
           reglages={reglages}

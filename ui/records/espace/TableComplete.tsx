@@ -1,13 +1,16 @@
-// The full record table of wide screens: selection, the first six list columns, actions. Every
-// visible record is rendered (no paging); rows redraw only when their record or tick changes.
-import { Component, createRef } from 'preact';
+// The full record table of wide screens: selection, the first six list columns, actions. The
+// whole visible list is the table (no paging): only rows near the viewport are drawn, and rows
+// redraw only when their record, tick or place changes.
+import { Component } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { champParCle } from '../catalogue';
 import type { DefinitionChamp, DefinitionModule, SensTri, TypeChamp } from '../catalogue/types';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
 import { alignementParDefaut, type AlignementH } from './alignement';
 import { BadgeExemple, BadgeStatut } from './cellules';
+import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
+import { useFenetreLignes } from './useFenetreLignes';
 
 /** Row id of the header in alignment lookups. */
 export const LIGNE_EN_TETE = '__header__';
@@ -45,12 +48,6 @@ export interface ProprietesTableComplete {
   module: DefinitionModule;
   /** The visible records, in visible order. */
   fiches: readonly Fiche[];
-  /**
-   * Every loaded record in the same order (the visible ones a subsequence of it). Rows of records
-   * hidden by the search or filter stay in the document, hidden, so that widening the search
-   * again shows them without building them anew.
-   */
-  toutes?: readonly Fiche[];
   selection: ReadonlySet<string>;
   devise?: string;
   peutEcrire: boolean;
@@ -72,7 +69,8 @@ function contenuCellule(champ: DefinitionChamp | undefined, valeur: unknown, dev
 
 interface ProprietesLigne {
   fiche: Fiche;
-  masquee: boolean;
+  /** Index in the visible list (the row's `aria-rowindex` is this + 2). */
+  rang: number;
   colonnes: readonly Colonne[];
   selectionnee: boolean;
   devise?: string;
@@ -81,41 +79,35 @@ interface ProprietesLigne {
   resoudre: ResolveurAlignement;
 }
 
-// Rows carry no listeners of their own and redraw only when their record or tick changes: with
-// thousands of rows, creating and diffing them is most of the cost of showing the list.
-class LigneComplete extends Component<ProprietesLigne> {
-  private readonly racine = createRef<HTMLDivElement>();
+/** Estimated height of a row before any is measured (one line of text with compact buttons). */
+const HAUTEUR_ESTIMEE = 49;
 
-  override shouldComponentUpdate(suivantes: ProprietesLigne): boolean {
+// Rows carry no listeners of their own and redraw only when their record, tick or place changes:
+// a search or a scroll keeps the rows that stay as they are.
+class LigneComplete extends Component<ProprietesLigne> {
+  override shouldComponentUpdate(s: ProprietesLigne): boolean {
     const p = this.props;
-    const autre =
-      suivantes.fiche !== p.fiche ||
-      suivantes.selectionnee !== p.selectionnee ||
-      suivantes.colonnes !== p.colonnes ||
-      suivantes.devise !== p.devise ||
-      suivantes.peutEcrire !== p.peutEcrire ||
-      suivantes.resoudre !== p.resoudre;
-    // A search keystroke only hides or shows rows: flip the attribute instead of rebuilding
-    // thousands of row trees (the next full render writes the same value).
-    const racine = this.racine.current;
-    if (!autre && suivantes.masquee !== p.masquee && racine) {
-      racine.hidden = suivantes.masquee;
-      return false;
-    }
-    return autre || suivantes.masquee !== p.masquee;
+    return (
+      s.fiche !== p.fiche ||
+      s.rang !== p.rang ||
+      s.selectionnee !== p.selectionnee ||
+      s.colonnes !== p.colonnes ||
+      s.devise !== p.devise ||
+      s.peutEcrire !== p.peutEcrire ||
+      s.resoudre !== p.resoudre
+    );
   }
 
   override render() {
-    const { fiche, masquee, colonnes, selectionnee, devise, peutEcrire, moduleId, resoudre } = this.props;
+    const { fiche, rang, colonnes, selectionnee, devise, peutEcrire, moduleId, resoudre } = this.props;
     const id = texteValeur(fiche.id);
     const premiere = colonnes[0] ? texteValeur(fiche[colonnes[0].cle]) : '';
     return (
       <div
-        ref={this.racine}
         role="row"
+        aria-rowindex={rang + 2}
         class={selectionnee ? 'quorix-rangee quorix-ligne-selectionnee' : 'quorix-rangee'}
         data-id={id}
-        hidden={masquee}
       >
         <div role="cell" class="quorix-cellule-selection">
           <input type="checkbox" checked={selectionnee} aria-label={'Sélectionner ' + (premiere || id)} data-action="basculer" />
@@ -165,24 +157,26 @@ function colonnesDe(module: DefinitionModule): Colonne[] {
 export function TableComplete(p: ProprietesTableComplete) {
   const colonnes = colonnesDe(p.module);
   const resoudre = p.resoudreAlignement ?? alignementDefaut;
-  const toutes = p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id)));
-  const lignes = p.toutes ?? p.fiches;
-  const parId = useMemo(() => new Map(lignes.map((f) => [texteValeur(f.id), f])), [lignes]);
-  const visibles = useMemo(() => new Set(p.fiches), [p.fiches]);
+  const toutes = useMemo(
+    () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
+    [p.fiches, p.selection],
+  );
+  const cles = useMemo(() => clesLignes(p.fiches.map((f) => texteValeur(f.id))), [p.fiches]);
+  const fenetre = useFenetreLignes<HTMLDivElement>({ cles, moduleId: p.module.id, sorte: 'complete', estimee: HAUTEUR_ESTIMEE });
 
-  /** One listener for every row control, found by its data-action and its row's data-id. */
+  /** One listener for every row control, found by its data-action and its row's place. */
   function agir(cible: EventTarget | null, evenement: 'click' | 'change') {
     if (!(cible instanceof Element)) return;
     const controle = cible.closest<HTMLElement>('[data-action]');
-    const id = controle?.closest<HTMLElement>('[data-id]')?.dataset.id;
-    if (!controle || id === undefined) return;
+    const rang = controle?.closest<HTMLElement>('[aria-rowindex]')?.getAttribute('aria-rowindex');
+    const fiche = rang ? p.fiches[Number(rang) - 2] : undefined;
+    if (!controle || !fiche) return;
     const action = controle.dataset.action;
     if (action === 'basculer') {
-      if (evenement === 'change') p.actions.basculer(id);
+      if (evenement === 'change') p.actions.basculer(texteValeur(fiche.id));
       return;
     }
-    const fiche = parId.get(id);
-    if (evenement !== 'click' || !fiche) return;
+    if (evenement !== 'click') return;
     if (action === 'ouvrir') p.actions.ouvrir(fiche);
     else if (action === 'modifier') p.actions.modifier(fiche);
   }
@@ -197,7 +191,7 @@ export function TableComplete(p: ProprietesTableComplete) {
         aria-rowcount={p.fiches.length + 1}
       >
         <div role="rowgroup" class="quorix-table-tete">
-          <div role="row" class="quorix-rangee">
+          <div role="row" class="quorix-rangee" aria-rowindex={1}>
             <div role="columnheader" class="quorix-cellule-selection">
               <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
             </div>
@@ -228,16 +222,22 @@ export function TableComplete(p: ProprietesTableComplete) {
         <div
           role="rowgroup"
           class="quorix-table-corps"
+          ref={fenetre.corps}
           onClick={(e) => agir(e.target, 'click')}
           onChange={(e) => agir(e.target, 'change')}
+          onKeyDown={fenetre.surTouche}
+          onFocusIn={fenetre.surFocus}
+          onFocusOut={fenetre.surPerteFocus}
         >
-          {lignes.map((f) => {
+          {fenetre.morceaux.map((m, n) => {
+            if ('vide' in m) return <div key={'vide-' + n} class="quorix-lignes-non-dessinees" aria-hidden="true" style={{ height: m.vide + 'px' }} />;
+            const f = p.fiches[m.index]!;
             const id = texteValeur(f.id);
             return (
               <LigneComplete
-                key={id}
+                key={cles[m.index]}
                 fiche={f}
-                masquee={!visibles.has(f)}
+                rang={m.index}
                 colonnes={colonnes}
                 selectionnee={p.selection.has(id)}
                 devise={p.devise}

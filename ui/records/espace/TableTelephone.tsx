@@ -1,11 +1,16 @@
 // The compact list of the phone layout: three chosen columns, a tap anywhere opening the record
-// sheet, a "⋮" menu per row and a totals row for the money columns.
+// sheet, a "⋮" menu per row and a totals row for the money columns. The whole visible list is
+// the table (totals and counts included); only rows near the viewport are drawn.
+import { Component } from 'preact';
+import { useMemo, useRef } from 'preact/hooks';
 import type { DefinitionModule, SensTri } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { colonnesTelephone, totauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
 import { texteMontant } from '../champs/montants';
 import { BadgeExemple, BadgeStatut } from './cellules';
+import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
+import { useFenetreLignes } from './useFenetreLignes';
 
 export interface ProprietesTableTelephone {
   module: DefinitionModule;
@@ -39,15 +44,110 @@ function contenu(colonne: ColonneTelephone, valeur: unknown, devise?: string) {
   return texteValeur(valeur);
 }
 
+/** Estimated height of a row before any is measured. */
+const HAUTEUR_ESTIMEE = 45;
+
+/** Row handlers, the same object for the table's life so that unchanged rows never redraw. */
+interface ActionsTelephone {
+  basculer(id: string): void;
+  ouvrir(fiche: Fiche): void;
+  menu(fiche: Fiche): void;
+}
+
+interface ProprietesLigneTelephone {
+  fiche: Fiche;
+  rang: number;
+  colonnes: readonly ColonneTelephone[];
+  selectionnee: boolean;
+  devise?: string;
+  moduleId: string;
+  actions: ActionsTelephone;
+}
+
+class LigneTelephone extends Component<ProprietesLigneTelephone> {
+  override shouldComponentUpdate(s: ProprietesLigneTelephone): boolean {
+    const p = this.props;
+    return (
+      s.fiche !== p.fiche ||
+      s.rang !== p.rang ||
+      s.selectionnee !== p.selectionnee ||
+      s.colonnes !== p.colonnes ||
+      s.devise !== p.devise ||
+      s.actions !== p.actions
+    );
+  }
+
+  override render() {
+    const { fiche: f, rang, colonnes, selectionnee, devise, moduleId, actions } = this.props;
+    const id = texteValeur(f.id);
+    return (
+      <tr data-id={id} aria-rowindex={rang + 2} class={selectionnee ? 'quorix-ligne-selectionnee' : undefined}>
+        <td class="quorix-cellule-selection">
+          <input
+            type="checkbox"
+            checked={selectionnee}
+            aria-label={'Sélectionner ' + (texteValeur(f[colonnes[0]?.cle ?? '']) || id)}
+            onChange={() => actions.basculer(id)}
+          />
+        </td>
+        {colonnes.map((c, i) => (
+          <td
+            key={c.cle}
+            class={c.estMontant ? 'quorix-cellule-montant' : undefined}
+            style={{ textAlign: c.alignement }}
+            onClick={() => actions.ouvrir(f)}
+          >
+            {i === 0 && estExemple(f) && <BadgeExemple court />}
+            {contenu(c, f[c.cle], devise)}
+          </td>
+        ))}
+        <td class="quorix-cellule-menu">
+          <button
+            type="button"
+            class="quorix-bouton-icone"
+            aria-label={'Actions pour ' + nomAffichageFiche(f)}
+            aria-haspopup="dialog"
+            data-testid={'btn-actions-ligne-' + moduleId}
+            onClick={() => actions.menu(f)}
+          >
+            ⋮
+          </button>
+        </td>
+      </tr>
+    );
+  }
+}
+
 export function TableTelephone(p: ProprietesTableTelephone) {
   const colonnes = colonnesDe(p.module);
-  const totaux = totauxTelephone(p.fiches, colonnes);
-  const toutes = p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id)));
+  const totaux = useMemo(() => totauxTelephone(p.fiches, colonnes), [p.fiches, colonnes]);
+  const toutes = useMemo(
+    () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
+    [p.fiches, p.selection],
+  );
+  const cles = useMemo(() => clesLignes(p.fiches.map((f) => texteValeur(f.id))), [p.fiches]);
+  const fenetre = useFenetreLignes<HTMLTableSectionElement>({ cles, moduleId: p.module.id, sorte: 'telephone', estimee: HAUTEUR_ESTIMEE });
+  const dernieres = useRef(p);
+  dernieres.current = p;
+  const actions = useMemo<ActionsTelephone>(
+    () => ({
+      basculer: (id) => dernieres.current.onBasculer(id),
+      ouvrir: (f) => dernieres.current.onOuvrir(f),
+      menu: (f) => dernieres.current.onMenu(f),
+    }),
+    [],
+  );
+  const nombreColonnes = colonnes.length + 2;
   return (
     <div class="quorix-table-defilement">
-      <table class="quorix-table quorix-table-telephone" data-testid={'liste-' + p.module.id}>
+      <table
+        class="quorix-table quorix-table-telephone"
+        data-testid={'liste-' + p.module.id}
+        aria-label={p.module.nom}
+        aria-rowcount={p.fiches.length + 1 + (totaux ? 1 : 0)}
+      >
         <thead>
-          <tr>
+          <tr aria-rowindex={1}>
             <th class="quorix-cellule-selection">
               <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
             </th>
@@ -71,51 +171,38 @@ export function TableTelephone(p: ProprietesTableTelephone) {
             </th>
           </tr>
         </thead>
-        <tbody>
-          {p.fiches.map((f) => {
-            const id = texteValeur(f.id);
-            const selectionnee = p.selection.has(id);
-            const nom = nomAffichageFiche(f);
+        <tbody
+          ref={fenetre.corps}
+          onKeyDown={fenetre.surTouche}
+          onFocusIn={fenetre.surFocus}
+          onFocusOut={fenetre.surPerteFocus}
+        >
+          {fenetre.morceaux.map((m, n) => {
+            if ('vide' in m) {
+              return (
+                <tr key={'vide-' + n} class="quorix-lignes-non-dessinees" aria-hidden="true">
+                  <td colSpan={nombreColonnes} style={{ height: m.vide + 'px' }} />
+                </tr>
+              );
+            }
+            const f = p.fiches[m.index]!;
             return (
-              <tr key={id} data-id={id} class={selectionnee ? 'quorix-ligne-selectionnee' : undefined}>
-                <td class="quorix-cellule-selection">
-                  <input
-                    type="checkbox"
-                    checked={selectionnee}
-                    aria-label={'Sélectionner ' + (texteValeur(f[colonnes[0]?.cle ?? '']) || id)}
-                    onChange={() => p.onBasculer(id)}
-                  />
-                </td>
-                {colonnes.map((c, i) => (
-                  <td
-                    key={c.cle}
-                    class={c.estMontant ? 'quorix-cellule-montant' : undefined}
-                    style={{ textAlign: c.alignement }}
-                    onClick={() => p.onOuvrir(f)}
-                  >
-                    {i === 0 && estExemple(f) && <BadgeExemple court />}
-                    {contenu(c, f[c.cle], p.devise)}
-                  </td>
-                ))}
-                <td class="quorix-cellule-menu">
-                  <button
-                    type="button"
-                    class="quorix-bouton-icone"
-                    aria-label={'Actions pour ' + nom}
-                    aria-haspopup="dialog"
-                    data-testid={'btn-actions-ligne-' + p.module.id}
-                    onClick={() => p.onMenu(f)}
-                  >
-                    ⋮
-                  </button>
-                </td>
-              </tr>
+              <LigneTelephone
+                key={cles[m.index]}
+                fiche={f}
+                rang={m.index}
+                colonnes={colonnes}
+                selectionnee={p.selection.has(texteValeur(f.id))}
+                devise={p.devise}
+                moduleId={p.module.id}
+                actions={actions}
+              />
             );
           })}
         </tbody>
         {totaux && (
           <tfoot>
-            <tr data-testid={'ligne-totaux-' + p.module.id} class="quorix-ligne-totaux">
+            <tr data-testid={'ligne-totaux-' + p.module.id} class="quorix-ligne-totaux" aria-rowindex={p.fiches.length + 2}>
               <td />
               {colonnes.map((c, i) => (
                 <td key={c.cle} class={c.estMontant ? 'quorix-cellule-montant' : undefined} style={{ textAlign: c.alignement }}>

@@ -22,8 +22,6 @@ export interface ProprietesVueListe {
   module: DefinitionModule;
   chargement: boolean;
   total: number;
-  /** The loaded records in list order (sorted), before search and filter. */
-  triees: readonly Fiche[];
   visibles: readonly Fiche[];
   indicateurs: readonly ValeurIndicateur[];
   reglages: ReglagesListe;
@@ -207,7 +205,6 @@ export function VueListe(p: ProprietesVueListe) {
         <TableComplete
           module={module}
           fiches={p.visibles}
-          toutes={p.triees}
           selection={p.selection}
           devise={p.devise}
           peutEcrire={p.peutEcrire}
