@@ -220,8 +220,8 @@ describe('calendar pop-up', () => {
 
   const page = () => s!.page;
   const ouvrirCalendrier = (id: string) => page().getByTestId('calendrier-' + id).click();
-  const moisAffiche = (id: string) => page().locator('#cal-mois-' + id).inputValue();
-  const anneeAffichee = (id: string) => page().locator('#cal-annee-' + id).inputValue();
+  const moisAffiche = (id: string) => page().getByTestId('cal-mois-' + id).inputValue();
+  const anneeAffichee = (id: string) => page().getByTestId('cal-annee-' + id).inputValue();
   const jours = (id: string) => popover(page(), id).locator('.quorix-cal-jour');
 
   async function grille(id: string) {
@@ -266,8 +266,8 @@ describe('calendar pop-up', () => {
 
   it('moves ten years with the decade buttons, never outside 1920–2050', async () => {
     await ouvrirCalendrier('date_commande');
-    const moins = page().locator('#cal-decennie-moins-date_commande');
-    const plus = page().locator('#cal-decennie-plus-date_commande');
+    const moins = page().getByTestId('cal-decennie-moins-date_commande');
+    const plus = page().getByTestId('cal-decennie-plus-date_commande');
     expect(await moins.getAttribute('title')).toBe('Reculer de 10 ans');
     expect(await plus.getAttribute('title')).toBe('Avancer de 10 ans');
     await moins.click();
@@ -275,12 +275,12 @@ describe('calendar pop-up', () => {
     await plus.click();
     await plus.click();
     expect(await anneeAffichee('date_commande')).toBe('2036');
-    await page().locator('#cal-annee-date_commande').selectOption('1925');
+    await page().getByTestId('cal-annee-date_commande').selectOption('1925');
     await moins.click();
     expect(await anneeAffichee('date_commande')).toBe('1920');
     await moins.click();
     expect(await anneeAffichee('date_commande')).toBe('1920');
-    await page().locator('#cal-annee-date_commande').selectOption('2045');
+    await page().getByTestId('cal-annee-date_commande').selectOption('2045');
     await plus.click();
     await plus.click();
     expect(await anneeAffichee('date_commande')).toBe('2050');
@@ -293,7 +293,7 @@ describe('calendar pop-up', () => {
     await page().keyboard.press('Tab');
     expect(await erreur(page(), 'date_relance').textContent()).toBe(inexistante('31/02/2026'));
     await ouvrirCalendrier('date_relance');
-    await page().locator('#cal-annee-date_relance').selectOption('2036');
+    await page().getByTestId('cal-annee-date_relance').selectOption('2036');
     await jours('date_relance').getByText('4', { exact: true }).click();
     expect(await popover(page(), 'date_relance').count()).toBe(0);
     expect(await champ(page(), 'date_relance').inputValue()).toBe('04/02/2036');
@@ -326,7 +326,7 @@ describe('calendar pop-up', () => {
     await page().keyboard.press('Escape');
     expect(await page().getByTestId('echappements').textContent()).toBe('1');
     await ouvrirCalendrier('date_commande');
-    await page().locator('#cal-mois-date_commande').focus();
+    await page().getByTestId('cal-mois-date_commande').focus();
     await page().keyboard.press('Escape');
     expect(await popover(page(), 'date_commande').count()).toBe(0);
     expect(await page().getByTestId('echappements').textContent()).toBe('1');
@@ -350,7 +350,7 @@ describe('calendar pop-up', () => {
 
     await ouvrirCalendrier('date_commande');
     await champ(page(), 'date_commande').click();
-    await page().locator('#cal-mois-date_commande').selectOption('3');
+    await page().getByTestId('cal-mois-date_commande').selectOption('3');
     expect(await ouvert()).toBe(1);
     await page().getByTestId('hors-champ').click();
     expect(await ouvert()).toBe(0);
@@ -362,7 +362,7 @@ describe('calendar pop-up', () => {
     await ouvrirCalendrier('date_ancienne');
     expect(await anneeAffichee('date_ancienne')).toBe('1920');
     expect(await moisAffiche('date_ancienne')).toBe('6');
-    expect(await page().locator('#cal-annee-date_ancienne option[value="1905"]').count()).toBe(0);
+    expect(await page().getByTestId('cal-annee-date_ancienne').locator('option[value="1905"]').count()).toBe(0);
     await champ(page(), 'date_ancienne').focus();
     await page().keyboard.press('Tab');
     expect(await erreur(page(), 'date_ancienne').textContent()).toBe('');

@@ -3,11 +3,10 @@
 // position comes back to the same row; the keyboard reaches rows that were not drawn; a resize
 // to phone width keeps the place and the selection; records with missing or wrongly typed
 // fields still draw, sort and filter; axe finds no serious fault at either width.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { createRequire } from 'node:module';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { lancerChromium } from '../support/chromium';
-import { demarrerHarnais, type HarnaisVite } from '../support/harnais-vite';
+import type { BrowserContext, Page } from 'playwright-core';
+import { utiliserBanc } from '../support/banc';
 
 const NOMBRE = 10_000;
 /** The machine is shared: give slow renders time before a poll gives up. */
@@ -15,17 +14,9 @@ const POLL = { timeout: 30_000 };
 /** Far fewer rows than records are in the document at any time. */
 const LIGNES_DESSINEES_MAX = 200;
 
-let harnais: HarnaisVite;
-let navigateur: Browser;
 let session: { contexte: BrowserContext; page: Page; erreurs: string[] } | undefined;
 
-beforeAll(async () => {
-  [harnais, navigateur] = await Promise.all([demarrerHarnais('tests/browser/espace/harnais'), lancerChromium()]);
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await harnais?.fermer();
-});
+const banc = utiliserBanc({ harnais: 'tests/browser/espace/harnais' });
 afterEach(async () => {
   const s = session;
   session = undefined;
@@ -40,12 +31,12 @@ afterEach(async () => {
  * after the start of 2026 (so the load order is the newest, i = nombre − 1, first).
  */
 async function ouvrir(o: { largeur?: number; hauteur?: number; nombre?: number; fiches?: Record<string, unknown>[] } = {}): Promise<Page> {
-  const contexte = await navigateur.newContext({ locale: 'fr-FR', viewport: { width: o.largeur ?? 1280, height: o.hauteur ?? 900 } });
+  const contexte = await banc.navigateur.newContext({ locale: 'fr-FR', viewport: { width: o.largeur ?? 1280, height: o.hauteur ?? 900 } });
   const page = await contexte.newPage();
   const erreurs: string[] = [];
   page.on('pageerror', (e) => erreurs.push(e.message));
   session = { contexte, page, erreurs };
-  await page.goto(harnais.url);
+  await page.goto(banc.url);
   await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
   await page.evaluate(
     async ({ nombre, fiches }) => {

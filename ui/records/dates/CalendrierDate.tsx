@@ -38,6 +38,7 @@ export function CalendrierDate(p: ProprietesCalendrier) {
         <button
           type="button"
           id={'cal-decennie-moins-' + p.id}
+          data-testid={'cal-decennie-moins-' + p.id}
           class="quorix-cal-decennie"
           title="Reculer de 10 ans"
           aria-label="Reculer de 10 ans"
@@ -47,6 +48,7 @@ export function CalendrierDate(p: ProprietesCalendrier) {
         </button>
         <select
           id={'cal-mois-' + p.id}
+          data-testid={'cal-mois-' + p.id}
           class="quorix-cal-liste"
           aria-label="Mois"
           value={String(p.mois)}
@@ -60,6 +62,7 @@ export function CalendrierDate(p: ProprietesCalendrier) {
         </select>
         <select
           id={'cal-annee-' + p.id}
+          data-testid={'cal-annee-' + p.id}
           class="quorix-cal-liste"
           aria-label="Année"
           value={String(p.anneeAffichee)}
@@ -74,6 +77,7 @@ export function CalendrierDate(p: ProprietesCalendrier) {
         <button
           type="button"
           id={'cal-decennie-plus-' + p.id}
+          data-testid={'cal-decennie-plus-' + p.id}
           class="quorix-cal-decennie"
           title="Avancer de 10 ans"
           aria-label="Avancer de 10 ans"

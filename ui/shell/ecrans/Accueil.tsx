@@ -17,7 +17,7 @@ import {
   totalFiches,
 } from '../etat';
 import { Icone } from '../icone';
-import { chargerExemples, exemplesEnCours } from '../exemples';
+import { chargerExemples, erreurExemples, exemplesEnCours } from '../exemples';
 import './accueil.css';
 
 function Carte({ libelle, children, testid }: { libelle: string; children: ComponentChildren; testid?: string }) {
@@ -80,6 +80,15 @@ export function Accueil() {
           </button>
         </div>
       </div>
+
+      {erreurExemples.value && (
+        <p class="quorix-error quorix-accueil-erreur" role="alert" data-testid="erreur-exemples-accueil">
+          {erreurExemples.value}
+          <button type="button" class="quorix-bouton" onClick={() => (erreurExemples.value = '')}>
+            Fermer
+          </button>
+        </p>
+      )}
 
       <div class="quorix-kpis">
         <Carte libelle="Total enregistrements" testid="kpi-total-fiches">
