@@ -202,6 +202,35 @@ describe('sign-in and lock', () => {
   });
 });
 
+describe('training mode and sessions', () => {
+  it.each([
+    ['the padlock', () => c.verrouillerSession()],
+    ['inactivity', () => c.verrouillerAvecRaison('inactivite')],
+  ])('ends when the session locks (%s), and stays off for the same account signing in again', (_, verrouiller) => {
+    const awa = compte('awa', 'operateur');
+    c.connecter(awa);
+    etat.modeFormation.value = true;
+    verrouiller();
+    expect(etat.modeFormation.value).toBe(false);
+    c.connecter(awa);
+    expect(etat.modeFormation.value).toBe(false);
+  });
+
+  it('ends when another account signs in on the main device (not for the same one) and with a session from the join screen', () => {
+    const awa = compte('awa', 'operateur');
+    c.connecter(awa);
+    etat.modeFormation.value = true;
+    c.connecter(awa);
+    expect(etat.modeFormation.value).toBe(true);
+    c.connecter(compte('binta', 'gestionnaire'));
+    expect(etat.modeFormation.value).toBe(false);
+
+    etat.modeFormation.value = true;
+    c.connecterCollaborateur({ ok: true, token: 'jeton-2', compte: compte('chris', 'lecteur') });
+    expect(etat.modeFormation.value).toBe(false);
+  });
+});
+
 describe('navigation', () => {
   it.each([
     ['proprietaire', false, ['parametres', 'equipe', 'journal']],

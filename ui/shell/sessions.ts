@@ -14,6 +14,8 @@ import { fusionnerStructure, type StructureOrganisme } from './structure';
 export function connecter(compte: Compte): void {
   ecrireMarqueurSession(compte.id);
   batch(() => {
+    // Practice belongs to the account that chose it: nobody else's real work lands in it.
+    if (etat.compteCourant.value?.id !== compte.id) etat.modeFormation.value = false;
     etat.compteCourant.value = compte;
     etat.verrouille.value = false;
     etat.raisonVerrouillage.value = '';
@@ -32,6 +34,8 @@ export function verrouillerAvecRaison(raison: string): void {
   batch(() => {
     etat.raisonVerrouillage.value = raison;
     etat.verrouille.value = true;
+    // Training ends with the session: the next person signing in works on real records.
+    etat.modeFormation.value = false;
     fermerTiroirs();
     // Whatever was held behind a dialog is gone with the session; the backup dialog may hold a
     // passphrase, so it does not wait behind the lock either.
@@ -84,6 +88,8 @@ export async function creerCompteProprietaire(identifiant: string, pin: string, 
 /** A collaborator signed in from the join screen: the login answer with a token and an account. */
 export function connecterCollaborateur(reponse: Record<string, unknown>): void {
   batch(() => {
+    // A session opened from the join screen starts on real records.
+    etat.modeFormation.value = false;
     etat.ecranCourant.value = 'accueil';
     etat.historique.value = [];
     etat.dirty.value = false;

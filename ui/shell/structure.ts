@@ -38,16 +38,34 @@ export function structureParDefaut(): StructureOrganisme {
   };
 }
 
+/** Image fields: a base64 data URL of a PNG or JPEG image (what the PDF builder can print). */
+const CHAMPS_IMAGES = ['logoDataUrl', 'signatureDataUrl', 'cachetDataUrl'] as const;
+const IMAGE_VALIDE = /^data:image\/(?:png|jpeg);base64,[A-Za-z0-9+/]+={0,2}$/;
+
+export function estImageValide(v: unknown): v is string {
+  return typeof v === 'string' && IMAGE_VALIDE.test(v);
+}
+
 /**
- * The defaults overwritten key by key by a stored (or received) value. Anything that is not a
- * plain object gives the defaults; an explicitly stored key wins, except `undefined`.
+ * The defaults overwritten key by key by a stored (or received: backup, LAN) value, each known
+ * field checked: a value of the wrong type keeps the default, `niveaux` keeps its texts only, an
+ * image that is not a PNG or JPEG data URL is dropped. Anything that is not a plain object gives
+ * the defaults; other keys pass unchanged.
  */
 export function fusionnerStructure(valeur: unknown): StructureOrganisme {
   const base = structureParDefaut();
   if (!valeur || typeof valeur !== 'object' || Array.isArray(valeur)) return base;
   const fusion: Record<string, unknown> = { ...base };
   for (const [cle, v] of Object.entries(valeur)) {
-    if (v !== undefined) fusion[cle] = v;
+    if (v === undefined) continue;
+    const defaut = (base as unknown as Record<string, unknown>)[cle];
+    if ((CHAMPS_IMAGES as readonly string[]).includes(cle)) {
+      if (estImageValide(v)) fusion[cle] = v;
+    } else if (cle === 'niveaux') {
+      if (Array.isArray(v)) fusion[cle] = v.filter((x): x is string => typeof x === 'string');
+    } else if (defaut === undefined || typeof v === typeof defaut) {
+      fusion[cle] = v;
+    }
   }
   return fusion as unknown as StructureOrganisme;
 }
