@@ -37,8 +37,24 @@ async function ouvrir(o: { largeur?: number; hauteur?: number; nombre?: number; 
   page.on('pageerror', (e) => erreurs.push(e.message));
   session = { contexte, page, erreurs };
   await page.goto(banc.url);
-  await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
-  await page.evaluate(
+  // The harness's dev server may reload the page once while it prepares its modules: then the
+  // filling starts again (its puts are idempotent).
+  for (let essai = 0; ; essai++) {
+    await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
+    try {
+      await remplirEtMonter(page, o.nombre ?? NOMBRE, o.fiches ?? null);
+      break;
+    } catch (e) {
+      if (essai > 0 || !/context was destroyed/.test(String(e))) throw e;
+    }
+  }
+  await chargee(page);
+  await table(page).waitFor({ timeout: POLL.timeout });
+  return page;
+}
+
+function remplirEtMonter(page: Page, nombre: number, fiches: Record<string, unknown>[] | null): Promise<void> {
+  return page.evaluate(
     async ({ nombre, fiches }) => {
       const h = window.harnais;
       const statuts = ['Brief reçu / Devis', 'Création en cours', 'En diffusion / Terrain', 'Livrée & Soldée'];
@@ -69,11 +85,8 @@ async function ouvrir(o: { largeur?: number; hauteur?: number; nombre?: number; 
       await h.db.mettreEntrees('campagnes_comm', liste);
       h.monter({ module: 'module1' });
     },
-    { nombre: o.nombre ?? NOMBRE, fiches: o.fiches ?? null },
+    { nombre, fiches },
   );
-  await chargee(page);
-  await table(page).waitFor({ timeout: POLL.timeout });
-  return page;
 }
 
 async function chargee(page: Page, module = 'module1') {
