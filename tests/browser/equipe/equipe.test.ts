@@ -142,6 +142,9 @@ describe('team screen on the main device', () => {
       expect(login.statut).toBe(200);
       const jeton = String(login.json.token);
 
+      // The server accepts any table name; the main device drops that entry and applies the next.
+      const inconnue = await api(port, '/api/wifi/mutate', { type: 'upsert', table: 'inconnue', op_uuid: 'op-awa-0', record: { id: 'x' } }, jeton);
+      expect(inconnue.statut).toBe(200);
       const mutation = await api(
         port,
         '/api/wifi/mutate',

@@ -19,6 +19,7 @@ export function VerificationCode({ code, onChange, onValider }: Proprietes) {
     >
       <h3 id="quorix-code-titre">Vérifier un code d'invitation (15 minutes)</h3>
       <div class="quorix-equipe-ligne">
+        <div class="quorix-champ">
         <input
           type="text"
           inputMode="numeric"
@@ -34,6 +35,7 @@ export function VerificationCode({ code, onChange, onValider }: Proprietes) {
             onChange(filtre);
           }}
         />
+        </div>
         <button type="submit" class="quorix-bouton quorix-bouton-principal" data-testid="btn-valider-code">
           Valider l'invitation
         </button>

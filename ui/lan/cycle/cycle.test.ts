@@ -85,6 +85,10 @@ describe('a cycle', () => {
     await cycleSynchronisation();
     await cycleSynchronisation();
     expect(hote.publies).toHaveLength(2);
+    // The server already holds these tables: the second publish leaves them out.
+    expect(hote.publies[0]).toHaveProperty('tables');
+    expect(hote.publies[1]).not.toHaveProperty('tables');
+    expect(hote.publies[1]).toHaveProperty('comptes');
     await ecrireFiche(TABLE, { id: 'local', nom_complet: 'Local' }, 'patron');
     await cycleSynchronisation();
     expect((hote.publies[2]!.tables as Record<string, { id: string }[]>)[TABLE]!.map((f) => f.id)).toEqual(['local']);
@@ -130,6 +134,23 @@ describe('a cycle', () => {
     expect(hote.publies).toHaveLength(1);
   });
 
+  it('sends the tables again after a publish the host refused', async () => {
+    const invoke = hote.invoke;
+    let refus = 1;
+    (globalThis as { window?: unknown }).window = {
+      quorixHote: {
+        invoke: async (c: string, a: Record<string, unknown>) => {
+          if (c === 'maj_snapshot_wifi' && refus-- > 0) throw new Error('Snapshot JSON invalide : test');
+          return invoke(c, a);
+        },
+      },
+    };
+    await cycleSynchronisation();
+    await cycleSynchronisation();
+    expect(hote.publies).toHaveLength(1);
+    expect(hote.publies[0]).toHaveProperty('tables');
+  });
+
   it('applies a delete once even when it is replayed', async () => {
     await ecrireFiche(TABLE, { id: 'd1' }, 'patron');
     const suppression = { op_uuid: 'del-1', type: 'delete', table: TABLE, id: 'd1', utilisateur: 'awa' };
@@ -151,6 +172,8 @@ describe('conflicts with local edits', () => {
     hote.tirages.push({ mutations: [upsert(distant)] });
     await cycleSynchronisation();
     expect((await lireFiches(TABLE))[0]).toEqual(v2);
+    // The server's copy is replaced by the local record until the conflict is settled.
+    expect((hote.publies.at(-1)!.tables as Record<string, unknown[]>)[TABLE]).toEqual([v2]);
     expect(conflits.value).toEqual([{ table: TABLE, id: 'r', local: v2, distant: expect.objectContaining({ nom_complet: 'Distant' }), source: 'wifi' }]);
   });
 

@@ -10,7 +10,7 @@ import { publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
 import { appliquerLot, type Ecritures } from './application';
 import { ecrireLot, lireLot } from './attente';
 import { ajouterTirage } from './regles';
-import { construireSnapshot } from './snapshot';
+import { construireSnapshot, snapshotEnvoye, type OptionsSnapshot } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
 
@@ -24,9 +24,15 @@ export function remplacerEcritures(e: Ecritures | undefined): void {
 }
 
 /** `publierSnapshot`: build and publish (only through the cycle, so the two never overlap). */
-async function publierSnapshot(): Promise<void> {
-  const r = await publierSnapshotHote(await construireSnapshot());
+async function publierSnapshot(options: OptionsSnapshot): Promise<void> {
+  const debut = performance.now();
+  const texte = await construireSnapshot(options);
+  mesurer('quorix-cycle-construction', debut);
+  const envoi = performance.now();
+  const r = await publierSnapshotHote(texte);
+  mesurer('quorix-cycle-envoi', envoi);
   if (!r.ok) throw new Error(r.erreur);
+  snapshotEnvoye();
 }
 
 async function etapes(): Promise<void> {
@@ -51,7 +57,18 @@ async function etapes(): Promise<void> {
       ...(tirage.revision !== undefined ? { revision: tirage.revision } : {}),
     };
   }
-  await publierSnapshot();
+  // Tables are sent again whenever something was pulled: a change left as a conflict must
+  // be replaced on the server by the local record.
+  await publierSnapshot({ omettreTablesInchangees: lot.mutations.length === 0 });
+}
+
+/** User-timing measures of each cycle and its publish, read by the cycle benchmark. */
+function mesurer(nom: string, debut: number): void {
+  try {
+    performance.measure?.(nom, { start: debut, end: performance.now() });
+  } catch {
+    // No user timing here (older engines): nothing to measure.
+  }
 }
 
 /** True while sharing is on and the host is there (the cycle has something to talk to). */
@@ -70,11 +87,13 @@ export async function cycleSynchronisation(): Promise<void> {
   try {
     do {
       relancer = false;
+      const debut = performance.now();
       try {
         await etapes();
       } catch {
         // Silent: the kept batch and the next tick take it from here.
       }
+      mesurer('quorix-cycle', debut);
     } while (relancer && partageActif());
   } finally {
     occupe = false;

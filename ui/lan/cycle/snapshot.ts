@@ -31,6 +31,18 @@ interface CacheTables {
   marqueur: string;
   json: string;
   reutilisations: number;
+  /** The LAN server has received these tables (a publish carrying them succeeded). */
+  envoye: boolean;
+}
+
+export interface OptionsSnapshot {
+  /**
+   * Leave out `tables` and `tombstones` when they are those the server already received and
+   * nothing changed since: the server then keeps its tables (with the changes it accepted
+   * after the pull) and its revision still grows. The cycle asks for this only when its pull
+   * brought no change.
+   */
+  omettreTablesInchangees?: boolean;
 }
 
 let cache: CacheTables | null = null;
@@ -89,17 +101,23 @@ async function lireTablesJson(): Promise<{ json: string; publies: Map<string, st
   return { json: `"tables":${JSON.stringify(objet)},"tombstones":${JSON.stringify(tombstones)}`, publies: carte };
 }
 
-async function partieTables(): Promise<string> {
+/** The tables part of the document, or '' when it may be left out. */
+async function partieTables(omettre: boolean): Promise<string> {
   const marqueur = await marqueurDonnees();
   if (cache && cache.marqueur === marqueur && cache.reutilisations < REUTILISATIONS_MAX) {
     cache.reutilisations++;
-    return cache.json;
+    return omettre && cache.envoye ? '' : cache.json;
   }
   const lu = await lireTablesJson();
   // The marker is taken before reading: a write during the read changes it for the next cycle.
-  cache = { marqueur, json: lu.json, reutilisations: 0 };
+  cache = { marqueur, json: lu.json, reutilisations: 0, envoye: false };
   publies = lu.publies;
   return lu.json;
+}
+
+/** Called once a publish of the last built snapshot succeeded. */
+export function snapshotEnvoye(): void {
+  if (cache) cache.envoye = true;
 }
 
 async function structurePubliee(): Promise<unknown> {
@@ -117,12 +135,12 @@ async function invitationsAPublier(): Promise<unknown[]> {
 }
 
 /** `construireSnapshot`: the snapshot document as JSON text. */
-export async function construireSnapshot(): Promise<string> {
+export async function construireSnapshot(options: OptionsSnapshot = {}): Promise<string> {
   const [structure, comptes, invitations, tables] = await Promise.all([
     structurePubliee(),
     lireComptes(),
     invitationsAPublier(),
-    partieTables(),
+    partieTables(options.omettreTablesInchangees === true),
   ]);
   const entete = JSON.stringify({
     app_nom: NOM_PRODUIT,
@@ -132,5 +150,5 @@ export async function construireSnapshot(): Promise<string> {
     comptes,
     invitations,
   });
-  return `${entete.slice(0, -1)},${tables}}`;
+  return tables === '' ? entete : `${entete.slice(0, -1)},${tables}}`;
 }

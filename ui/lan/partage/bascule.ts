@@ -4,7 +4,7 @@ import { ajouterJournal } from '../../records/journal';
 import { compteCourant, etatServeurWifi, etatServeurWifiInitial } from '../../shell/etat';
 import { hotePresent, texteErreur } from '../../shell/hote';
 import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
-import { construireSnapshot } from '../cycle/snapshot';
+import { construireSnapshot, snapshotEnvoye } from '../cycle/snapshot';
 
 export const MESSAGES_PARTAGE = {
   sansHote:
@@ -37,6 +37,7 @@ export async function basculerPartage(): Promise<string> {
     const r = await demarrerServeurWifi(await construireSnapshot());
     if (!r.ok) return MESSAGES_PARTAGE.echec(r.erreur);
     etatServeurWifi.value = r.valeur;
+    snapshotEnvoye();
     await ajouterJournal(auteur(), 'DEMARRAGE_WIFI_LOCAL', r.valeur.url_base, 'actif');
     return MESSAGES_PARTAGE.actif(r.valeur.url_base);
   } catch (e) {
