@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hacherSecret } from '../../records/crypto';
 import { ecrireCompte, lireComptes, supprimerBase, type Compte } from '../../records/db';
 import { lireJournalComplet } from '../../records/journal';
@@ -30,6 +30,9 @@ const formulaire = (f: Partial<FormulaireCollaborateur> = {}): FormulaireCollabo
   ...f,
 });
 const T0 = Date.UTC(2026, 11, 14, 9, 0, 0, 0);
+
+// Each creation hashes a PIN and a password (600,000 PBKDF2 rounds each): generous on a shared machine.
+vi.setConfig({ testTimeout: 60_000 });
 
 beforeEach(async () => {
   reinitialiserEtat();
