@@ -55,6 +55,9 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
         aria-label={ETIQUETTE_DIALOGUE_CONFLITS}
         aria-busy={enCours}
         data-testid="modal-conflits-sync"
+        onKeyDown={(e) => {
+          if (e.key === 'Escape' && !enCours) p.onFermer();
+        }}
       >
         <div class="quorix-conflits-tete">
           <div>

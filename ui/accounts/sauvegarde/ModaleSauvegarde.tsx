@@ -49,6 +49,9 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
       aria-label={ETIQUETTE_MODALE}
       aria-busy={enCours}
       data-testid="modal-sauvegarde"
+      onKeyDown={(e) => {
+        if (e.key === 'Escape' && !enCours) fermerDialogueSauvegarde();
+      }}
     >
       <form onSubmit={confirmer}>
         <h2>{exporter ? TITRE_EXPORT : TITRE_IMPORT}</h2>

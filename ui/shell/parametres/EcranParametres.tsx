@@ -1,6 +1,7 @@
 // The settings screen (owner on a main device): identity, visuals, document orientation when the
 // document settings are part of the build, and display, backups and samples.
 import { messageParametres, telephone } from '../etat';
+import { BoutonsSauvegarde } from '../../accounts/sauvegarde/BoutonsSauvegarde';
 import { CarteAffichage } from './CarteAffichage';
 import { CarteIdentite } from './CarteIdentite';
 import { CarteVisuels } from './CarteVisuels';
@@ -51,7 +52,7 @@ export function EcranParametres() {
       ) : null}
       <CarteIdentite id="param-rubrique-identite" />
       <CarteVisuels id="param-rubrique-visuels" />
-      <CarteAffichage id="param-rubrique-affichage" />
+      <CarteAffichage id="param-rubrique-affichage" sauvegardes={<BoutonsSauvegarde />} />
     </section>
   );
 }
