@@ -33,8 +33,21 @@ describe('records of a file', () => {
     expect(lireEnregistrements(texte, ';')).toEqual(attendu);
   });
 
-  it('refuses quotes left open at the end of the file', () => {
-    expect(() => lireEnregistrements('a;b\n"c;d\ne;f', ';')).toThrow(ErreurCsv);
+  it.each([
+    ['left open at the end of the file', 'a;b\n"c;d\ne;f'],
+    ['closed on a later line by a quote inside a value', 'Client;Prix\n"Pharmacie;10\nBoutique "Le Palmier";20\nGarage;30'],
+    ['closed on a later line with text after the quote', 'a;b\n"c;d\ne"x;f\ng;h'],
+  ])('refuses a quote that does not close on its line and is %s', (_, texte) => {
+    expect(() => lireEnregistrements(texte, ';')).toThrow(ErreurCsv);
+  });
+
+  it.each([
+    ['before the separator', 'a;"x\ny"  ;b\nc;d', [['a', 'x\ny', 'b'], ['c', 'd']]],
+    ['before a CR LF line end', 'a;"x\ny"\r\nc;d', [['a', 'x\ny'], ['c', 'd']]],
+    ['at the end of the text', 'a;"x\ny"', [['a', 'x\ny']]],
+    ['with a doubled quote inside', 'a;"x""\n""y";b', [['a', 'x"\n"y', 'b']]],
+  ])('reads a quote spanning lines that closes its cell cleanly %s', (_, texte, attendu) => {
+    expect(lireEnregistrements(texte, ';')).toEqual(attendu);
   });
 });
 

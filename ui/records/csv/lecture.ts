@@ -29,15 +29,27 @@ const estBlanc = (c: string) => /\s/.test(c);
  *
  * Quotes opened at the start of a cell may span line breaks, which stay in the value: that is
  * how a multi-line note (and any spreadsheet's export of one) comes back as one record instead
- * of two broken ones. Quotes opened inside a cell end with their line. Quotes left open at the
- * end of the text make the file unreadable (ErreurCsv) rather than silently swallowing rows.
+ * of two broken ones. Quotes opened inside a cell end with their line. A quote that does not
+ * close on its own line must close the cell cleanly (only white space, then the separator or a
+ * line end) on a later line: otherwise, and when it is still open at the end of the text, the
+ * file is unreadable (ErreurCsv) rather than silently swallowing the rows that follow.
  */
+/** Only spaces or tabs from `i`, then the separator, a line end or the end of the text. */
+function fermeLaCellule(texte: string, i: number, separateur: string): boolean {
+  let j = i;
+  while (texte[j] === ' ' || texte[j] === '\t') j++;
+  const c = texte[j];
+  return c === undefined || c === separateur || c === '\n' || (c === '\r' && texte[j + 1] === '\n');
+}
+
 export function lireEnregistrements(texte: string, separateur: string): string[][] {
   const enregistrements: string[][] = [];
   let cellules: string[] = [];
   let cellule = '';
   let entreGuillemets = false;
   let multiligne = false;
+  /** The open quotes have crossed a line break. */
+  let traverse = false;
   let significatif = false;
 
   const finirCellule = () => {
@@ -55,8 +67,10 @@ export function lireEnregistrements(texte: string, separateur: string): string[]
   for (let i = 0; i < texte.length; i++) {
     const c = texte[i]!;
     if (c === '\n' || (c === '\r' && texte[i + 1] === '\n')) {
-      if (entreGuillemets && multiligne) cellule += c === '\r' ? '\r\n' : '\n';
-      else finirEnregistrement();
+      if (entreGuillemets && multiligne) {
+        cellule += c === '\r' ? '\r\n' : '\n';
+        traverse = true;
+      } else finirEnregistrement();
       if (c === '\r') i++;
       continue;
     }
@@ -66,10 +80,14 @@ export function lireEnregistrements(texte: string, separateur: string): string[]
       else if (texte[i + 1] === '"') {
         cellule += '"';
         i++;
-      } else entreGuillemets = false;
+      } else {
+        entreGuillemets = false;
+        if (traverse && !fermeLaCellule(texte, i + 1, separateur)) throw new ErreurCsv('Guillemets mal refermés.');
+      }
     } else if (c === '"') {
       entreGuillemets = true;
       multiligne = cellule.trim() === '';
+      traverse = false;
     } else if (c === separateur) finirCellule();
     else cellule += c;
   }

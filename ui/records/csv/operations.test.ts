@@ -148,6 +148,23 @@ describe('importerCsv through another write path', () => {
     expect(await lireFiches('tarifs_comm')).toEqual([]);
   });
 
+  it('gives rows imported within one millisecond different generated numbers, keeping the ones the file has', async () => {
+    const recues: Record<string, unknown>[] = [];
+    const ecrire: EcrireFicheImport = async (_, fiche) => {
+      recues.push(fiche);
+      return { ok: true };
+    };
+    const figee = new Date('2026-12-14T08:30:00.000Z');
+    const lignes = ['Client / PME;N° devis / dossier', 'A;', 'B;', 'C;DOS-2026-0000', 'D;', ...Array.from({ length: 50 }, (_, i) => `E${i};`)];
+    const r = await importerCsv({ module: module1, fichier: utf8(lignes.join('\n')), utilisateur: 'gerant', peutEcrire: true, ecrire, horloge: () => figee });
+    expect(r.importees).toBe(54);
+    const numeros = recues.map((f) => f.numero_dossier);
+    expect(numeros.slice(0, 4)).toEqual(['DOS-2026-0000', 'DOS-2026-0001', 'DOS-2026-0000', 'DOS-2026-0003']);
+    const generes = numeros.filter((_, i) => i !== 2);
+    expect(new Set(generes).size).toBe(generes.length);
+    expect(recues.every((f) => f.date_commande === '14/12/2026')).toBe(true);
+  });
+
   it('stops at a failing write, keeps the rows before it and says how many', async () => {
     let appels = 0;
     const ecrire: EcrireFicheImport = async () => {

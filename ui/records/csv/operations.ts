@@ -140,9 +140,13 @@ export async function importerCsv(options: OptionsImportCsv): Promise<ResultatIm
   if (lecture.vide) return { ok: false, importees: 0, message: MESSAGE_IMPORT_VIDE };
 
   let importees = 0;
+  // Each row gets its own millisecond, so rows written within one millisecond never share a
+  // generated number (its last four digits come from the time).
+  let dernierInstant = -Infinity;
   try {
     for (const valeurs of lecture.lignes) {
-      const resultat = await ecrire(module.table, completerFicheImportee(module, valeurs, horloge()));
+      dernierInstant = Math.max(horloge().getTime(), dernierInstant + 1);
+      const resultat = await ecrire(module.table, completerFicheImportee(module, valeurs, new Date(dernierInstant)));
       if (resultat?.ok === true) importees++;
     }
   } catch {

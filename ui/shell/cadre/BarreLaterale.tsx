@@ -1,18 +1,13 @@
 // The sidebar (tablet and desktop): short labels on tablets, full ones from 1024 px.
 import { CATALOGUE } from '../../records/catalogue';
-import { ecranPermis, ouvrirEcran, ouvrirModule } from '../controleur';
+import { ouvrirModule } from '../controleur';
 import { ecranCourant, moduleCourant } from '../etat';
-import type { IdEcran } from '../registre';
-import { ElementMenu } from './ElementMenu';
-
-const actif = (ecran: IdEcran) => ecranCourant.value === ecran;
+import { ElementMenu, ElementsEcrans } from './ElementMenu';
 
 export function BarreLaterale() {
   return (
     <aside class="quorix-barre-laterale" aria-label="Navigation principale">
-      <ElementMenu icone="accueil" testid="nav-accueil" actif={actif('accueil')} onClick={() => ouvrirEcran('accueil', true)}>
-        Accueil
-      </ElementMenu>
+      <ElementsEcrans menu="laterale" ecrans={['accueil']} />
       {CATALOGUE.map((m) => (
         <ElementMenu
           key={m.id}
@@ -26,25 +21,7 @@ export function BarreLaterale() {
           <span class="quorix-libelle-court">{m.nomCourt}</span>
         </ElementMenu>
       ))}
-      {ecranPermis('equipe') && (
-        <ElementMenu icone="equipe" testid="nav-equipe" actif={actif('equipe')} onClick={() => ouvrirEcran('equipe')}>
-          Équipe
-        </ElementMenu>
-      )}
-      {ecranPermis('journal') && (
-        <ElementMenu icone="journal" testid="nav-journal" actif={actif('journal')} onClick={() => ouvrirEcran('journal')}>
-          Audit
-        </ElementMenu>
-      )}
-      <ElementMenu icone="formation" testid="nav-formation" actif={actif('formation')} onClick={() => ouvrirEcran('formation')}>
-        Formation
-      </ElementMenu>
-      <ElementMenu icone="aide" testid="nav-aide" actif={actif('aide')} onClick={() => ouvrirEcran('aide')}>
-        Aide
-      </ElementMenu>
-      <ElementMenu icone="info" testid="nav-apropos" actif={actif('apropos')} onClick={() => ouvrirEcran('apropos')}>
-        À propos
-      </ElementMenu>
+      <ElementsEcrans menu="laterale" sauf={['accueil']} />
     </aside>
   );
 }

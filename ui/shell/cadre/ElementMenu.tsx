@@ -1,7 +1,11 @@
 // One item of a drawer or of the sidebar: a button with its pictogram, marked when it is the
-// current screen or module.
+// current screen or module; and the screen items of a menu, drawn from the one list of menus.
 import type { ComponentChildren } from 'preact';
+import { ecranPermis, ouvrirEcran } from '../controleur';
+import { ecranCourant } from '../etat';
 import { Icone } from '../icone';
+import type { IdEcran } from '../registre';
+import { elementsMenu, type Menu } from './menus';
 
 export interface ProprietesElementMenu {
   icone: string;
@@ -20,5 +24,25 @@ export function ElementMenu({ icone, actif, danger, titre, testid, onClick, chil
       <Icone nom={icone} />
       <span class="quorix-element-menu-texte">{children}</span>
     </button>
+  );
+}
+
+/** The screen items of `menu` the role may open: only `ecrans` when given, without `sauf`. */
+export function ElementsEcrans({ menu, ecrans, sauf = [] }: { menu: Menu; ecrans?: readonly IdEcran[]; sauf?: readonly IdEcran[] }) {
+  const elements = elementsMenu(menu, ecranPermis).filter((e) => (!ecrans || ecrans.includes(e.ecran)) && !sauf.includes(e.ecran));
+  return (
+    <>
+      {elements.map((e) => (
+        <ElementMenu
+          key={e.ecran}
+          icone={e.icone}
+          testid={e.testid}
+          actif={ecranCourant.value === e.ecran}
+          onClick={() => ouvrirEcran(e.ecran, e.racine)}
+        >
+          {e.libelle}
+        </ElementMenu>
+      ))}
+    </>
   );
 }

@@ -59,7 +59,7 @@ export function Entete() {
         )}
         <button
           type="button"
-          class="quorix-bouton-menu"
+          class="quorix-bouton quorix-bouton-entete quorix-bouton-menu"
           aria-label="Menu principal"
           aria-expanded={tiroirPrincipalOuvert.value}
           data-testid="bouton-menu-mobile"
@@ -70,7 +70,7 @@ export function Entete() {
         </button>
         <button
           type="button"
-          class="quorix-bouton-replier"
+          class="quorix-bouton quorix-bouton-entete quorix-bouton-replier"
           aria-pressed={repliee}
           onClick={() => (barreLateraleRepliee.value = !repliee)}
         >

@@ -2,11 +2,10 @@
 import type { ComponentChildren } from 'preact';
 import { CATALOGUE } from '../../records/catalogue';
 import { basculerTheme } from '../apparence';
-import { ecranPermis, fermerTiroirs, ouvrirEcran, ouvrirModule } from '../controleur';
+import { fermerTiroirs, ouvrirModule } from '../controleur';
 import { verrouillerSession } from '../sessions';
 import { ecranCourant, modeCollaborateur, moduleCourant, theme, tiroirPlusOuvert, tiroirPrincipalOuvert } from '../etat';
-import type { IdEcran } from '../registre';
-import { ElementMenu } from './ElementMenu';
+import { ElementMenu, ElementsEcrans } from './ElementMenu';
 
 function Section({ titre, children }: { titre: string; children: ComponentChildren }) {
   return (
@@ -19,7 +18,6 @@ function Section({ titre, children }: { titre: string; children: ComponentChildr
   );
 }
 
-const estActif = (ecran: IdEcran) => ecranCourant.value === ecran;
 const moduleActif = (id: string) => ecranCourant.value === 'module' && moduleCourant.value === id;
 
 function ElementTheme({ testid }: { testid: string }) {
@@ -56,9 +54,7 @@ export function TiroirPrincipal() {
       <Voile />
       <nav class="quorix-tiroir quorix-tiroir-gauche" aria-label="Menu principal" data-testid="drawer-modules">
         <Section titre="Navigation">
-          <ElementMenu icone="dashboard" actif={estActif('accueil')} onClick={() => ouvrirEcran('accueil', true)}>
-            Tableau de bord
-          </ElementMenu>
+          <ElementsEcrans menu="principal" ecrans={['accueil']} />
         </Section>
         <Section titre="Modules métier">
           {CATALOGUE.map((m) => (
@@ -68,30 +64,7 @@ export function TiroirPrincipal() {
           ))}
         </Section>
         <Section titre="Administration & Outils">
-          {ecranPermis('parametres') && (
-            <ElementMenu icone="parametres" testid="drawer-parametres" actif={estActif('parametres')} onClick={() => ouvrirEcran('parametres')}>
-              Paramètres
-            </ElementMenu>
-          )}
-          {ecranPermis('equipe') && (
-            <ElementMenu icone="equipe" actif={estActif('equipe')} onClick={() => ouvrirEcran('equipe')}>
-              Équipe & Wi-Fi
-            </ElementMenu>
-          )}
-          {ecranPermis('journal') && (
-            <ElementMenu icone="journal" actif={estActif('journal')} onClick={() => ouvrirEcran('journal')}>
-              Journal SHA-256
-            </ElementMenu>
-          )}
-          <ElementMenu icone="formation" actif={estActif('formation')} onClick={() => ouvrirEcran('formation')}>
-            Formation
-          </ElementMenu>
-          <ElementMenu icone="aide" actif={estActif('aide')} onClick={() => ouvrirEcran('aide')}>
-            Aide interactive
-          </ElementMenu>
-          <ElementMenu icone="info" actif={estActif('apropos')} onClick={() => ouvrirEcran('apropos')}>
-            À propos
-          </ElementMenu>
+          <ElementsEcrans menu="principal" sauf={['accueil']} />
         </Section>
         <Section titre="Session & Affichage">
           <ElementTheme testid="drawer-theme" />
@@ -116,33 +89,7 @@ export function TiroirPlus() {
           ))}
         </Section>
         <Section titre="Administration & Outils">
-          <ElementMenu icone="dashboard" actif={estActif('accueil')} onClick={() => ouvrirEcran('accueil', true)}>
-            Tableau de bord
-          </ElementMenu>
-          {ecranPermis('parametres') && (
-            <ElementMenu icone="parametres" actif={estActif('parametres')} onClick={() => ouvrirEcran('parametres')}>
-              Paramètres
-            </ElementMenu>
-          )}
-          {ecranPermis('equipe') && (
-            <ElementMenu icone="equipe" actif={estActif('equipe')} onClick={() => ouvrirEcran('equipe')}>
-              Équipe & Wi-Fi
-            </ElementMenu>
-          )}
-          {ecranPermis('journal') && (
-            <ElementMenu icone="journal" actif={estActif('journal')} onClick={() => ouvrirEcran('journal')}>
-              Audit SHA-256
-            </ElementMenu>
-          )}
-          <ElementMenu icone="formation" actif={estActif('formation')} onClick={() => ouvrirEcran('formation')}>
-            Formation
-          </ElementMenu>
-          <ElementMenu icone="aide" actif={estActif('aide')} onClick={() => ouvrirEcran('aide')}>
-            Aide
-          </ElementMenu>
-          <ElementMenu icone="info" actif={estActif('apropos')} onClick={() => ouvrirEcran('apropos')}>
-            À propos
-          </ElementMenu>
+          <ElementsEcrans menu="plus" />
         </Section>
         <Section titre="Affichage & Session">
           <ElementTheme testid="plus-theme" />
