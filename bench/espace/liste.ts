@@ -1,7 +1,9 @@
 // Module workspace figures in headless Chromium with its real IndexedDB: with N records in one
-// module (1,000 as a baseline, then 5,000), the time from mounting the workspace to the painted
-// list (records loaded, every row rendered), and from a keystroke in the search field to the
-// painted updated list (median of 20 keystrokes). Prints medians; never fails on a target.
+// module (1,000 as a baseline, then 5,000 and 10,000), the time from mounting the workspace to
+// the painted list (records loaded, the rows in view drawn), from a keystroke in the search field
+// to the painted updated list, and from a click on a column title to the painted sorted list;
+// then the JS heap (after a garbage collection) and the number of DOM elements once the list is
+// shown. Prints medians and worst cases; never fails on a target.
 // Usage: node bench/lancer.mjs bench/espace/liste.ts
 import { mkdtemp, rm } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
@@ -15,6 +17,9 @@ const HARNAIS = 'tests/browser/espace/harnais';
 
 const RENDUS = 5;
 const FRAPPES = 20;
+const TRIS = 10;
+/** Column titles clicked in turn (each click sorts by another column or flips the direction). */
+const COLONNES_TRI = [/^N° devis/, /^Client/, /^Total facture/, /^Date commande/];
 /** Typed then erased: each key narrows or widens the list. */
 const SEQUENCE = ['p', 'h', 'a', 'r', 'm', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
 
@@ -23,6 +28,8 @@ const mediane = (valeurs: number[]) => {
   return t[Math.floor(t.length / 2)]!;
 };
 const ms = (v: number) => `${v.toFixed(0)} ms`;
+const mo = (octets: number) => `${(octets / 1048576).toFixed(1)} Mo`;
+const resume = (valeurs: number[]) => `${ms(mediane(valeurs))} (médiane de ${valeurs.length}, pire ${ms(Math.max(...valeurs))})`;
 
 async function remplir(page: Page, nombre: number): Promise<void> {
   await page.evaluate(async (n) => {
@@ -99,7 +106,7 @@ async function frappes(page: Page): Promise<{ durees: number[]; lignes: number[]
         requestAnimationFrame(() =>
           setTimeout(() => {
             w.durees.push(performance.now() - debut);
-            w.lignes.push(document.querySelectorAll('[data-testid="liste-module1"] [data-id]:not([hidden])').length);
+            w.lignes.push(document.querySelector('[data-testid="liste-module1"]')?.getAttribute('aria-rowcount') ? Number(document.querySelector('[data-testid="liste-module1"]')!.getAttribute('aria-rowcount')) - 1 : 0);
           }, 0),
         );
       },
@@ -115,6 +122,36 @@ async function frappes(page: Page): Promise<{ durees: number[]; lignes: number[]
     const w = window as unknown as { durees: number[]; lignes: number[] };
     return { durees: w.durees, lignes: w.lignes };
   });
+}
+
+/** Click on a column title to painted sorted list, one figure per click. */
+async function tris(page: Page): Promise<number[]> {
+  await page.evaluate(() => {
+    const w = window as unknown as { tris: number[] };
+    w.tris = [];
+    document.querySelector('[data-testid="liste-module1"]')!.addEventListener(
+      'click',
+      () => {
+        const debut = performance.now();
+        requestAnimationFrame(() => setTimeout(() => w.tris.push(performance.now() - debut), 0));
+      },
+      { capture: true },
+    );
+  });
+  for (let i = 0; i < TRIS; i++) {
+    await page.getByTestId('liste-module1').getByRole('button', { name: COLONNES_TRI[i % COLONNES_TRI.length]! }).click();
+    await page.waitForFunction((n) => (window as unknown as { tris: number[] }).tris.length === n, i + 1);
+  }
+  return page.evaluate(() => (window as unknown as { tris: number[] }).tris);
+}
+
+/** JS heap after a garbage collection, and the number of elements in the document. */
+async function memoire(page: Page): Promise<{ tas: number; elements: number }> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return { tas: usedSize, elements: await page.evaluate(() => document.getElementsByTagName('*').length) };
 }
 
 /** The harness built as the interface ships (production mode, minified), not the dev server's modules. */
@@ -137,17 +174,20 @@ export default async function () {
   try {
     // The figures scale with the machine's load; print it beside them.
     console.log(`charge moyenne (1 min) au départ : ${loadavg()[0]!.toFixed(1)}`);
-    for (const nombre of [1000, 5000]) {
+    for (const nombre of [1000, 5000, 10000]) {
       const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
       await page.goto(harnais.url);
       await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
       await remplir(page, nombre);
       const rendus: number[] = [];
       for (let i = 0; i < RENDUS; i++) rendus.push(await premierRendu(page, nombre));
+      const { tas, elements } = await memoire(page);
       const { durees, lignes } = await frappes(page);
+      await page.getByTestId('recherche-module1').fill('');
+      const clics = await tris(page);
       console.log(
-        `${nombre} fiches : premier rendu de la liste ${ms(mediane(rendus))} (médiane de ${RENDUS}, de ${ms(Math.min(...rendus))} à ${ms(Math.max(...rendus))}) ; ` +
-          `frappe → liste ${ms(mediane(durees))} (médiane de ${FRAPPES}, max ${ms(Math.max(...durees))}, lignes ${Math.min(...lignes)}–${Math.max(...lignes)})`,
+        `${nombre} fiches : premier rendu ${resume(rendus)} ; frappe → liste ${resume(durees)}, lignes visibles ${Math.min(...lignes)}–${Math.max(...lignes)} ; ` +
+          `tri → liste ${resume(clics)} ; tas JS après le premier rendu ${mo(tas)}, ${elements} éléments dans le document`,
       );
       await page.close();
     }
