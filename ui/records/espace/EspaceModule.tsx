@@ -32,6 +32,14 @@ import { useFormulaireEspace } from './useFormulaireEspace';
 import { VueFiche } from './VueFiche';
 import { VueListe, type Outil } from './VueListe';
 import { actionWhatsApp, outilsListe } from './outils';
+import { useDocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import {
+  ActionsFicheDocuments,
+  ActionsMenuDocuments,
+  BoutonExporterSelection,
+  OutilsDocuments,
+} from '../../documents/espace/BoutonsDocuments';
+import { BarreAlignement, ZoneAlignement } from '../../documents/espace/BarreAlignement';
 import './espace.css';
 
 export type VueEspace = 'liste' | 'formulaire' | 'fiche';
@@ -397,6 +405,18 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     fermerTiroir: () => setTiroir(false),
   });
   const whatsapp = actionWhatsApp(module, p.structure, p.devise, setMessage);
+  const docs = useDocumentsEspace({
+    module,
+    cle,
+    structure: p.structure,
+    devise: p.devise,
+    onMessage: setMessage,
+    onWhatsApp: (f) => whatsapp(f as Fiche),
+    idsExistants: () => new Set(fiches.map((f) => texteValeur(f.id))),
+  });
+  const premiereColonne = module.colonnes[0];
+  const premiereCible = visibles[0] && premiereColonne ? { ligne: texteValeur(visibles[0].id), cle: premiereColonne } : undefined;
+  const rangVisible = (id: string) => visibles.findIndex((f) => texteValeur(f.id) === id);
 
   return (
     <section class="quorix-espace" data-testid={'module-' + module.id} aria-label={module.nom}>
@@ -415,6 +435,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
       <BarreMessage message={message} onFermer={() => setMessage('')} />
 
       {vue === 'liste' && (
+        <ZoneAlignement module={module} docs={docs}>
         <VueListe
           module={module}
           chargement={chargement}
@@ -426,7 +447,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           devise={p.devise}
           peutEcrire={droits.peutEcrire}
           peutSupprimer={droits.peutSupprimer}
-          telephone={telephone}
+          telephone={telephone && !docs.alignement.actif}
           outils={outils}
           tiroirOuvert={tiroir}
           actions={actionsLigne}
@@ -439,7 +460,16 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           onSupprimerSelection={() => demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)}
           onBasculerTiroir={() => setTiroir((t) => !t)}
           onMenu={setMenuLigne}
+          resoudreAlignement={docs.resoudreCellule}
+          complementOutils={
+            <OutilsDocuments moduleId={module.id} docs={docs} visibles={visibles} premiereCible={premiereCible} apresChoix={() => setTiroir(false)} />
+          }
+          actionsSelection={
+            <BoutonExporterSelection moduleId={module.id} docs={docs} selection={triees.filter((f) => selection.has(texteValeur(f.id)))} />
+          }
+          avantTable={docs.alignement.actif && <BarreAlignement module={module} docs={docs} rang={rangVisible} />}
         />
+        </ZoneAlignement>
       )}
 
       {vue === 'formulaire' && formulaire && (
@@ -467,6 +497,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
             demanderSuppression([texteValeur(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
           }
           onWhatsApp={() => whatsapp(ficheOuverte)}
+          actionsDocuments={<ActionsFicheDocuments moduleId={module.id} docs={docs} fiche={ficheOuverte} telephone={telephone} />}
         />
       )}
 
@@ -480,6 +511,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           onOuvrir={ouvrirFiche}
           onModifier={form.ouvrirEdition}
           onSupprimer={(f) => demanderSuppression([texteValeur(f.id)], nomAffichageFiche(f))}
+          actionsDocuments={<ActionsMenuDocuments docs={docs} fiche={menuLigne} fermer={() => setMenuLigne(null)} />}
         />
       )}
 

@@ -1,4 +1,5 @@
 // The row menu of the phone list: a modal sheet titled with the record's display name.
+import type { ComponentChildren } from 'preact';
 import { nomAffichageFiche } from '../champs/fiche';
 import type { Fiche } from './liste';
 import { Modale } from './Modale';
@@ -12,6 +13,8 @@ export interface ProprietesMenuLigne {
   onOuvrir(fiche: Fiche): void;
   onModifier(fiche: Fiche): void;
   onSupprimer(fiche: Fiche): void;
+  /** The document entries (viewer, print), before "Supprimer". */
+  actionsDocuments?: ComponentChildren;
 }
 
 export function MenuLigne(p: ProprietesMenuLigne) {
@@ -36,6 +39,7 @@ export function MenuLigne(p: ProprietesMenuLigne) {
             Modifier l'enregistrement
           </button>
         )}
+        {p.actionsDocuments}
         {p.peutSupprimer && (
           <button
             type="button"

@@ -15,12 +15,15 @@ import { useFenetreLignes } from './useFenetreLignes';
 /** Row id of the header in alignment lookups. */
 export const LIGNE_EN_TETE = '__header__';
 
-/** Horizontal alignment of one cell (row id or "__header__", field key, field type). */
-export type ResolveurAlignement = (ligne: string, cle: string, type: TypeChamp | '') => AlignementH;
+/**
+ * Class suffix of one cell (row id or "__header__", field key, field type): its horizontal
+ * alignment, optionally followed by further classes (vertical alignment, padding).
+ */
+export type ResolveurAlignement = (ligne: string, cle: string, type: TypeChamp | '') => AlignementH | string;
 
 const alignementsParDefaut = new Map<string, AlignementH>();
 /** The default rule depends on the column only: computed once per key and type. */
-const alignementDefaut: ResolveurAlignement = (_ligne, cle, type) => {
+const alignementDefaut = (_ligne: string, cle: string, type: TypeChamp | ''): AlignementH => {
   const k = `${type}\u0000${cle}`;
   let h = alignementsParDefaut.get(k);
   if (h === undefined) {

@@ -1,4 +1,5 @@
 // The record sheet: the read-only view of one record with its actions.
+import type { ComponentChildren } from 'preact';
 import { champStatut } from '../catalogue';
 import type { DefinitionModule } from '../catalogue/types';
 import { libelleCourt } from '../champs/libelles';
@@ -20,6 +21,8 @@ export interface ProprietesVueFiche {
   onSupprimer(): void;
   /** The WhatsApp summary; the button is shown when given. */
   onWhatsApp?: () => void;
+  /** The document actions (orientation, preview, print, PDF), after the others. */
+  actionsDocuments?: ComponentChildren;
 }
 
 export function texteFiche(module: DefinitionModule, fiche: Fiche, cle: string, devise?: string): string {
@@ -84,6 +87,7 @@ export function VueFiche(p: ProprietesVueFiche) {
             WhatsApp
           </button>
         )}
+        {p.actionsDocuments}
       </div>
     </article>
   );

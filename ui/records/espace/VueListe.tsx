@@ -1,5 +1,6 @@
 // The list view: indicator cards, the list bar, the tools, the selection actions, the empty
 // states and the table (phone or full).
+import type { ComponentChildren } from 'preact';
 import type { DefinitionModule } from '../catalogue/types';
 import { champStatut } from '../catalogue';
 import { Icone } from '../../shell/icone';
@@ -43,6 +44,12 @@ export interface ProprietesVueListe {
   onSupprimerSelection(): void;
   onBasculerTiroir(): void;
   onMenu(fiche: Fiche): void;
+  /** Further tools after the buttons (document orientation, alignment, preview, blank form). */
+  complementOutils?: ComponentChildren;
+  /** Further actions on the selection (PDF export). */
+  actionsSelection?: ComponentChildren;
+  /** Shown just above the table (the alignment editor bar). */
+  avantTable?: ComponentChildren;
 }
 
 function BoutonsOutils({ outils }: { outils: readonly Outil[] }) {
@@ -82,6 +89,7 @@ export function VueListe(p: ProprietesVueListe) {
   const { module } = p;
   const statut = champStatut(module);
   const options = statut?.options ?? [];
+  const avecOutils = p.outils.length > 0 || p.complementOutils != null;
   return (
     <>
       <div class="quorix-indicateurs">
@@ -133,7 +141,7 @@ export function VueListe(p: ProprietesVueListe) {
         )}
       </div>
 
-      {p.outils.length > 0 &&
+      {avecOutils &&
         (p.telephone ? (
           <div class="quorix-outils-telephone">
             <button
@@ -149,23 +157,30 @@ export function VueListe(p: ProprietesVueListe) {
             {p.tiroirOuvert && (
               <div class="quorix-tiroir-outils" role="group" aria-label="Outils">
                 <BoutonsOutils outils={p.outils} />
+                {p.complementOutils}
               </div>
             )}
           </div>
         ) : (
           <div class="quorix-outils" role="toolbar" aria-label="Outils">
             <BoutonsOutils outils={p.outils} />
+            {p.complementOutils}
           </div>
         ))}
 
-      {p.selection.size > 0 && p.peutSupprimer && (
+      {p.selection.size > 0 && (p.peutSupprimer || p.actionsSelection != null) && (
         <div class="quorix-actions-selection">
-          <button type="button" class="quorix-bouton quorix-bouton-destructif" onClick={p.onSupprimerSelection}>
-            <Icone nom="corbeille" taille={18} />
-            {`Supprimer (${p.selection.size})`}
-          </button>
+          {p.peutSupprimer && (
+            <button type="button" class="quorix-bouton quorix-bouton-destructif" onClick={p.onSupprimerSelection}>
+              <Icone nom="corbeille" taille={18} />
+              {`Supprimer (${p.selection.size})`}
+            </button>
+          )}
+          {p.actionsSelection}
         </div>
       )}
+
+      {p.avantTable}
 
       {p.chargement ? (
         <p class="quorix-liste-vide" role="status">

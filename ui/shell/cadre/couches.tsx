@@ -5,8 +5,9 @@ import type { ComponentType } from 'preact';
 import { CoucheConflits } from '../../accounts/conflits/CoucheConflits';
 import { ModaleSauvegarde } from '../../accounts/sauvegarde/ModaleSauvegarde';
 import { DialogueProtection } from './DialogueProtection';
+import { CoucheVisualiseur } from '../../documents/visualiseur/Couche';
 
-export const COUCHES_GLOBALES: readonly ComponentType[] = [DialogueProtection, CoucheConflits, ModaleSauvegarde];
+export const COUCHES_GLOBALES: readonly ComponentType[] = [DialogueProtection, CoucheConflits, ModaleSauvegarde, CoucheVisualiseur];
 
 export function CouchesGlobales() {
   return (
