@@ -332,7 +332,14 @@ describe('rights', () => {
     await page.getByTestId('btn-fermer-vue-module').click();
     await page.getByTestId('btn-actions-ligne-module1').first().click();
     const menu = page.getByTestId('menu-actions-ligne-module1');
-    expect(await menu.getByRole('button').allInnerTexts()).toEqual(['Retour', 'Fermer', 'Ouvrir la fiche détaillée', "Modifier l'enregistrement"]);
+    expect(await menu.getByRole('button').allInnerTexts()).toEqual([
+      'Retour',
+      'Fermer',
+      'Ouvrir la fiche détaillée',
+      "Modifier l'enregistrement",
+      'Consulter / PDF A4 interne',
+      'Imprimer A4',
+    ]);
   });
 
   it('treats an unknown role as a reader and a missing one as the owner', async () => {
@@ -407,6 +414,8 @@ describe('phone list', () => {
       'Fermer',
       'Ouvrir la fiche détaillée',
       "Modifier l'enregistrement",
+      'Consulter / PDF A4 interne',
+      'Imprimer A4',
       'Supprimer',
     ]);
     // A tap outside the sheet closes it.

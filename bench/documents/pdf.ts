@@ -1,0 +1,132 @@
+// A4 documents in headless Chromium on the built interface, playing the main device through the
+// host stand-in: the lazy PDF chunk sizes (Brotli), the time to the first PDF including the
+// lazy load, and a 1,000-record statement: click to saved file, and the longest task on the
+// page's main thread meanwhile. Prints medians; never fails on a target.
+// Usage: QUORIX_LAN_DEV=/work/main/build/quorix-lan-dev node bench/lancer.mjs bench/documents/pdf.ts
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants } from 'node:zlib';
+import { loadavg } from 'node:os';
+import type { Page } from 'playwright-core';
+import { lancerChromium } from '../../tests/browser/support/chromium';
+import { creerHoteSimule } from '../../tests/browser/support/hote-simule';
+import { dossierDist, servirDossier } from '../../tests/browser/support/serveur-statique';
+import { initialiser, NOM_BASE } from '../../tests/browser/shell/outils';
+
+const ESSAIS = 3;
+const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
+const ko = (octets: number) => `${(octets / 1024).toFixed(1)} KB`;
+
+function taillesChunks(): void {
+  const dossier = join(dossierDist(), 'assets');
+  for (const f of readdirSync(dossier).filter((n) => n.endsWith('.js')).sort()) {
+    const octets = readFileSync(join(dossier, f));
+    const br = brotliCompressSync(octets, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    console.log(`chunk ${f}: ${ko(octets.length)} raw, ${ko(br)} Brotli`);
+  }
+}
+
+async function semer(page: Page, nombre: number) {
+  await page.evaluate(
+    async ({ nomBase, nombre }) => {
+      const base = await new Promise<IDBDatabase>((ok, ko) => {
+        const r = indexedDB.open(nomBase);
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => ko(r.error);
+      });
+      await new Promise<void>((ok) => {
+        const t = base.transaction('campagnes_comm', 'readwrite');
+        for (let i = 0; i < nombre; i++) {
+          const n = String(i).padStart(5, '0');
+          t.objectStore('campagnes_comm').put({
+            id: `00000000-0000-4000-8000-0000000${n}`,
+            modifie_le: `2026-12-01T08:00:00.000Z`,
+            est_exemple: false,
+            est_formation: false,
+            version_enregistrement: 1,
+            numero_dossier: `DOS-${n}`,
+            date_commande: '01/12/2026',
+            nom_client: `Client ${n} — Supermarché Étoile`,
+            type_prestation: 'Conception graphique & Identité',
+            montant_total: 125000 + i,
+            reste_a_payer: 25000,
+          });
+        }
+        t.oncomplete = () => ok();
+      });
+      base.close();
+    },
+    { nomBase: NOM_BASE, nombre },
+  );
+}
+
+/** Installs a long-task observer; returns the longest task since. */
+const observerTaches = (page: Page) =>
+  page.evaluate(() => {
+    const w = window as unknown as { __plusLongue: number };
+    w.__plusLongue = 0;
+    new PerformanceObserver((l) => {
+      for (const e of l.getEntries()) w.__plusLongue = Math.max(w.__plusLongue, e.duration);
+    }).observe({ type: 'longtask' });
+  });
+
+async function attendreMessage(page: Page, texte: string): Promise<void> {
+  await page.waitForFunction((t) => document.querySelector('[data-testid="message-info-module"]')?.textContent?.includes(t), texte, {
+    timeout: 120_000,
+    polling: 20,
+  });
+}
+
+async function main() {
+  taillesChunks();
+  const [serveur, navigateur, hote] = await Promise.all([servirDossier(), lancerChromium(), creerHoteSimule()]);
+  const premiers: number[] = [];
+  const etats: number[] = [];
+  const taches: number[] = [];
+  const occupes: number[] = [];
+  try {
+    for (let essai = 0; essai < ESSAIS; essai++) {
+      const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
+      await hote.installer(contexte);
+      const page = await contexte.newPage();
+      await page.goto(serveur.url);
+      await initialiser(page);
+      await semer(page, 1000);
+      await page.getByTestId('nav-module1').click();
+      await page.getByTestId('liste-module1').waitFor({ timeout: 60_000 });
+
+      // First PDF of the page: a record sheet, the builder and fonts loaded on this click.
+      await page.locator('[data-action="ouvrir"]').first().click();
+      let t0 = Date.now();
+      await page.getByTestId('exporter-pdf-fiche-module1').click();
+      await attendreMessage(page, 'Fichier enregistré');
+      premiers.push(Date.now() - t0);
+      await page.getByTestId('btn-retour-vue-module').click();
+
+      // The 1,000-record statement.
+      await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
+      await page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' }).click();
+      await observerTaches(page);
+      t0 = Date.now();
+      await page.getByTestId('exporter-pdf-selection-module1').click();
+      // The busy state shows from the click.
+      const occupe = await page.getByTestId('exporter-pdf-selection-module1').getAttribute('aria-busy');
+      occupes.push(occupe === 'true' ? 1 : 0);
+      await attendreMessage(page, 'Fichier enregistré');
+      etats.push(Date.now() - t0);
+      taches.push(await page.evaluate(() => (window as unknown as { __plusLongue: number }).__plusLongue));
+      await contexte.close();
+    }
+  } finally {
+    await navigateur.close();
+    await serveur.fermer();
+    await hote.fermer();
+  }
+  console.log(`load average: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
+  console.log(`first PDF (record sheet, lazy load included): median ${mediane(premiers)} ms of ${premiers.join(', ')}`);
+  console.log(`1,000-record statement, click to saved file: median ${mediane(etats)} ms of ${etats.join(', ')}`);
+  console.log(`longest main-thread task while it is built: median ${mediane(taches).toFixed(0)} ms of ${taches.map((t) => t.toFixed(0)).join(', ')}`);
+  console.log(`busy state shown at the click: ${occupes.filter(Boolean).length}/${occupes.length}`);
+}
+
+await main();
