@@ -56,7 +56,6 @@ export interface EtatClientWifi {
   file: Signal<readonly EntreeFile[]>;
   /** Changes queued on this browser by other accounts (kept, never sent by this one). */
   autresEnAttente: Signal<number>;
-  conflits: Signal<unknown[]>;
   /** The join screen's message once the session ends. */
   messageRejoindre: Signal<string>;
   /** A notice for the banner: queued changes refused by the main device. */
@@ -70,6 +69,8 @@ export interface DependancesClientWifi {
   /** The module tables, in catalogue order. */
   nomsTables: readonly string[];
   adopterStructure(valeur: unknown): void;
+  /** Queues version conflicts for the conflict dialog. */
+  ajouterConflits(conflits: ConflitWifi[]): void;
   /** The records changed: recount (and let the open list reload). */
   donneesModifiees(): void;
   maintenant?: () => Date;
@@ -300,7 +301,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
       generation++;
       if (!revoque) publierFile(reste);
     }
-    if (conflits.length > 0) etat.conflits.value = [...etat.conflits.peek(), ...conflits];
+    if (conflits.length > 0) d.ajouterConflits(conflits);
     if (refus.length > 0) etat.avis.value = messageOperationsRefusees(refus.length, refus.find((t) => t) ?? '');
     if (revoque) terminerLocalement(revoque);
     return complet ? 'complet' : 'incomplet';
@@ -339,7 +340,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
     }
     if (r.conflit === true && r.current !== undefined && m.record) {
       const conflit: ConflitWifi = { table: m.table, id: texte(m.record.id), local: m.record, distant: r.current, source: 'wifi' };
-      etat.conflits.value = [...etat.conflits.peek(), conflit];
+      d.ajouterConflits([conflit]);
       return { ok: false, conflit: true, message: MESSAGE_ECRITURE_CONFLIT };
     }
     if (r.ok === true) {

@@ -4,7 +4,7 @@ import { signal } from '@preact/signals';
 import type { ApiWifi, ReponseMutation, SnapshotBrut } from './api';
 import { appliquerMutation, type Tables } from './file';
 import type { Mutation } from './mutation';
-import { creerClientWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
+import { creerClientWifi, type ConflitWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
 import { creerStockageCollaborateur } from './stockage';
 import type { Stockage } from '../shell/stockage';
 
@@ -146,7 +146,6 @@ export function etatClient(): EtatClientWifi {
     tables: signal({}),
     file: signal([]),
     autresEnAttente: signal(0),
-    conflits: signal([]),
     messageRejoindre: signal(''),
     avis: signal(''),
   };
@@ -157,6 +156,7 @@ export function monterClient(serveur: FauxServeur, local = new StockageMemoire()
   const minuterie = new FausseMinuterie();
   let uuid = 0;
   let recomptes = 0;
+  const conflits = signal<ConflitWifi[]>([]);
   const stockage = creerStockageCollaborateur(
     () => session,
     () => local,
@@ -167,10 +167,11 @@ export function monterClient(serveur: FauxServeur, local = new StockageMemoire()
     stockage,
     nomsTables: ['clients', 'campagnes'],
     adopterStructure: () => undefined,
+    ajouterConflits: (c) => (conflits.value = [...conflits.value, ...c]),
     donneesModifiees: () => void recomptes++,
     minuterie,
     uuid: () => `op-${++uuid}`,
     ...options,
   });
-  return { client, etat, minuterie, stockage, local, session, recomptes: () => recomptes };
+  return { client, etat: { ...etat, conflits }, minuterie, stockage, local, session, recomptes: () => recomptes };
 }

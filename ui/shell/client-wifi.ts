@@ -20,7 +20,6 @@ export function brancherClientWifi(): ClientWifi {
       tables: etat.tablesExternes,
       file: etat.fileHorsLigne,
       autresEnAttente: etat.autresOperationsEnAttente,
-      conflits: etat.conflits,
       messageRejoindre: etat.messageRejoindre,
       avis: etat.avisWifi,
     },
@@ -28,6 +27,8 @@ export function brancherClientWifi(): ClientWifi {
     stockage: creerStockageCollaborateur(),
     nomsTables: CATALOGUE.map((m) => m.table),
     adopterStructure,
+    // The conflict dialog's queue (until it offers its own entry point that also keeps them).
+    ajouterConflits: (liste) => (etat.conflits.value = [...etat.conflits.peek(), ...liste]),
     donneesModifiees: () => void compterFiches(),
   });
   const c = client;
