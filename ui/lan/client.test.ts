@@ -166,11 +166,12 @@ describe('refresh', () => {
   it('keeps the same objects when nothing changed, and the unchanged records when one changed', async () => {
     const serveur = new FauxServeur();
     serveur.tables.clients = [fiche('a'), fiche('b')];
-    const { client, etat, recomptes } = await connecte([], serveur);
+    const { client, etat, recomptes, structures } = await connecte([], serveur);
     await client.rafraichirDonnees();
     const tables = etat.tables.value;
     const compte = etat.compte.value;
     const n = recomptes();
+    const identites = structures();
     // Same data, also when the server re-serialises it (new text, same signatures).
     await client.rafraichirDonnees();
     serveur.revision++;
@@ -178,6 +179,8 @@ describe('refresh', () => {
     expect(etat.tables.value).toBe(tables);
     expect(etat.compte.value).toBe(compte);
     expect(recomptes()).toBe(n);
+    // The organisation identity is not adopted again either (every screen reading it would redraw).
+    expect(structures()).toBe(identites);
 
     serveur.tables.clients = [fiche('a'), fiche('b', { version_enregistrement: 2, op_uuid: 'op-b2', nom: 'B2' })];
     await client.rafraichirDonnees();

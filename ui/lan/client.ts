@@ -171,6 +171,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
     stockage.ecrireJeton('');
     generation++;
     dernier = null;
+    derniereStructure = '';
     horloge.clearTimeout(rafraichissementDiffere);
     batch(() => {
       etat.jeton.value = '';
@@ -182,6 +183,16 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
     });
   }
 
+  // The identity is adopted only when it changed: a new object would redraw every screen using it.
+  let derniereStructure = '';
+  function adopterStructureSiChangee(v: unknown): void {
+    if (v === undefined) return;
+    const texteStructure = JSON.stringify(v);
+    if (texteStructure === derniereStructure) return;
+    derniereStructure = texteStructure;
+    d.adopterStructure(v);
+  }
+
   function adopterCompte(v: unknown): void {
     if (estCompte(v)) etat.compte.value = stabiliserObjet(etat.compte.peek(), v);
   }
@@ -190,7 +201,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
   function adopterSnapshot(a: Record<string, unknown>): void {
     batch(() => {
       etat.connexion.value = true;
-      if (a.structure !== undefined) d.adopterStructure(a.structure);
+      adopterStructureSiChangee(a.structure);
       adopterCompte(a.compte);
       if (a.tables !== undefined) {
         const miennes = publierFile();
@@ -410,7 +421,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
         etat.messageRejoindre.value = '';
         etat.avis.value = '';
         etat.connexion.value = true;
-        if (reponse.structure !== undefined) d.adopterStructure(reponse.structure);
+        adopterStructureSiChangee(reponse.structure);
         publierFile();
       });
       await client.synchroniser();

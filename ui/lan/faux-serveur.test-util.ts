@@ -156,6 +156,7 @@ export function monterClient(serveur: FauxServeur, local = new StockageMemoire()
   const minuterie = new FausseMinuterie();
   let uuid = 0;
   let recomptes = 0;
+  let structures = 0;
   const conflits = signal<ConflitWifi[]>([]);
   const stockage = creerStockageCollaborateur(
     () => session,
@@ -166,12 +167,12 @@ export function monterClient(serveur: FauxServeur, local = new StockageMemoire()
     api: serveur.api(),
     stockage,
     nomsTables: ['clients', 'campagnes'],
-    adopterStructure: () => undefined,
+    adopterStructure: () => void structures++,
     ajouterConflits: (c) => (conflits.value = [...conflits.value, ...c]),
     donneesModifiees: () => void recomptes++,
     minuterie,
     uuid: () => `op-${++uuid}`,
     ...options,
   });
-  return { client, etat: { ...etat, conflits }, minuterie, stockage, local, session, recomptes: () => recomptes };
+  return { client, etat: { ...etat, conflits }, minuterie, stockage, local, session, recomptes: () => recomptes, structures: () => structures };
 }
