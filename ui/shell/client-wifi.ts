@@ -1,9 +1,13 @@
 // Plugs the LAN client into the controller: its state is the controller's signals, its actions
 // are the collaborator actions the frame and the workspace call.
+import { ajouterConflits, enregistrerResolution } from '../accounts/conflits';
+import { messageResolution } from '../accounts/conflits/textes';
 import { CATALOGUE } from '../records/catalogue';
 import { creerApiWifi } from '../lan/api';
 import { creerClientWifi, type ClientWifi } from '../lan/client';
+import { estObjet } from '../lan/mutation';
 import { creerStockageCollaborateur } from '../lan/stockage';
+import { MESSAGE_CONFLIT_REFUSE } from '../lan/textes';
 import { enregistrerActionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
 import * as etat from './etat';
@@ -27,8 +31,8 @@ export function brancherClientWifi(): ClientWifi {
     stockage: creerStockageCollaborateur(),
     nomsTables: CATALOGUE.map((m) => m.table),
     adopterStructure,
-    // The conflict dialog's queue (until it offers its own entry point that also keeps them).
-    ajouterConflits: (liste) => (etat.conflits.value = [...etat.conflits.peek(), ...liste]),
+    // The conflict dialog's queue, which also keeps LAN conflicts until they are settled.
+    ajouterConflits: (liste) => ajouterConflits(liste.map((c) => ({ ...c, distant: estObjet(c.distant) ? c.distant : {} }))),
     donneesModifiees: () => void compterFiches(),
   });
   const c = client;
@@ -41,5 +45,15 @@ export function brancherClientWifi(): ClientWifi {
     resoudreConflit: (conflit, choix) => c.resoudreConflit(conflit, choix),
     demarrerMinuterie: () => c.demarrerMinuterie(),
   });
+  // On a collaborator device a LAN conflict is settled by the main device: "mine" is sent again
+  // forced, "theirs" sends nothing; both drop the record's queued changes.
+  enregistrerResolution(
+    'wifi',
+    async (conflit, choix) => {
+      const r = await c.resoudreConflit({ ...conflit, source: 'wifi' }, choix);
+      return r.ok ? { ok: true, message: messageResolution(conflit.id, choix) } : { ok: false, message: r.message || MESSAGE_CONFLIT_REFUSE };
+    },
+    'collaborateur',
+  );
   return c;
 }

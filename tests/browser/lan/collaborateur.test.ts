@@ -242,6 +242,71 @@ describe('collaborator phone against the LAN server', () => {
     await expect.poll(() => erreur(page).textContent(), POLL).toBe('Choisissez un PIN personnel différent du PIN initial.');
   });
 
+  it('a 409 opens the conflict dialog: "theirs" sends nothing, "mine" is sent again forced on the main version', async () => {
+    const lan = await demarrerLan();
+    const page = await telephone('/', 1280);
+    await connexionDirecte(page, 'jean', 'jean-pass', '333333');
+    await page.getByTestId('nav-module1').click();
+    await expect.poll(() => lignes(page).count(), POLL).toBe(2);
+
+    // Jean edits r1 (version 1) while the main device publishes its own version 3.
+    const modifier = async (client: string) => {
+      await page.getByTestId('liste-module1').locator('[data-id="r1"]').getByTestId('modifier-ligne-module1').click();
+      await page.getByTestId('champ-nom_client').fill(client);
+      await lan.publier(snapshot({ campagnes: [campagne('r1', 'Version du maître', 3), campagne('r2', 'Pharmacie du Port')] }));
+      await page.getByTestId('bouton-enregistrer').click();
+      await page.getByTestId('modal-conflits-sync').waitFor(POLL);
+    };
+
+    await modifier('Version de Jean');
+    await page.getByTestId('conflit-prendre-distant').click();
+    await page.getByTestId('modal-conflits-sync').waitFor({ state: 'detached', ...POLL });
+    expect((await lan.tirer()).mutations).toEqual([]);
+    await expect.poll(() => page.getByTestId('liste-module1').locator('[data-id="r1"]').innerText(), POLL).toContain('Version du maître');
+
+    // The list shows version 3 now; the main device moves on to version 5 meanwhile.
+    await page.getByTestId('liste-module1').locator('[data-id="r1"]').getByTestId('modifier-ligne-module1').click();
+    await page.getByTestId('champ-nom_client').fill('Jean tient à sa version');
+    await lan.publier(snapshot({ campagnes: [campagne('r1', 'Encore le maître', 5), campagne('r2', 'Pharmacie du Port')] }));
+    await page.getByTestId('bouton-enregistrer').click();
+    await page.getByTestId('modal-conflits-sync').waitFor(POLL);
+    await page.getByTestId('conflit-garder-local').click();
+    await page.getByTestId('modal-conflits-sync').waitFor({ state: 'detached', ...POLL });
+    const envoyees = (await lan.tirer()).mutations;
+    expect(envoyees).toHaveLength(1);
+    expect(envoyees[0]).toMatchObject({ type: 'upsert', utilisateur: 'jean', record: { id: 'r1', nom_client: 'Jean tient à sa version', version_enregistrement: 6 } });
+    await expect.poll(() => page.getByTestId('liste-module1').locator('[data-id="r1"]').innerText(), POLL).toContain('Jean tient à sa version');
+    expect(await page.evaluate(() => localStorage.getItem('quorix-conflits-wifi-v1'))).toBeNull();
+  });
+
+  it('a first access whose answer was lost says so and switches to the normal sign-in', async () => {
+    await demarrerLan();
+    const page = await telephone(`/rejoindre-equipe?invite=${CODE}`);
+    // The main device takes the new credentials, but its answer never reaches the phone.
+    await page.route('**/api/wifi/login', async (route) => {
+      await route.fetch();
+      await route.abort('connectionreset');
+    });
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await page.getByTestId('info-rejoindre').waitFor(POLL);
+    await page.getByTestId('wifi-login-mdp').fill('initial1');
+    await page.getByTestId('wifi-login-pin').fill('111111');
+    await page.getByTestId('wifi-new-mdp').fill('perso-77');
+    await page.getByTestId('wifi-new-mdp-confirm').fill('perso-77');
+    await page.getByTestId('wifi-new-pin').fill('222222');
+    await page.getByTestId('wifi-new-pin-confirm').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect
+      .poll(() => erreur(page).textContent(), POLL)
+      .toBe("Votre premier accès est déjà enregistré sur l'appareil maître : connectez-vous avec votre nouveau mot de passe et votre nouveau PIN personnels.");
+    expect(await page.getByTestId('bloc-personnalisation-premier-acces').count()).toBe(0);
+    await page.unroute('**/api/wifi/login');
+    await page.getByTestId('wifi-login-mdp').fill('perso-77');
+    await page.getByTestId('wifi-login-pin').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await page.getByTestId('banniere-wifi-secondaire').waitFor(POLL);
+  });
+
   it('five minutes without input end the session with its text', async () => {
     await demarrerLan();
     const page = await telephone('/', 390, (p) => p.clock.install());
