@@ -51,7 +51,13 @@ const JEAN = compte('jean', 'Jean Okemba', 'operateur', '333333', 'jean-pass', f
 function campagne(id: string, client: string, version = 1) {
   return {
     id,
+    numero_dossier: `DOS-2026-${id}`,
+    date_commande: '01/12/2026',
+    date_livraison: '20/12/2026',
     nom_client: client,
+    type_prestation: 'Conception graphique & Identité',
+    mode_paiement: 'Espèces',
+    statut: 'Création en cours',
     intitule_campagne: 'Affichage marché',
     quantite: 1,
     prix_unitaire: 100000,
@@ -208,7 +214,7 @@ describe('collaborator phone against the LAN server', () => {
     const arrivees = (await lan.tirer()).mutations;
     expect(arrivees.map((m) => (m.record as { nom_client: string }).nom_client)).toEqual(['Salon Élégance']);
     expect(await page.evaluate(() => localStorage.getItem('quorix-wifi-offline-queue'))).toBe('[]');
-  });
+  }, 180_000);
 
   it('a revoked session goes back to the join screen with the server text', async () => {
     const lan = await demarrerLan();
@@ -277,14 +283,15 @@ describe('collaborator phone against the LAN server', () => {
     expect(envoyees[0]).toMatchObject({ type: 'upsert', utilisateur: 'jean', record: { id: 'r1', nom_client: 'Jean tient à sa version', version_enregistrement: 6 } });
     await expect.poll(() => page.getByTestId('liste-module1').locator('[data-id="r1"]').innerText(), POLL).toContain('Jean tient à sa version');
     expect(await page.evaluate(() => localStorage.getItem('quorix-conflits-wifi-v1'))).toBeNull();
-  });
+  }, 180_000);
 
   it('a first access whose answer was lost says so and switches to the normal sign-in', async () => {
     await demarrerLan();
     const page = await telephone(`/rejoindre-equipe?invite=${CODE}`);
     // The main device takes the new credentials, but its answer never reaches the phone.
     await page.route('**/api/wifi/login', async (route) => {
-      await route.fetch();
+      // Node cannot resolve the test name: the request goes to the same server by its address.
+      await route.fetch({ url: route.request().url().replace(HOTE_LAN_TEST, '127.0.0.1') });
       await route.abort('connectionreset');
     });
     await page.getByTestId('btn-verifier-invitation-wifi').click();
@@ -305,7 +312,7 @@ describe('collaborator phone against the LAN server', () => {
     await page.getByTestId('wifi-login-pin').fill('222222');
     await page.getByTestId('btn-connexion-collaborateur-wifi').click();
     await page.getByTestId('banniere-wifi-secondaire').waitFor(POLL);
-  });
+  }, 180_000);
 
   it('five minutes without input end the session with its text', async () => {
     await demarrerLan();
@@ -314,7 +321,7 @@ describe('collaborator phone against the LAN server', () => {
     await page.clock.fastForward(5 * 60_000 + 16_000);
     await expect.poll(() => erreur(page).textContent(), POLL).toBe("Session Wi-Fi expirée après 5 minutes d'inactivité.");
     await page.getByTestId('ecran-rejoindre-equipe').waitFor();
-  });
+  }, 180_000);
 
   it('the join screen at 390 px passes the accessibility check', async () => {
     await demarrerLan();

@@ -10,7 +10,7 @@ import { creerHoteSimule, type HoteSimule } from './hote-simule';
 export const HOTE_LAN_TEST = 'quorix-lan.test';
 
 /** Passes the allowed host name only to a LAN tool that knows the option (it checks Host headers). */
-function argumentsHote(): string[] {
+export function argumentsHoteLan(): string[] {
   const programme = resolve(process.env.QUORIX_LAN_DEV ?? 'build/quorix-lan-dev');
   const aide = spawnSync(programme, ['--help'], { encoding: 'utf8' });
   return `${aide.stdout}${aide.stderr}`.includes('--hote-autorise') ? ['--hote-autorise', HOTE_LAN_TEST] : [];
@@ -41,7 +41,7 @@ export class ServeurLanDev {
   private constructor(private readonly hote: HoteSimule) {}
 
   static async lancer(): Promise<ServeurLanDev> {
-    return new ServeurLanDev(await creerHoteSimule({ argumentsLan: argumentsHote() }));
+    return new ServeurLanDev(await creerHoteSimule({ argumentsLan: argumentsHoteLan() }));
   }
 
   commande(nom: string, args: Record<string, unknown> = {}): Promise<unknown> {
