@@ -2,6 +2,6 @@
 export { appliquerPaquet, appliquerTombstones, type BilanPaquet } from './application';
 export { fusionnerTable, type ResultatFusion } from './fusion';
 export { construirePaquet, lirePaquet, nomFichierPaquet, type PaquetSync } from './format';
-export { exporterPaquet, importerTextePaquet } from './operations';
+export { creerPaquet, exporterPaquet, importerTextePaquet } from './operations';
 export { exporterPaquetSync, importerPaquetSync } from './actions';
 export { BoutonsPaquetSync } from './BoutonsPaquetSync';

@@ -2,7 +2,9 @@
 // screen and the frame do, over the real database (the main device's page). Tests seed records
 // through `harnaisSauvegarde.db` and read back what a restore wrote.
 import { render } from 'preact';
-import { BoutonsSauvegarde, ModaleSauvegarde } from '../../../../ui/accounts/sauvegarde';
+import { BoutonsSauvegarde, ModaleSauvegarde, exporterSauvegarde, restaurerDepuisTexte } from '../../../../ui/accounts/sauvegarde';
+import { creerFichierSauvegarde } from '../../../../ui/accounts/sauvegarde/operations';
+import { creerPaquet, exporterPaquet, importerTextePaquet } from '../../../../ui/accounts/paquets';
 import * as db from '../../../../ui/records/db';
 import { lireJournalComplet } from '../../../../ui/records/journal';
 import { messageParametres, structure } from '../../../../ui/shell/etat';
@@ -30,6 +32,8 @@ const harnaisSauvegarde = {
   db,
   lireJournalComplet,
   revision: () => revisionDonnees.peek(),
+  // The operations themselves, for the benchmark.
+  operations: { creerFichierSauvegarde, exporterSauvegarde, restaurerDepuisTexte, creerPaquet, exporterPaquet, importerTextePaquet },
   nommer(nom: string) {
     structure.value = { ...structure.peek(), nomOrganisme: nom };
   },
