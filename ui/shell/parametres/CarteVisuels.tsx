@@ -1,5 +1,6 @@
 // The visuals card: logo, signature and stamp, each imported, switched and previewed; a switch,
 // an import and "Retour au manuscrit" store the whole identity as it stands in memory.
+import { ChoixFichier } from '../../base/ChoixFichier';
 import { structure } from '../etat';
 import { enregistrerStructure } from './enregistrement';
 import { MESSAGE_RETOUR_MANUSCRIT, retourAuManuscrit } from './identite';
@@ -12,18 +13,15 @@ function Ligne({ ligne }: { ligne: LigneVisuel }) {
   const occupe = visuelEnCours.value === ligne.champ;
   return (
     <div class="quorix-param-visuel" data-testid={`ligne-visuel-${ligne.cle}`}>
-      <label class={`quorix-bouton quorix-bouton-fichier${occupe ? ' quorix-occupe' : ''}`} aria-busy={occupe}>
+      <ChoixFichier
+        accept={TYPES_ACCEPTES}
+        desactive={visuelEnCours.value !== null}
+        testIdInput={`import-${ligne.cle}`}
+        onFichier={(f) => void importerVisuel(ligne.champ, ligne.drapeau, f)}
+      >
         {occupe ? <span class="quorix-rouet" aria-hidden="true" /> : null}
-        {ligne.importer}
-        <input
-          type="file"
-          class="quorix-fichier-cache"
-          accept={TYPES_ACCEPTES}
-          disabled={visuelEnCours.value !== null}
-          data-testid={`import-${ligne.cle}`}
-          onChange={(e) => void importerVisuel(ligne.champ, ligne.drapeau, e.currentTarget)}
-        />
-      </label>
+        {occupe ? 'Import en cours…' : ligne.importer}
+      </ChoixFichier>
       <label class="quorix-param-case">
         <input
           type="checkbox"

@@ -8,15 +8,8 @@ import { MESSAGE_IMAGE_ILLISIBLE, MESSAGE_VISUEL_IMPORTE, avecVisuel, type Champ
 /** The image field being imported (its row shows a busy state), or none. */
 export const visuelEnCours = signal<ChampVisuel | null>(null);
 
-export interface EntreeFichier {
-  files: FileList | readonly File[] | null;
-  value: string;
-}
-
-export async function importerVisuel(champ: ChampVisuel, drapeau: DrapeauVisuel, entree: EntreeFichier): Promise<boolean> {
-  const fichier = entree.files?.[0];
-  // Emptied at once, so choosing the same file again is a new import.
-  entree.value = '';
+/** The chosen file (the file chooser has already emptied its input, so the same file can come again). */
+export async function importerVisuel(champ: ChampVisuel, drapeau: DrapeauVisuel, fichier: File | undefined): Promise<boolean> {
   if (!fichier) return false;
   visuelEnCours.value = champ;
   try {

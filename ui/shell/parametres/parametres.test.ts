@@ -102,9 +102,7 @@ describe('saving the identity', () => {
   it('an import that cannot be read leaves the identity unchanged and says so', async () => {
     structure.value = { ...structureParDefaut(), nomOrganisme: 'Saisie en cours' };
     const texte = new File(['Bonjour'], 'logo.png', { type: 'image/png' });
-    const entree = { files: [texte], value: 'C:\\fakepath\\logo.png' };
-    expect(await importerVisuel('logoDataUrl', 'afficherLogo', entree)).toBe(false);
-    expect(entree.value).toBe('');
+    expect(await importerVisuel('logoDataUrl', 'afficherLogo', texte)).toBe(false);
     expect(messageParametres.value).toBe(MESSAGE_IMAGE_ILLISIBLE);
     expect(structure.value).toEqual({ ...structureParDefaut(), nomOrganisme: 'Saisie en cours' });
     expect(await lireParametre('structure')).toBeUndefined();
