@@ -1,6 +1,5 @@
 // The settings screen (owner on a main device): identity, visuals, document orientation when the
 // document settings are part of the build, and display, backups and samples.
-import { BoutonsSauvegarde } from '../../accounts/sauvegarde/BoutonsSauvegarde';
 import { messageParametres, telephone } from '../etat';
 import { BoutonsSauvegarde } from '../../accounts/sauvegarde/BoutonsSauvegarde';
 import { CarteAffichage } from './CarteAffichage';
