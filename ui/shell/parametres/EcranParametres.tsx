@@ -1,7 +1,8 @@
-// The settings screen (owner on a main device): identity, visuals, document orientation when the
-// document settings are part of the build, and display, backups and samples.
+// The settings screen (owner on a main device): identity, visuals, document orientation, and
+// display, backups and samples.
 import { messageParametres, telephone } from '../etat';
 import { BoutonsSauvegarde } from '../../accounts/sauvegarde/BoutonsSauvegarde';
+import { ReglagesDocuments } from '../../documents';
 import { CarteAffichage } from './CarteAffichage';
 import { CarteIdentite } from './CarteIdentite';
 import { CarteVisuels } from './CarteVisuels';
@@ -15,6 +16,7 @@ interface Rubrique {
 const RUBRIQUES: readonly Rubrique[] = [
   { id: 'param-rubrique-identite', libelle: 'Identité' },
   { id: 'param-rubrique-visuels', libelle: 'Visuels A4' },
+  { id: 'param-rubrique-orientation', libelle: 'Orientation' },
   { id: 'param-rubrique-affichage', libelle: 'Affichage' },
 ];
 
@@ -52,6 +54,9 @@ export function EcranParametres() {
       ) : null}
       <CarteIdentite id="param-rubrique-identite" />
       <CarteVisuels id="param-rubrique-visuels" />
+      <div id="param-rubrique-orientation" class="quorix-carte quorix-param-carte">
+        <ReglagesDocuments onMessage={(m) => (messageParametres.value = m)} />
+      </div>
       <CarteAffichage id="param-rubrique-affichage" sauvegardes={<BoutonsSauvegarde />} />
     </section>
   );
