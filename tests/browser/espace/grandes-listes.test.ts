@@ -193,6 +193,20 @@ describe('a list of 10,000 records', { timeout: 240_000 }, () => {
     await expect.poll(() => premiereVisible(page), POLL).toEqual(avant);
   });
 
+  it('keeps the list and its place while it reloads after a deletion', async () => {
+    const page = await ouvrir({ hauteur: 700 });
+    await defilerVers(page, 120_000);
+    await expect.poll(async () => (await premiereVisible(page))?.id ?? '', POLL).toMatch(/^f-/);
+    const haut = await page.evaluate(() => window.scrollY);
+    const milieu = await page.evaluate(() => document.elementFromPoint(640, 350)?.closest<HTMLElement>('[data-id]')?.dataset.id);
+    await table(page).locator(`[data-id="${milieu}"]`).getByRole('checkbox').check();
+    await page.getByRole('button', { name: 'Supprimer (1)' }).click();
+    await page.getByTestId('confirmer-suppression').click();
+    await expect.poll(() => compte(page), POLL).toBe(`${NOMBRE - 1} éléments`);
+    expect(await table(page).locator(`[data-id="${milieu}"]`).count()).toBe(0);
+    expect(await page.evaluate(() => window.scrollY)).toBe(haut);
+  });
+
   it('moves the focus with the keyboard through rows that were not drawn', async () => {
     const page = await ouvrir();
     const premiere = table(page).locator('[data-id]').first().getByRole('checkbox');

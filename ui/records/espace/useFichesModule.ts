@@ -33,6 +33,8 @@ export function useFichesModule(cle: string, source: () => SourceFiches, surList
   const [donnees, setDonnees] = useState<Donnees>({ cle: '', fiches: [] });
   const [enChargement, setEnChargement] = useState(true);
   const jeton = useRef(0);
+  const affichees = useRef(donnees.cle);
+  affichees.current = donnees.cle;
 
   async function charger(): Promise<void> {
     const s = source();
@@ -44,7 +46,9 @@ export function useFichesModule(cle: string, source: () => SourceFiches, surList
       surListeExterne(liste);
       return;
     }
-    setEnChargement(true);
+    // A reload of the list already shown keeps it in place (and the page where it was) until
+    // the new records arrive; only a module's first load shows the loading text.
+    if (affichees.current !== s.cle) setEnChargement(true);
     try {
       const liste = await fichesLocales(s.table, s.modeFormation);
       if (numero === jeton.current) setDonnees({ cle: s.cle, fiches: liste });
