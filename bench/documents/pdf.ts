@@ -108,9 +108,14 @@ async function main() {
       await page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' }).click();
       await observerTaches(page);
       t0 = Date.now();
-      await page.getByTestId('exporter-pdf-selection-module1').click();
-      // The busy state shows from the click.
-      const occupe = await page.getByTestId('exporter-pdf-selection-module1').getAttribute('aria-busy');
+      // Clicked from the page (a blocked main thread would stall the driver's own click), and
+      // the busy state read once the click's render is done.
+      const occupe = await page.evaluate(async () => {
+        const b = document.querySelector<HTMLButtonElement>('[data-testid="exporter-pdf-selection-module1"]')!;
+        b.click();
+        for (let i = 0; i < 5; i++) await Promise.resolve();
+        return b.getAttribute('aria-busy');
+      });
       occupes.push(occupe === 'true' ? 1 : 0);
       await attendreMessage(page, 'Fichier enregistré');
       etats.push(Date.now() - t0);

@@ -6,7 +6,7 @@ import { texteErreur } from '../shell/hote';
 import type { StructureOrganisme } from '../shell/structure';
 import { construireFicheVierge } from './construction';
 import { libelleOrientation } from './geometrie';
-import { genererPdfBase64 } from './pdf/moteur';
+import { genererPdfBase64HorsPage as genererPdfBase64 } from './pdf/hors-page';
 import type { DefinitionDocument, Orientation } from './types';
 
 export const TYPE_PDF = 'application/pdf';

@@ -12,7 +12,7 @@ import {
   nomFichierDocument,
 } from '../export';
 import { imprimerDocument } from '../impression/imprimer';
-import { genererPdfBase64 } from '../pdf/moteur';
+import { genererPdfBase64HorsPage as genererPdfBase64 } from '../pdf/hors-page';
 import type { PreferencesTableau } from '../preferences-tableau';
 import type { DefinitionDocument, Orientation, TypeDocument } from '../types';
 import { montrerDocument } from '../visualiseur/etat';
