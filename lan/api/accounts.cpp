@@ -48,8 +48,8 @@ ApiOutcome info(const CollabState& state) {
                  {"revision", state.revision}});
 }
 
-ApiOutcome salt(const http::Request& request, const CollabState& state) {
-  const auto identifiant = normalised_identifier(query_value(request.query, "identifiant"));
+ApiOutcome salt(const ApiInput& input, const CollabState& state) {
+  const auto identifiant = normalised_identifier(query_value(input.request.query, "identifiant"));
   const auto* account = find_account_by_identifier(state.comptes, identifiant);
   if (account == nullptr) return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   if (!true_field(*account, "actif")) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
@@ -59,8 +59,9 @@ ApiOutcome salt(const http::Request& request, const CollabState& state) {
                  {"premier_acces", true_field(*account, "premier_acces")}});
 }
 
-ApiOutcome rejoindre(const http::Request& request, CollabState& state, std::int64_t now_ms) {
-  const auto body = parse_body(request.body);
+ApiOutcome rejoindre(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
+  const auto& request = input.request;
+  const auto& body = input.body;
   const std::string code(trim_unicode(text_field(body, "code")));
   auto& failures = state.join_failures_by_peer;
   if (failures.locked(request.peer, now_ms)) return refuse(404, kUnknownCode);
@@ -105,8 +106,9 @@ ApiOutcome rejoindre(const http::Request& request, CollabState& state, std::int6
                  {"sel_hex", text_field(*account, "sel_hex")}});
 }
 
-ApiOutcome login(const http::Request& request, CollabState& state, std::int64_t now_ms) {
-  const auto body = parse_body(request.body);
+ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
+  const auto& request = input.request;
+  const auto& body = input.body;
   const auto identifiant = normalised_identifier(text_field(body, "identifiant"));
   const auto pin = text_field(body, "pin_hash_hex");
   const auto password = text_field(body, "mot_de_passe_hash_hex");
@@ -162,6 +164,7 @@ ApiOutcome login(const http::Request& request, CollabState& state, std::int64_t 
   }
 
   const auto token = new_session_token();
+  prune_sessions(state.sessions, now_ms);
   state.sessions.push_back(json::object{
       {"token", token},
       {"compte_id", text_field(*account, "id")},
@@ -182,14 +185,10 @@ ApiOutcome login(const http::Request& request, CollabState& state, std::int64_t 
                 true);
 }
 
-ApiOutcome logout(const http::Request& request, CollabState& state) {
-  const auto& token = request.bearer_token;
-  if (!token.empty()) {
-    for (auto& s : state.sessions) {
-      if (s.is_object() && secrets_equal(text_field(s.get_object(), "token"), token)) s.get_object()["revoquee"] = true;
-    }
-  }
-  return answer({{"ok", true}}, true);
+ApiOutcome logout(const ApiInput& input, CollabState& state) {
+  // Only a session that this revokes is worth a save: unknown tokens write nothing.
+  const bool changed = revoke_sessions(state.sessions, input.request.bearer_token, secrets_equal);
+  return answer({{"ok", true}}, changed);
 }
 
 }  // namespace quorix::lan::api

@@ -1,16 +1,24 @@
 #include "handlers.hpp"
 
+#include "common.hpp"
+
 namespace quorix::lan::api {
 
-ApiOutcome handle(http::ApiRoute route, const http::Request& request, CollabState& state, std::int64_t now_ms) {
+bool reads_body(http::ApiRoute route) {
+  return route == http::ApiRoute::Rejoindre || route == http::ApiRoute::Login || route == http::ApiRoute::Mutate;
+}
+
+ApiInput::ApiInput(const http::Request& r) : request(r), body(parse_body(r.body)) {}
+
+ApiOutcome handle(http::ApiRoute route, const ApiInput& input, CollabState& state, std::int64_t now_ms) {
   switch (route) {
     case http::ApiRoute::Info: return info(state);
-    case http::ApiRoute::Salt: return salt(request, state);
-    case http::ApiRoute::Rejoindre: return rejoindre(request, state, now_ms);
-    case http::ApiRoute::Login: return login(request, state, now_ms);
-    case http::ApiRoute::Snapshot: return snapshot(request, state, now_ms);
-    case http::ApiRoute::Mutate: return mutate(request, state, now_ms);
-    case http::ApiRoute::Logout: return logout(request, state);
+    case http::ApiRoute::Salt: return salt(input, state);
+    case http::ApiRoute::Rejoindre: return rejoindre(input, state, now_ms);
+    case http::ApiRoute::Login: return login(input, state, now_ms);
+    case http::ApiRoute::Snapshot: return snapshot(input, state, now_ms);
+    case http::ApiRoute::Mutate: return mutate(input, state, now_ms);
+    case http::ApiRoute::Logout: return logout(input, state);
   }
   return {http::text_response(404, "Not Found"), false};
 }

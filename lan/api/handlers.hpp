@@ -19,15 +19,28 @@ struct ApiOutcome {
   bool save_state = false;  // the state file must be saved before the answer goes out
 };
 
-ApiOutcome handle(http::ApiRoute route, const http::Request& request, CollabState& state, std::int64_t now_ms);
+/// True for the routes that read a JSON body.
+bool reads_body(http::ApiRoute route);
+
+/// A request with its body already parsed, so that parsing (up to 4 MiB) happens before the
+/// state lock is taken. The body is the JSON object sent, or an empty object for anything else.
+struct ApiInput {
+  /// Parses the request's body here (tests and the fuzzer; the server parses before locking).
+  ApiInput(const http::Request& r);  // NOLINT(google-explicit-constructor): a request is an input
+  ApiInput(const http::Request& r, json::object parsed) : request(r), body(std::move(parsed)) {}
+  const http::Request& request;
+  json::object body;
+};
+
+ApiOutcome handle(http::ApiRoute route, const ApiInput& input, CollabState& state, std::int64_t now_ms);
 
 ApiOutcome info(const CollabState& state);
-ApiOutcome salt(const http::Request& request, const CollabState& state);
-ApiOutcome rejoindre(const http::Request& request, CollabState& state, std::int64_t now_ms);
-ApiOutcome login(const http::Request& request, CollabState& state, std::int64_t now_ms);
-ApiOutcome snapshot(const http::Request& request, CollabState& state, std::int64_t now_ms);
-ApiOutcome mutate(const http::Request& request, CollabState& state, std::int64_t now_ms);
-ApiOutcome logout(const http::Request& request, CollabState& state);
+ApiOutcome salt(const ApiInput& input, const CollabState& state);
+ApiOutcome rejoindre(const ApiInput& input, CollabState& state, std::int64_t now_ms);
+ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms);
+ApiOutcome snapshot(const ApiInput& input, CollabState& state, std::int64_t now_ms);
+ApiOutcome mutate(const ApiInput& input, CollabState& state, std::int64_t now_ms);
+ApiOutcome logout(const ApiInput& input, CollabState& state);
 
 /// The outcome of checking a bearer token: the account (a copy) or a refusal text.
 struct SessionCheck {

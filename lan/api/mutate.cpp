@@ -9,7 +9,10 @@
 namespace quorix::lan::api {
 namespace {
 
-constexpr std::uint64_t kMaxVersion = std::numeric_limits<std::uint64_t>::max();
+/// The interface reads versions as JavaScript numbers: beyond 2^53 they lose their exactness.
+constexpr std::uint64_t kMaxVersion = std::uint64_t{1} << 53;
+/// Longest `op_uuid`, `id` and `table` kept: each is stored in the state (and its file) per change.
+constexpr std::size_t kMaxKeyBytes = 256;
 
 void remove_tombstones(json::array& tombstones, std::string_view table, std::string_view id) {
   tombstones.erase(std::remove_if(tombstones.begin(), tombstones.end(),
@@ -25,8 +28,9 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   const auto* given = body.if_contains("record");
   if (given == nullptr || !given->is_object()) return refuse(400, "Enregistrement manquant.");
   const std::string id(text_field(given->get_object(), "id"));
-  if (id.empty()) return refuse(400, "Identifiant d'enregistrement manquant.");
+  if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant d'enregistrement manquant.");
   const auto base_version = unsigned_field(body, "base_version");
+  if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
 
   // Read first: a refused change must not touch the tables (nor their cached text).
   const auto* slot = state.tables().if_contains(table);
@@ -52,7 +56,7 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
               false};
     }
     const auto from = base_version ? std::max(*base_version, current) : current;
-    version = from == kMaxVersion ? from : from + 1;  // never wraps to 0
+    version = from >= kMaxVersion ? from : from + 1;  // never past what the interface reads exactly
     if (const auto* c = current_record.if_contains("cree_le"); c != nullptr && c->is_string()) {
       cree_le = std::string(text_value(c));
     }
@@ -75,8 +79,7 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   }
   remove_tombstones(state.tombstones, table, id);
 
-  state.applied_op_uuids.emplace_back(op_uuid);
-  while (state.applied_op_uuids.size() > kAppliedIdsKept) state.applied_op_uuids.pop_front();
+  remember_applied(state, op_uuid);
   state.mutation_queue.push_back(json::object{
       {"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", utilisateur}});
   ++state.revision;
@@ -86,7 +89,7 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
 ApiOutcome remove(const json::object& body, CollabState& state, std::string_view table, std::string_view op_uuid,
                   std::string_view utilisateur, const std::string& now_text) {
   const std::string id(text_field(body, "id"));
-  if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
+  if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant à supprimer manquant.");
 
   if (const auto* slot = state.tables().if_contains(table); slot != nullptr && slot->is_array()) {
     const auto& rows = slot->get_array();
@@ -100,8 +103,7 @@ ApiOutcome remove(const json::object& body, CollabState& state, std::string_view
   state.tombstones.push_back(
       json::object{{"table", table}, {"id", id}, {"deleted_at", now_text}, {"deleted_by", utilisateur}});
 
-  // Not shortened here: the next accepted upsert brings the list back to its size.
-  state.applied_op_uuids.emplace_back(op_uuid);
+  remember_applied(state, op_uuid);
   state.mutation_queue.push_back(
       json::object{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}});
   ++state.revision;
@@ -110,14 +112,14 @@ ApiOutcome remove(const json::object& body, CollabState& state, std::string_view
 
 }  // namespace
 
-ApiOutcome mutate(const http::Request& request, CollabState& state, std::int64_t now_ms) {
-  auto checked = check_session(state, request.bearer_token, now_ms);
+ApiOutcome mutate(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
+  auto checked = check_session(state, input.request.bearer_token, now_ms);
   if (!checked.ok) return refuse(401, checked.error);
   const std::string role(role_or(checked.account, "lecteur"));
   std::string utilisateur(text_field(checked.account, "identifiant"));
   if (utilisateur.empty()) utilisateur = "collab";
 
-  const auto body = parse_body(request.body);
+  const auto& body = input.body;
   const std::string type(text_field(body, "type"));
   const std::string table(text_field(body, "table"));
   const std::string op_uuid(text_field(body, "op_uuid"));
@@ -127,7 +129,9 @@ ApiOutcome mutate(const http::Request& request, CollabState& state, std::int64_t
   if (type == "delete" && role == "operateur") {
     return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   }
-  if (table.empty() || op_uuid.empty()) return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  if (table.empty() || op_uuid.empty() || table.size() > kMaxKeyBytes || op_uuid.size() > kMaxKeyBytes) {
+    return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  }
   // Same operation sent again (a retried flush): answered, never applied twice.
   if (state.has_applied(op_uuid)) return answer({{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
 

@@ -36,8 +36,8 @@ SessionCheck check_session(CollabState& state, std::string_view token, std::int6
   return {true, {}, *account};
 }
 
-ApiOutcome snapshot(const http::Request& request, CollabState& state, std::int64_t now_ms) {
-  auto checked = check_session(state, request.bearer_token, now_ms);
+ApiOutcome snapshot(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
+  auto checked = check_session(state, input.request.bearer_token, now_ms);
   if (!checked.ok) return refuse(401, checked.error);
 
   // The tables are the bulk of the answer: their text is cached and shared, not rebuilt per request.

@@ -78,6 +78,42 @@ bool CollabState::has_applied(std::string_view op_uuid) const {
   return std::find(applied_op_uuids.begin(), applied_op_uuids.end(), op_uuid) != applied_op_uuids.end();
 }
 
+void prune_sessions(json::array& sessions, std::int64_t now_ms) {
+  auto ended_long_ago = [&](const json::value& s) {
+    if (!s.is_object()) return true;
+    const auto& session = s.get_object();
+    return !session_unexpired(session, now_ms) && session_idle_ms(session, now_ms) > kSessionLifetimeMs;
+  };
+  sessions.erase(std::remove_if(sessions.begin(), sessions.end(), ended_long_ago), sessions.end());
+  while (!sessions.empty() && sessions.size() >= kSessionsKept) {
+    auto victim = std::find_if(sessions.begin(), sessions.end(),
+                               [&](const json::value& s) { return !session_unexpired(s.get_object(), now_ms); });
+    if (victim == sessions.end()) {
+      victim = std::max_element(sessions.begin(), sessions.end(), [&](const json::value& a, const json::value& b) {
+        return session_idle_ms(a.get_object(), now_ms) < session_idle_ms(b.get_object(), now_ms);
+      });
+    }
+    sessions.erase(victim);
+  }
+}
+
+bool revoke_sessions(json::array& sessions, std::string_view token, bool (*equal)(std::string_view, std::string_view)) {
+  if (token.empty()) return false;
+  bool changed = false;
+  for (auto& s : sessions) {
+    if (!s.is_object() || !equal(text_field(s.get_object(), "token"), token)) continue;
+    auto& session = s.get_object();
+    if (!true_field(session, "revoquee")) changed = true;
+    session["revoquee"] = true;
+  }
+  return changed;
+}
+
+void remember_applied(CollabState& state, std::string_view op_uuid) {
+  state.applied_op_uuids.emplace_back(op_uuid);
+  while (state.applied_op_uuids.size() > kAppliedIdsKept) state.applied_op_uuids.pop_front();
+}
+
 std::int64_t session_idle_ms(const json::object& session, std::int64_t now_ms) {
   const auto last = unsigned_field(session, "derniere_activite_ms");
   if (!last) return now_ms;

@@ -19,6 +19,8 @@ namespace json = boost::json;
 inline constexpr std::int64_t kSessionLifetimeMs = 86400000;  // 24 hours
 inline constexpr std::int64_t kSessionIdleMs = 300000;        // 5 minutes
 inline constexpr std::size_t kAppliedIdsKept = 1000;
+/// Sessions kept at most; past it, ended ones go first, then the least recently used.
+inline constexpr std::size_t kSessionsKept = 512;
 
 class CollabState {
  public:
@@ -64,6 +66,17 @@ class CollabState {
 bool session_active(const json::object& session, std::int64_t now_ms);
 /// Not revoked and not past `expire_le_ms`.
 bool session_unexpired(const json::object& session, std::int64_t now_ms);
+/// Drops sessions that ended (revoked or expired) more than a day ago, then makes room for one
+/// more under kSessionsKept. An ended session is kept a day so its device still reads why it ended.
+void prune_sessions(json::array& sessions, std::int64_t now_ms);
+
+/// Marks revoked every session holding the token (none for an empty token); true when one was
+/// not revoked before. `equal` compares tokens (in constant time for peers' tokens).
+bool revoke_sessions(json::array& sessions, std::string_view token, bool (*equal)(std::string_view, std::string_view));
+
+/// Records an applied operation id, keeping the last kAppliedIdsKept.
+void remember_applied(CollabState& state, std::string_view op_uuid);
+
 /// now - `derniere_activite_ms`, 0 when that is later than now, now when it is missing.
 std::int64_t session_idle_ms(const json::object& session, std::int64_t now_ms);
 

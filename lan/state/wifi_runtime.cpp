@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "accept_loop.hpp"
+#include "common.hpp"
 #include "handlers.hpp"
 #include "json_fields.hpp"
 #include "routes.hpp"
@@ -93,9 +94,11 @@ struct WifiRuntime::Shared {
         case http::RouteKind::File: return {static_files.serve(request.path), {}};
         case http::RouteKind::Api: break;
       }
+      // The body is parsed before the lock: a 4 MiB body never holds up the other peers.
+      const api::ApiInput input(request, api::reads_body(decision.api) ? api::parse_body(request.body) : json::object());
       // The answer is built under the lock; the caller writes it (and the state file) after.
       std::lock_guard guard(lock);
-      auto outcome = api::handle(decision.api, request, state, options.now_ms());
+      auto outcome = api::handle(decision.api, input, state, options.now_ms());
       std::optional<PendingSave> save;
       if (outcome.save_state) save = prepare_save_locked();
       return {std::move(outcome.response), std::move(save)};
@@ -121,7 +124,8 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
     request->peer = http::ipv4_text(connection.peer);
     auto served = shared->serve(*request);
     if (served.save) shared->state_file.write(*served.save);
-    http::write_response(fd, served.response);
+    http::SocketSink sink(fd);
+    http::write_response(sink, served.response);
     http::close_connection(fd, request->content_length_cut);
   } catch (const std::exception&) {
     ::close(fd);  // out of memory on this connection: drop it, never the thread or the process
@@ -226,6 +230,8 @@ std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::stri
   json::object replaced;  // declared first: freed after the lock is released
   std::lock_guard guard(s.lock);
   replaced = apply_snapshot(s.state, std::move(snapshot));
+  // The tables' text is made now, once per snapshot, rather than by the first collaborator to ask.
+  (void)s.state.tables_text();
   return s.state.revision;
 }
 
@@ -240,14 +246,9 @@ void WifiRuntime::revoke(std::string_view token) {
   std::optional<PendingSave> save;
   {
     std::lock_guard guard(s.lock);
-    if (!token.empty()) {
-      for (auto& session : s.state.sessions) {
-        if (session.is_object() && text_field(session.get_object(), "token") == token) {
-          session.get_object()["revoquee"] = true;
-        }
-      }
-    }
-    save = s.prepare_save_locked();
+    // The main device's own command: a plain comparison will do. Nothing changed, nothing written.
+    const auto same = [](std::string_view a, std::string_view b) { return a == b; };
+    if (revoke_sessions(s.state.sessions, token, same)) save = s.prepare_save_locked();
   }
   if (save) s.state_file.write(*save);
 }

@@ -2,6 +2,7 @@
 // sign-in and sessions, and the mutation rules.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <set>
 
 #include "handlers.hpp"
@@ -73,9 +74,19 @@ TEST(ApiText, IdentifiersAreTrimmedAndLowerCasedInFullUnicode) {
       {"ß", "ß"},  // lower-casing, not case folding
       {"ΣΟΦΊΑ", "σοφία"},
       {"İ", "i\xCC\x87"},  // full mapping: i + combining dot above
+      {"ΟΔΟΣ", "οδος"},     // final sigma at the end of a word
+      {"ΣΑΣ ΣΑΣ", "σας σας"},
+      {"ǅ", "ǆ"},          // title-case letter
       {"", ""},
   };
-  for (const auto& [raw, normal] : cases) EXPECT_EQ(normalised_identifier(raw), normal) << raw;
+  // Whatever the process locale: under a Turkish one "I" must still give "i", not "ı".
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale : {"C", "C.UTF-8", "tr_TR.UTF-8", "lt_LT.UTF-8"}) {
+    if (std::setlocale(LC_ALL, locale) == nullptr) continue;
+    for (const auto& [raw, normal] : cases) EXPECT_EQ(normalised_identifier(raw), normal) << raw << " " << locale;
+    EXPECT_EQ(lower_unicode("IDRİS"), "idri\xCC\x87s") << locale;
+  }
+  std::setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(lower_unicode(std::string("A\0B", 3)), std::string("a\0b", 3));
 }
 
@@ -532,11 +543,54 @@ TEST_F(Api, AppliedIdsKeepTheLastThousand) {
   // The id that fell out is applied again.
   const auto replay = send(token, {{"type", "upsert"}, {"table", "module2"}, {"op_uuid", "op-0"}, {"record", {{"id", "r0"}}}});
   EXPECT_FALSE(body_of(replay).contains("idempotent"));
-  // Deletes do not shorten the list; the next upsert does.
-  send(token, {{"type", "delete"}, {"table", "module2"}, {"op_uuid", "d-1"}, {"id", "r1"}});
-  EXPECT_EQ(state.applied_op_uuids.size(), 1001u);
-  send(token, {{"type", "upsert"}, {"table", "module2"}, {"op_uuid", "u-x"}, {"record", {{"id", "r1"}}}});
-  EXPECT_EQ(state.applied_op_uuids.size(), 1000u);
+  // Deletes keep the list at its size too: a run of deletes cannot grow it.
+  for (int i = 0; i < 50; ++i) {
+    send(token, {{"type", "delete"}, {"table", "module2"}, {"op_uuid", "d-" + std::to_string(i)}, {"id", "r1"}});
+    ASSERT_EQ(state.applied_op_uuids.size(), 1000u) << i;
+  }
+  EXPECT_EQ(state.applied_op_uuids.back(), "d-49");
+}
+
+TEST_F(Api, OversizedKeysAndVersionsBeyondTwoToThe53AreRefused) {
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  const std::string longest(256, 'k'), too_long(257, 'k');
+  const std::uint64_t limit = std::uint64_t{1} << 53;
+  auto upsert = [](const std::string& table, const std::string& op, const std::string& id, json::value base = nullptr) {
+    json::object m{{"type", "upsert"}, {"table", table}, {"op_uuid", op}, {"record", {{"id", id}}}};
+    if (!base.is_null()) m["base_version"] = base;
+    return m;
+  };
+  const std::string incomplete = "Paramètres de mutation incomplets (table/op_uuid).";
+  struct Case {
+    const char* name;
+    json::object mutation;
+    int status;
+    const char* erreur;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"table too long", upsert(too_long, "o1", "a"), 400, incomplete.c_str()},
+      {"op_uuid too long", upsert("module2", too_long, "a"), 400, incomplete.c_str()},
+      {"id too long", upsert("module2", "o2", too_long), 400, "Identifiant d'enregistrement manquant."},
+      {"delete id too long",
+       {{"type", "delete"}, {"table", "module2"}, {"op_uuid", "o3"}, {"id", too_long}},
+       400,
+       "Identifiant à supprimer manquant."},
+      {"base beyond 2^53", upsert("module1", "o4", "r1", limit + 1), 400, "Version de base invalide."},
+      {"largest keys", upsert(longest, longest, longest), 200, ""},
+      {"base at 2^53", upsert("module1", "o5", "r1", limit), 200, ""},
+      {"again at 2^53: no further", upsert("module1", "o6", "r1", limit), 200, ""},
+  };
+  for (const auto& c : cases) {
+    const auto before = state.applied_op_uuids.size();
+    const auto o = send(token, c.mutation);
+    EXPECT_EQ(o.response.status, c.status) << c.name;
+    if (c.status == 400) {
+      EXPECT_EQ(erreur(o), c.erreur) << c.name;
+      EXPECT_EQ(state.applied_op_uuids.size(), before) << c.name;
+    }
+  }
+  const auto& r1 = state.tables().at("module1").as_array()[0].as_object();
+  EXPECT_EQ(r1.at("version_enregistrement").to_number<std::uint64_t>(), limit);
 }
 
 TEST_F(Api, DeleteLeavesATombstoneThatAnUpsertRemoves) {
@@ -579,10 +633,11 @@ TEST_F(Api, LogoutRevokesEveryMatchingSessionWithoutCheckingIt) {
   for (const char* t : {"", "inconnu"}) {
     const auto o = logout(request({}, t), state);
     EXPECT_EQ(json::serialize(body_of(o)), R"({"ok":true})");
-    EXPECT_TRUE(o.save_state);
+    EXPECT_FALSE(o.save_state) << t;  // nothing changed: nothing to write
   }
   EXPECT_FALSE(state.sessions[0].at("revoquee").as_bool());
-  logout(request({}, token), state);
+  EXPECT_TRUE(logout(request({}, token), state).save_state);
+  EXPECT_FALSE(logout(request({}, token), state).save_state);  // already revoked
   EXPECT_TRUE(state.sessions[0].at("revoquee").as_bool());
   EXPECT_FALSE(state.sessions[1].at("revoquee").as_bool());
   EXPECT_EQ(erreur(snapshot(request({}, token), state, kNow)), "Session révoquée par le Propriétaire.");
@@ -600,4 +655,30 @@ TEST_F(Api, TheCachedTablesTextFollowsEveryChange) {
   // A new snapshot: the queued changes (not pulled yet) are replayed on it, leaving module1 empty.
   apply_snapshot(state, json::parse(R"({"tables":{"m":[{"id":"1"}]}})"));
   EXPECT_EQ(json::serialize(tables_in_answer()), R"({"m":[{"id":"1"}],"module1":[]})");
+}
+
+TEST_F(Api, EndedSessionsArePrunedADayLaterAndTheirNumberIsBounded) {
+  const auto revoked = sign_in("awa", kPinAwa, kMdpAwa);
+  logout(request({}, revoked), state);
+  const auto live = sign_in("élodie", kPinAutre);
+  // A day later the revoked session still explains itself; the next sign-in keeps it.
+  constexpr std::int64_t kDay = 86400000;
+  EXPECT_EQ(erreur(snapshot(request({}, revoked), state, kNow + kDay)), "Session révoquée par le Propriétaire.");
+  login(request(R"({"identifiant":"lecteur","pin_hash_hex":")" + std::string(kPinAutre) + R"("})"), state, kNow + kDay);
+  EXPECT_EQ(state.sessions.size(), 3u);
+  // Past a day of silence after it ended, it goes; so does the expired one of élodie.
+  login(request(R"({"identifiant":"lecteur","pin_hash_hex":")" + std::string(kPinAutre) + R"("})"), state,
+        kNow + 2 * kDay + 1);
+  std::set<std::string> left;
+  for (const auto& s : state.sessions) left.insert(std::string(s.at("identifiant").as_string()));
+  EXPECT_EQ(left, (std::set<std::string>{"lecteur"}));
+  (void)live;
+
+  // Many sign-ins never keep more than the bound: the least recently used make room.
+  for (int i = 0; i < 600; ++i) {
+    login(request(R"({"identifiant":"lecteur","pin_hash_hex":")" + std::string(kPinAutre) + R"("})"), state,
+          kNow + 3 * kDay + i);
+  }
+  EXPECT_EQ(state.sessions.size(), kSessionsKept);
+  EXPECT_EQ(state.sessions.back().at("cree_le_ms").as_int64(), kNow + 3 * kDay + 599);
 }

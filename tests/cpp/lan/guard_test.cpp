@@ -258,3 +258,20 @@ TEST(ConnectionWorkersFailures, NoThreadOrNoMemoryDropsOnlyThatConnection) {
   ::close(pipes[2][1]);
   workers->shutdown();
 }
+
+TEST_F(Guards, SignOutsAndRevocationsThatChangeNothingWriteNothing) {
+  auto h = harness();
+  const auto port = h->start(published_snapshot_text());
+  const auto state_file = folder.path() / "QUORIX" / "com.quorix.reclamia" / "wifi_state.json";
+  for (const char* token : {"", "inconnu"}) {
+    EXPECT_EQ(http_call(port, "POST", "/api/wifi/logout", {}, token).status, 200);
+    h->call("revoquer_session_wifi", {{"token", token}});
+  }
+  EXPECT_FALSE(std::filesystem::exists(state_file));
+  // A real sign-out is saved.
+  const auto token = sign_in(port, "élodie", kPinAutre);
+  ASSERT_FALSE(token.empty());
+  std::filesystem::remove(state_file);
+  EXPECT_EQ(http_call(port, "POST", "/api/wifi/logout", {}, token).status, 200);
+  EXPECT_TRUE(std::filesystem::exists(state_file));
+}
