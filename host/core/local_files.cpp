@@ -1,8 +1,14 @@
 #include "local_files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <atomic>
+#include <cerrno>
 #include <system_error>
+
+#include "ascii_text.hpp"
 
 namespace quorix::host {
 namespace {
@@ -20,14 +26,37 @@ std::size_t utf8_length(unsigned char lead) {
   return 1;
 }
 
-bool is_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+std::string_view trim_dots(std::string_view s) {
+  while (!s.empty() && s.front() == '.') s.remove_prefix(1);
+  while (!s.empty() && s.back() == '.') s.remove_suffix(1);
+  return s;
+}
 
-std::string trim(std::string s, char what_is_space_for_dots = 0) {
-  auto strip = [&](unsigned char c) { return what_is_space_for_dots ? c == what_is_space_for_dots : is_space(c); };
-  std::size_t b = 0, e = s.size();
-  while (b < e && strip(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && strip(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
+/// The types worth showing right after a save; anything else (a script, a program) is only saved.
+constexpr std::array<std::string_view, 4> kOpenableExtensions{"pdf", "csv", "json", "txt"};
+
+/// Writes the whole text to a new file; false with errno set on failure.
+bool write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  while (!bytes.empty()) {
+    const auto n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int saved = n < 0 ? errno : EIO;
+      ::close(fd);
+      errno = saved;
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  if (::fsync(fd) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return false;
+  }
+  return ::close(fd) == 0;
 }
 
 constexpr std::array<std::int8_t, 256> kBase64Values = [] {
@@ -54,10 +83,19 @@ std::string clean_name(std::string_view name, std::string_view fallback) {
       i += std::min(utf8_length(c), name.size() - i);
     }
   }
-  out = trim(std::move(out));
-  out = trim(std::move(out), '.');
-  if (out.empty() || out == "..") return std::string(fallback);
-  return out;
+  const auto trimmed = trim_dots(trim_ascii(out));
+  if (trimmed.empty() || trimmed == "..") return std::string(fallback);
+  return std::string(trimmed);
+}
+
+bool is_openable_document(std::string_view file_name) {
+  const auto dot = file_name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const auto extension = ascii_lower(file_name.substr(dot + 1));
+  for (const auto allowed : kOpenableExtensions) {
+    if (extension == allowed) return true;
+  }
+  return false;
 }
 
 std::optional<std::vector<std::uint8_t>> decode_base64_lenient(std::string_view text) {
@@ -67,7 +105,7 @@ std::optional<std::vector<std::uint8_t>> decode_base64_lenient(std::string_view 
   int bits = 0;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (is_space(c)) continue;
+    if (is_ascii_space(static_cast<char>(c))) continue;
     if (c == '=') break;
     const int v = kBase64Values[c];
     if (v < 0) return std::nullopt;
@@ -101,17 +139,18 @@ SaveOutcome save_local_file(const SaveRequest& request, const std::filesystem::p
   if (ec) return {false, "Création dossier impossible : " + ec.message()};
 
   const auto path = dir / file;
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    if (out) out.close();
-    if (!out) {
-      const std::error_code why(errno, std::generic_category());
-      return {false, "Écriture fichier impossible : " + why.message()};
-    }
+  // Written beside it under another name, then renamed over it: a failed save (full disk, an
+  // interrupted program) leaves the earlier file of that name whole.
+  static std::atomic<std::uint64_t> counter{0};
+  auto temp = dir / ("." + file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  if (!write_new_file(temp, *bytes) || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::error_code why(errno, std::generic_category());
+    ::unlink(temp.c_str());
+    return {false, "Écriture fichier impossible : " + why.message()};
   }
-  // Opening afterwards is a convenience: its failure never undoes the save.
-  if (request.open_after && launcher) (void)launcher(path.string(), true);
+  // Opening afterwards is a convenience: its failure never undoes the save. Only documents are
+  // opened: a saved script or program is never started from here.
+  if (request.open_after && launcher && is_openable_document(file)) (void)launcher(path.string(), true);
   return {true, path.string()};
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,12 @@ inline constexpr std::string_view kDefaultFileName = "document-quorix.pdf";
 /// Reduces a folder or file name to ASCII letters, digits, space, "_", "-" and "."; trims spaces
 /// and leading/trailing dots; an empty result or ".." gives the default. The result can never
 /// name a parent folder or leave the application folder.
+/// The one rule for every name the program turns into a path (saved files, their folder, the
+/// LAN state folder).
 std::string clean_name(std::string_view name, std::string_view fallback);
+
+/// True for the document types a save may open afterwards: pdf, csv, json and txt (any case).
+bool is_openable_document(std::string_view file_name);
 
 /// Lenient standard base64: white space is skipped, reading stops at the first "=", leftover bits
 /// are dropped. Any other character outside the alphabet makes the whole decoding fail.

@@ -38,20 +38,47 @@ std::string_view trim_unicode(std::string_view text) {
 }
 
 std::string lower_unicode(std::string_view text) {
-  // GLib's result ends at a NUL: lower each NUL-free piece so "a\0b" never compares as "a".
+  // Code point by code point with the locale-free tables, never g_utf8_strdown: that one follows
+  // the process locale ("I" gives a dotless "ı" under a Turkish locale), so one account could
+  // sign in under another spelling. The two special cases are those of JavaScript's toLowerCase.
   std::string out;
-  for (;;) {
-    const auto nul = text.find('\0');
-    const auto piece = text.substr(0, nul);
-    if (!piece.empty()) {  // an empty view may have no storage at all
-      gchar* lowered = g_utf8_strdown(piece.data(), static_cast<gssize>(piece.size()));
-      out += lowered;
-      g_free(lowered);
+  out.reserve(text.size());
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  auto is_cased_letter = [](gunichar c) { return g_unichar_isupper(c) || g_unichar_islower(c) || g_unichar_istitle(c); };
+  gunichar previous = 0;
+  while (p < end) {
+    if (*p == '\0') {  // kept as is: "a\0b" never compares as "a"
+      out.push_back('\0');
+      ++p;
+      previous = 0;
+      continue;
     }
-    if (nul == std::string_view::npos) return out;
-    out.push_back('\0');
-    text.remove_prefix(nul + 1);
+    const gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {  // not UTF-8: the byte as is
+      out.push_back(*p++);
+      previous = 0;
+      continue;
+    }
+    const char* next = g_utf8_next_char(p);
+    gunichar lowered = g_unichar_tolower(c);
+    if (c == 0x0130) {
+      out += "i\xCC\x87";  // "İ": i and a combining dot above
+      p = next;
+      previous = c;
+      continue;
+    }
+    if (c == 0x03A3) {
+      // Final sigma: after a letter and not before one.
+      const bool before_letter = next < end && is_cased_letter(g_utf8_get_char_validated(next, end - next));
+      if (is_cased_letter(previous) && !before_letter) lowered = 0x03C2;
+    }
+    char buffer[6];
+    out.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(lowered, buffer)));
+    previous = c;
+    p = next;
   }
+  return out;
 }
 
 std::string normalised_identifier(std::string_view text) { return lower_unicode(trim_unicode(text)); }

@@ -11,16 +11,10 @@
 #include <iterator>
 
 #include "json_fields.hpp"
+#include "local_files.hpp"
 
 namespace quorix::lan {
 namespace {
-
-bool is_kept(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-         c == '-' || c == '.';
-}
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::optional<std::filesystem::path> env_folder(const char* name) {
   const char* v = std::getenv(name);
@@ -40,18 +34,7 @@ bool write_all(int fd, std::string_view text) {
 
 }  // namespace
 
-std::string safe_folder_name(std::string_view package_id) {
-  // Each non-kept byte of a multi-byte character becomes "_": the folder name stays ASCII.
-  std::string out;
-  for (const char c : package_id) out.push_back(is_kept(c) ? c : '_');
-  std::string_view v(out);
-  while (!v.empty() && is_space(v.front())) v.remove_prefix(1);
-  while (!v.empty() && is_space(v.back())) v.remove_suffix(1);
-  while (!v.empty() && v.front() == '.') v.remove_prefix(1);
-  while (!v.empty() && v.back() == '.') v.remove_suffix(1);
-  if (v.empty() || v.find("..") != std::string_view::npos) return std::string(kDefaultPackageId);
-  return std::string(v);
-}
+std::string safe_folder_name(std::string_view package_id) { return host::clean_name(package_id, kDefaultPackageId); }
 
 std::optional<std::filesystem::path> default_data_folder() {
   if (auto p = env_folder("LOCALAPPDATA")) return p;

@@ -18,8 +18,9 @@ inline constexpr std::string_view kStateFileName = "wifi_state.json";
 inline constexpr std::string_view kStateFolder = "QUORIX";
 inline constexpr std::string_view kDefaultPackageId = "com.quorix.app";
 
-/// Characters other than ASCII letters, digits, space, "_", "-" and "." become "_"; the result is
-/// trimmed of white space and of "." at both ends; empty or containing "..": the default id.
+/// The package id as a folder name, by the program's one name-cleaning rule (host::clean_name):
+/// ASCII letters, digits, space, "_", "-" and "." kept, one "_" per other character, white space
+/// and dots trimmed at both ends; empty or "..": the default id.
 std::string safe_folder_name(std::string_view package_id);
 
 /// The per-user data folder: LOCALAPPDATA when set, else XDG_DATA_HOME, else ~/.local/share.

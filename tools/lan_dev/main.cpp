@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "asset_table.hpp"
+#include "bridge_call.hpp"
 #include "command_table.hpp"
 #include "lan_commands.hpp"
 #include "wifi_runtime.hpp"
@@ -22,21 +23,21 @@ namespace json = boost::json;
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage : quorix-lan-dev [--bind ADRESSE_IPV4] [--hote-autorise NOM]...\n"
+    "Usage : quorix-lan-dev [--bind ADRESSE_IPV4] [--hote-autorise NOM]... [--connexions-par-pair N]\n"
     "Lit une commande JSON par ligne sur l'entrée standard : {\"commande\": nom, \"args\": {...}}.\n"
     "Écoute sur 127.0.0.1 par défaut ; --bind 0.0.0.0 ouvre le serveur au réseau local.\n"
-    "--hote-autorise NOM : répond aussi aux requêtes adressées à ce nom d'hôte (répétable).\n";
+    "--hote-autorise NOM : répond aussi aux requêtes adressées à ce nom d'hôte (répétable).\n"
+    "--connexions-par-pair N : connexions simultanées admises par adresse (16 par défaut ; mesures).\n";
 
 json::object run_line(const quorix::host::CommandTable& table, std::string_view line) {
-  std::error_code ec;
-  const auto call = json::parse(line, ec);
-  if (ec || !call.is_object()) {
+  // Decoded exactly as the window decodes the page's calls.
+  const auto decoded = quorix::host::decode_bridge_call(line);
+  if (const auto* error = std::get_if<quorix::host::BridgeError>(&decoded)) {
+    if (*error == quorix::host::BridgeError::NoCommand) return {{"ok", false}, {"erreur", "Champ \"commande\" manquant"}};
     return {{"ok", false}, {"erreur", "Ligne JSON invalide : un objet {\"commande\", \"args\"} est attendu"}};
   }
-  const auto* name = call.get_object().if_contains("commande");
-  if (name == nullptr || !name->is_string()) return {{"ok", false}, {"erreur", "Champ \"commande\" manquant"}};
-  const auto* args = call.get_object().if_contains("args");
-  const auto result = table.invoke(name->get_string(), args != nullptr ? *args : json::value(nullptr));
+  const auto& call = std::get<quorix::host::BridgeCall>(decoded);
+  const auto result = table.invoke(call.command, call.args);
   if (!result.ok) return {{"ok", false}, {"erreur", result.error}};
   return {{"ok", true}, {"resultat", result.value}};
 }
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
       options.bind_address = argv[++i];
     } else if (arg == "--hote-autorise" && i + 1 < argc) {
       options.allowed_host_names.emplace_back(argv[++i]);
+    } else if (arg == "--connexions-par-pair" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      options.max_connections_per_peer = static_cast<std::size_t>(std::atoi(argv[++i]));
     } else {
       std::cerr << kUsage;
       return arg == "--help" || arg == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "bridge_call.hpp"
 #include "external_links.hpp"
+#include "navigation.hpp"
 #include "quorix/app_config.hpp"
 #include "shell.hpp"
 
@@ -31,11 +33,6 @@ constexpr const char* kInvokeScript = R"JS((() => {
 
 std::string scheme_origin() { return std::string(config::kScheme) + "://" + std::string(config::kSchemeHost); }
 
-/// Addresses the view may show itself: our own origin and documents the page makes (frames, blobs).
-bool is_internal_uri(std::string_view uri) {
-  const std::string own = scheme_origin() + "/";
-  return uri.starts_with(own) || uri.starts_with("about:") || uri.starts_with("blob:" + own) || uri.starts_with("data:");
-}
 
 class GtkWebKitShell final : public WindowShell {
  public:
@@ -159,24 +156,14 @@ class GtkWebKitShell final : public WindowShell {
                             gpointer data) {
     auto* self = static_cast<GtkWebKitShell*>(data);
     gchar* json = jsc_value_to_json(message, 0);
-    std::string command;
-    boost::json::value args;
-    if (json != nullptr) {
-      boost::system::error_code ec;
-      auto parsed = boost::json::parse(json, ec);
-      if (!ec && parsed.is_object()) {
-        if (const auto* c = parsed.as_object().if_contains("commande"); c && c->is_string()) {
-          command = std::string(c->as_string());
-        }
-        if (const auto* a = parsed.as_object().if_contains("args")) args = *a;
-      }
-      g_free(json);
-    }
-    if (command.empty()) {
+    auto decoded = host::decode_bridge_call(json != nullptr ? std::string_view(json) : std::string_view());
+    g_free(json);
+    auto* call = std::get_if<host::BridgeCall>(&decoded);
+    if (call == nullptr) {
       webkit_script_message_reply_return_error_message(reply, "Appel invalide : nom de commande absent");
       return TRUE;
     }
-    const auto result = self->options_.commands->invoke(command, args);
+    const auto result = self->options_.commands->invoke(call->command, call->args);
     if (!result.ok) {
       webkit_script_message_reply_return_error_message(reply, result.error.c_str());
       return TRUE;
@@ -196,7 +183,9 @@ class GtkWebKitShell final : public WindowShell {
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* raw_uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string_view uri = raw_uri ? raw_uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_internal_uri(uri)) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && host::is_internal_navigation(uri, scheme_origin())) {
+      return FALSE;
+    }
     // Leaving the interface or opening a window never happens inside the view; an allowed
     // external link the user followed goes to the default browser instead.
     if (webkit_navigation_action_is_user_gesture(action) || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {

@@ -1,7 +1,10 @@
 #include "local_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <sstream>
@@ -109,7 +112,48 @@ TEST_F(SaveLocalFile, WritesDecodedBytesUnderDocumentsAndReplacesOnSecondSave) {
   r = call("", true);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(read(expected), "");  // replaced entirely, empty content allowed
-  EXPECT_EQ(opened, std::vector<std::string>{expected.string()});
+  EXPECT_TRUE(opened.empty());    // a .bat file is saved, never started
+  // Only the saved file is left in the folder: no temporary file behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(expected.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveLocalFile, OpensAfterwardsOnlyDocuments) {
+  std::vector<std::string> opened;
+  auto t = table(&opened);
+  const std::pair<const char*, bool> cases[] = {
+      {"rapport.pdf", true},  {"export.CSV", true},  {"sauvegarde.json", true}, {"notes.txt", true},
+      {"Relevé.Pdf", true},   {"outil.sh", false},   {"page.html", false},      {"script.desktop", false},
+      {"sans-extension", false}, {"archive.pdf.exe", false}, {"pdf", false},
+  };
+  for (const auto& [name, opens] : cases) {
+    opened.clear();
+    const auto r = t.invoke("enregistrer_fichier_local", boost::json::object{{"dossierApp", "QUORIX"},
+                                                                            {"nomFichier", name},
+                                                                            {"contenuBase64", "SGVsbG8="},
+                                                                            {"ouvrirApres", true}});
+    ASSERT_TRUE(r.ok) << name << ": " << r.error;
+    EXPECT_EQ(read(std::string(r.value.as_string())), "Hello") << name;  // saved either way
+    EXPECT_EQ(opened.size(), opens ? 1u : 0u) << name;
+  }
+}
+
+TEST_F(SaveLocalFile, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
+  const auto dir = root_ / "Documents";
+  ASSERT_TRUE(save_local_file({"QUORIX", "devis.pdf", "YW5jaWVu", false}, dir, nullptr).ok);  // "ancien"
+  // Files may not grow past 1000 bytes: the 6000-byte save fails in the middle of its write.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string big(8000, 'A');  // base64 of 6000 bytes
+  const auto outcome = save_local_file({"QUORIX", "devis.pdf", big, false}, dir, nullptr);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.path_or_error.starts_with("Écriture fichier impossible : ")) << outcome.path_or_error;
+  EXPECT_EQ(read(dir / "QUORIX" / "devis.pdf"), "ancien");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "QUORIX"), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveLocalFile, InvalidBase64WritesNothing) {

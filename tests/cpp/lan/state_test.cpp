@@ -198,13 +198,13 @@ TEST(StateFile, SafeFolderNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"com.quorix.reclamia", "com.quorix.reclamia"},
       {"  mon paquet  ", "mon paquet"},
-      {"..caché..", "cach__"},
+      {"..caché..", "cach_"},  // one "_" per character, as for saved files
       {"a/b\\c", "a_b_c"},
       {"...", "com.quorix.app"},
       {"", "com.quorix.app"},
       {"   ", "com.quorix.app"},
-      {"a..b", "com.quorix.app"},
-      {"../../etc", "com.quorix.app"},
+      {"a..b", "a..b"},            // a single name: no separator can appear
+      {"../../etc", "_.._etc"},
       {". x .", " x "},
   };
   for (const auto& [id, safe] : cases) EXPECT_EQ(safe_folder_name(id), safe) << id;
