@@ -92,7 +92,8 @@ def main():
     text = json.dumps(doc, ensure_ascii=False, separators=(",", ":"))
     with tempfile.TemporaryDirectory() as data_folder:
         env = dict(os.environ, LOCALAPPDATA=data_folder)
-        tool = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True)
+        # Every collaborator here shares one loopback address: lift the per-peer cap for them.
+        tool = subprocess.Popen([program, "--connexions-par-pair", "128"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True)
 
         def command(name, args=None):
             tool.stdin.write(json.dumps({"commande": name, "args": args or {}}, ensure_ascii=False) + "\n")

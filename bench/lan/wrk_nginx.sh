@@ -41,7 +41,8 @@ nginx_port="$(free_port)"
 
 # The LAN server, driven through its standard input.
 mkfifo "$work/in"
-LOCALAPPDATA="$work/data" "$PROGRAM" <"$work/in" >"$work/out" &
+# wrk's connections all come from one loopback address: the per-peer cap is lifted for them.
+LOCALAPPDATA="$work/data" "$PROGRAM" --connexions-par-pair 128 <"$work/in" >"$work/out" &
 tool_pid=$!
 exec 3>"$work/in"
 printf '{"commande":"demarrer_serveur_wifi","args":{"port":%s,"snapshotJson":"{}"}}\n' "$lan_port" >&3
@@ -103,6 +104,6 @@ for round in $(seq "$ROUNDS"); do
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ml="$(median "${lan[@]}")"; mn="$(median "${ngx[@]}")"
-printf 'Médianes : serveur LAN %.0f req/s, nginx %.0f req/s, rapport %.2f (objectif >= 0.8)\n' "$ml" "$mn" \
+printf 'Médianes : serveur LAN %.0f req/s, nginx %.0f req/s, rapport %.2f (objectif >= 1.0)\n' "$ml" "$mn" \
   "$(awk -v a="$ml" -v b="$mn" 'BEGIN {print (b > 0 ? a / b : 0)}')"
 exit 0

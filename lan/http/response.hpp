@@ -19,6 +19,7 @@ class Body {
   void append(std::string text);
   void append_shared(std::shared_ptr<const std::string> text);
   std::size_t size() const { return size_; }
+  std::size_t piece_count() const { return pieces_.size(); }
   std::vector<std::string_view> pieces() const;
   std::string to_string() const;
 

@@ -55,27 +55,17 @@ std::ptrdiff_t SocketSource::read(char* buffer, std::size_t size) {
   }
 }
 
-void write_response(int fd, const Response& response) {
-  const std::string head = response_head(response);
-  std::vector<iovec> iov;
-  iov.push_back({const_cast<char*>(head.data()), head.size()});
-  for (const auto piece : response.body.pieces()) iov.push_back({const_cast<char*>(piece.data()), piece.size()});
-
-  std::size_t first = 0;
-  while (first < iov.size()) {
-    msghdr msg{};
-    msg.msg_iov = iov.data() + first;
-    msg.msg_iovlen = std::min<std::size_t>(iov.size() - first, IOV_MAX);
-    auto sent = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
+std::ptrdiff_t SocketSink::write_some(std::span<const std::string_view> pieces) {
+  std::array<iovec, IOV_MAX> iov;
+  const auto count = std::min<std::size_t>(pieces.size(), iov.size());
+  for (std::size_t i = 0; i < count; ++i) iov[i] = {const_cast<char*>(pieces[i].data()), pieces[i].size()};
+  msghdr msg{};
+  msg.msg_iov = iov.data();
+  msg.msg_iovlen = count;
+  for (;;) {
+    const auto sent = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return;  // closed or slow peer: nothing more to do
-    // Skip what went out; a piece sent in part is resumed from its remainder.
-    auto done = static_cast<std::size_t>(sent);
-    while (first < iov.size() && done >= iov[first].iov_len) done -= iov[first++].iov_len;
-    if (first < iov.size()) {
-      iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + done;
-      iov[first].iov_len -= done;
-    }
+    return sent;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "reader.hpp"
 #include "response.hpp"
+#include "writer.hpp"
 
 namespace quorix::lan::http {
 
@@ -26,9 +27,16 @@ class SocketSource final : public ByteSource {
   std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
 
-/// Head and body in as few system calls as possible. A closed or slow peer ends the write
-/// silently; SIGPIPE is never raised.
-void write_response(int fd, const Response& response);
+/// Writes with the connection's per-write time-out, as many pieces per system call as allowed.
+/// SIGPIPE is never raised.
+class SocketSink final : public ByteSink {
+ public:
+  explicit SocketSink(int fd) : fd_(fd) {}
+  std::ptrdiff_t write_some(std::span<const std::string_view> pieces) override;
+
+ private:
+  int fd_;
+};
 
 /// Closes the connection. When the peer may still be sending (unread bytes, or a body longer
 /// than we accept), it drains first for a short while: closing with unread input makes the

@@ -84,26 +84,28 @@ bool is_join_or_root_path(std::string_view path) {
 StaticFiles::StaticFiles(const host::AssetTable* assets, std::optional<std::filesystem::path> dist_folder)
     : assets_(assets), dist_folder_(std::move(dist_folder)) {
   if (assets_ == nullptr) return;
-  if (const auto* entry = assets_->find_exact("/" + std::string(kStartPageName))) {
-    if (auto bytes = host::brotli_decompress(entry->brotli, entry->raw_size)) {
-      const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-      embedded_start_page_ = std::make_shared<const std::string>(mark_start_page(host::to_valid_utf8(raw)));
-    }
+  // A few hundred kilobytes decompressed once at start, instead of on every request.
+  for (const auto& entry : assets_->entries()) {
+    auto bytes = host::brotli_decompress(entry.brotli, entry.raw_size);
+    if (!bytes) continue;  // a damaged entry is a missing file, as before
+    embedded_files_.emplace(entry.path, std::make_shared<const std::string>(bytes->begin(), bytes->end()));
+  }
+  if (const auto it = embedded_files_.find("/" + std::string(kStartPageName)); it != embedded_files_.end()) {
+    embedded_start_page_ = std::make_shared<const std::string>(mark_start_page(host::to_valid_utf8(*it->second)));
   }
 }
 
 std::optional<StaticFiles::File> StaticFiles::find_file(std::string_view name) const {
   if (assets_ != nullptr) {
-    if (const auto* entry = assets_->find_exact("/" + std::string(name))) {
-      auto bytes = host::brotli_decompress(entry->brotli, entry->raw_size);
-      if (!bytes) return std::nullopt;
-      return File{std::string(bytes->begin(), bytes->end()), content_type_for(name)};
+    if (const auto it = embedded_files_.find("/" + std::string(name)); it != embedded_files_.end()) {
+      return File{it->second, content_type_for(name)};
     }
+    if (assets_->find_exact("/" + std::string(name)) != nullptr) return std::nullopt;  // damaged entry
   }
   // A NUL byte (from %00) would cut the name short when handed to the system.
   if (dist_folder_ && name.find('\0') == std::string_view::npos) {
     if (auto bytes = read_whole_file(*dist_folder_ / std::filesystem::path(std::string(name)))) {
-      return File{std::move(*bytes), content_type_for(name)};
+      return File{std::make_shared<const std::string>(std::move(*bytes)), content_type_for(name)};
     }
   }
   return std::nullopt;
@@ -117,7 +119,7 @@ Response StaticFiles::start_page() const {
   }
   auto file = find_file(kStartPageName);
   if (!file) return text_response(404, "index.html introuvable");
-  return Response{200, std::string(kHtmlType), Body(mark_start_page(host::to_valid_utf8(file->bytes)))};
+  return Response{200, std::string(kHtmlType), Body(mark_start_page(host::to_valid_utf8(*file->bytes)))};
 }
 
 Response StaticFiles::serve(std::string_view path) const {
@@ -130,7 +132,9 @@ Response StaticFiles::serve(std::string_view path) const {
   if (name.find("..") != std::string_view::npos) return text_response(404, "Not Found");
   auto file = find_file(name);
   if (!file) return text_response(404, "Not Found");
-  return Response{200, std::string(file->content_type), Body(std::move(file->bytes))};
+  Response r{200, std::string(file->content_type), {}};
+  r.body.append_shared(std::move(file->bytes));
+  return r;
 }
 
 }  // namespace quorix::lan::http

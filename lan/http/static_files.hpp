@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "asset_table.hpp"
 #include "response.hpp"
@@ -35,7 +36,7 @@ class StaticFiles {
 
  private:
   struct File {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     std::string_view content_type;
   };
   /// `name` has no leading "/" and no "..".
@@ -43,8 +44,9 @@ class StaticFiles {
 
   const host::AssetTable* assets_;
   std::optional<std::filesystem::path> dist_folder_;
-  // The embedded start page never changes: marked once, shared by every answer.
+  // The embedded files never change: decompressed once (the start page marked), shared by every answer.
   std::shared_ptr<const std::string> embedded_start_page_;
+  std::unordered_map<std::string_view, std::shared_ptr<const std::string>> embedded_files_;
 };
 
 }  // namespace quorix::lan::http

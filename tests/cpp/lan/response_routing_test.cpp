@@ -5,6 +5,7 @@
 
 #include "response.hpp"
 #include "routes.hpp"
+#include "writer.hpp"
 #include "static_files.hpp"
 #include "support/fixture_assets.hpp"
 #include "support/harness.hpp"
@@ -209,4 +210,47 @@ TEST(StaticFiles, DiskFallbackOnlyWhenGivenAndAfterTheEmbeddedFiles) {
   StaticFiles without_disk(assets.table(), std::nullopt);
   EXPECT_EQ(without_disk.serve("/assets/extra.css").status, 404);
   EXPECT_EQ(without_disk.serve("/").status, 404);
+}
+
+namespace {
+
+/// Takes at most `most` bytes per call, then fails after `fail_after` calls (0: never).
+class SlowSink final : public quorix::lan::http::ByteSink {
+ public:
+  SlowSink(std::size_t most, std::size_t fail_after) : most_(most), fail_after_(fail_after) {}
+  std::ptrdiff_t write_some(std::span<const std::string_view> pieces) override {
+    if (fail_after_ != 0 && ++calls_ > fail_after_) return -1;
+    std::size_t taken = 0;
+    for (const auto piece : pieces) {
+      const auto n = std::min(piece.size(), most_ - taken);
+      out.append(piece.substr(0, n));
+      taken += n;
+      if (taken == most_) break;
+    }
+    return static_cast<std::ptrdiff_t>(taken);
+  }
+  std::string out;
+
+ private:
+  std::size_t most_, fail_after_, calls_ = 0;
+};
+
+}  // namespace
+
+TEST(ResponseWriter, WritesEveryByteInOrderWhateverThePartialWrites) {
+  using namespace quorix::lan::http;
+  Response r{200, std::string(kJsonType), {}};
+  r.body.append("{\"a\":");
+  r.body.append_shared(std::make_shared<const std::string>(std::string(10000, 'x')));
+  r.body.append("}");
+  const auto expected = response_head(r) + r.body.to_string();
+  for (const std::size_t most : {1u, 3u, 7u, 100u, 4096u, 1000000u}) {
+    SlowSink sink(most, 0);
+    EXPECT_TRUE(write_response(sink, r)) << most;
+    EXPECT_EQ(sink.out, expected) << most;
+  }
+  // A peer that goes away: the writer stops with what went out, a prefix of the answer.
+  SlowSink gone(1000, 3);
+  EXPECT_FALSE(write_response(gone, r));
+  EXPECT_EQ(gone.out, expected.substr(0, 3000));
 }

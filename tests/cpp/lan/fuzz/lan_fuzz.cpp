@@ -1,15 +1,19 @@
 // libFuzzer target: raw bytes through the request reader, the router and the API handlers,
-// with the mutation handler always reached through a valid session.
+// with the mutation handler always reached through a valid session; every answer through the
+// response writer into a sink that takes chunks of sizes read from the input; and the input as
+// a host bridge call.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "bridge_call.hpp"
 #include "collab_state.hpp"
 #include "handlers.hpp"
 #include "reader.hpp"
 #include "request.hpp"
 #include "routes.hpp"
+#include "writer.hpp"
 
 namespace {
 
@@ -36,6 +40,40 @@ class FuzzSource final : public http::ByteSource {
   std::size_t chunk_;
   std::size_t pos_ = 0;
 };
+
+/// Takes 1 to 256 bytes per call (sizes cycled from the input), failing now and then.
+class FuzzSink final : public http::ByteSink {
+ public:
+  FuzzSink(const std::uint8_t* sizes, std::size_t count) : sizes_(sizes), count_(count) {}
+  std::ptrdiff_t write_some(std::span<const std::string_view> pieces) override {
+    const std::size_t want = count_ == 0 ? 4096 : std::size_t{1} + sizes_[call_++ % count_];
+    if (count_ != 0 && call_ > 4 * count_ && sizes_[call_ % count_] == 0) return -1;  // the peer goes
+    std::size_t taken = 0;
+    for (const auto piece : pieces) {
+      const auto n = std::min(piece.size(), want - taken);
+      written_.append(piece.substr(0, n));
+      taken += n;
+      if (taken == want) break;
+    }
+    return static_cast<std::ptrdiff_t>(taken);
+  }
+  const std::string& written() const { return written_; }
+
+ private:
+  const std::uint8_t* sizes_;
+  std::size_t count_;
+  std::size_t call_ = 0;
+  std::string written_;
+};
+
+void write_checked(const http::Response& response, const std::uint8_t* data, std::size_t size) {
+  FuzzSink sink(data, std::min<std::size_t>(size, 16));
+  const bool whole = http::write_response(sink, response);
+  const auto expected = http::response_head(response) + response.body.to_string();
+  // Whatever the chunking, what went out is a prefix of the answer, and all of it when whole.
+  if (expected.compare(0, sink.written().size(), sink.written()) != 0) __builtin_trap();
+  if (whole && sink.written().size() != expected.size()) __builtin_trap();
+}
 
 const CollabState& published_state() {
   static const CollabState state = [] {
@@ -64,6 +102,7 @@ const CollabState& published_state() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  (void)quorix::host::decode_bridge_call(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::size_t chunk = 1 + data[0] % 64;
   FuzzSource source(data + 1, size - 1, chunk);
   const auto request = http::read_request(source);
@@ -74,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decision.kind == http::RouteKind::Api) {
     auto authorised = *request;
     if (authorised.bearer_token == "t") authorised.bearer_token = kToken;
-    (void)api::handle(decision.api, authorised, state, kNow);
+    write_checked(api::handle(decision.api, authorised, state, kNow).response, data, size);
   }
   // The mutation handler sees every body with a valid session.
   auto change = *request;
   change.bearer_token = kToken;
   const auto outcome = api::mutate(change, state, kNow);
-  (void)outcome.response.body.to_string();
-  (void)api::snapshot(change, state, kNow).response.body.to_string();
+  write_checked(outcome.response, data, size);
+  write_checked(api::snapshot(change, state, kNow).response, data, size);
   (void)http::url_decode(request->query);
   return 0;
 }
