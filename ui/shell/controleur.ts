@@ -142,21 +142,35 @@ export function demanderRetour(): void {
   globalThis.dispatchEvent?.(new CustomEvent(EVENEMENT_RETOUR));
 }
 
-/** The back handler: the first rule that applies consumes the request. */
-export function gererRetour(): void {
+/**
+ * The layers of the back rule, in its order: the calendar pop-up, the unsaved-changes dialog,
+ * the registered layers, the drawers. Closes the first open one; false when none was open.
+ */
+export function fermerCoucheOuverte(): boolean {
   if (globalThis.document?.querySelector('.quorix-cal-popover')) {
     globalThis.dispatchEvent(new CustomEvent(EVENEMENT_RETOUR_CALENDRIER));
-    return;
+    return true;
   }
   if (etat.navigationEnAttente.value) {
     etat.navigationEnAttente.value = null;
-    return;
+    return true;
   }
-  if (fermerPremiereCouche()) return;
+  if (fermerPremiereCouche()) return true;
   if (etat.tiroirPrincipalOuvert.value || etat.tiroirPlusOuvert.value) {
     fermerTiroirs();
-    return;
+    return true;
   }
+  return false;
+}
+
+/** Detail of the workspace's back request raised by Escape: close a layer, never leave a view. */
+export interface DetailRetourModule {
+  couchesSeulement?: boolean;
+}
+
+/** The back handler: the first rule that applies consumes the request. */
+export function gererRetour(): void {
+  if (fermerCoucheOuverte()) return;
   const offert = new CustomEvent(EVENEMENT_RETOUR_MODULE, { cancelable: true });
   if (globalThis.dispatchEvent && !globalThis.dispatchEvent(offert)) return;
   const { precedent, nouvellePile } = resoudreRetour(etat.historique.value, entreeCourante());
@@ -182,6 +196,17 @@ enregistrerCoucheRetour({
   ouverte: () => etat.conflits.value.length > 0,
   fermer: () => (etat.conflits.value = []),
 });
+
+/**
+ * Escape closes the top layer in the order of the back rule (then the workspace's own layers),
+ * but unlike the back request it never navigates. True when it closed something.
+ */
+export function gererEchap(): boolean {
+  if (fermerCoucheOuverte()) return true;
+  const detail: DetailRetourModule = { couchesSeulement: true };
+  const offert = new CustomEvent(EVENEMENT_RETOUR_MODULE, { cancelable: true, detail });
+  return globalThis.dispatchEvent !== undefined && !globalThis.dispatchEvent(offert);
+}
 
 const gardeComptage = creerGardeDernier();
 

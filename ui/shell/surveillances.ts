@@ -7,7 +7,7 @@ import { surveillerInactivite } from '../accounts/verrouillage-auto';
 import { appliquerAffichage, lireAffichage } from './affichage';
 import { actionsCollaborateur } from './collaborateur';
 import { revisionDonnees } from '../base/donnees';
-import { compterFiches, EVENEMENT_RETOUR, gererRetour } from './controleur';
+import { compterFiches, EVENEMENT_RETOUR, gererEchap, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from './disposition';
 import {
@@ -133,8 +133,16 @@ export function installerDonnees(): () => void {
 
 export function installerRetour(): () => void {
   const surRetour = () => gererRetour();
+  // Escape that no inner layer (calendar, help bubble) took closes the top layer.
+  const surTouche = (e: KeyboardEvent) => {
+    if (e.key === 'Escape' && !e.defaultPrevented && gererEchap()) e.preventDefault();
+  };
   window.addEventListener(EVENEMENT_RETOUR, surRetour);
-  return () => window.removeEventListener(EVENEMENT_RETOUR, surRetour);
+  window.addEventListener('keydown', surTouche);
+  return () => {
+    window.removeEventListener(EVENEMENT_RETOUR, surRetour);
+    window.removeEventListener('keydown', surTouche);
+  };
 }
 
 /**

@@ -203,6 +203,12 @@ export function ChampDate(p: ProprietesChampDate) {
     };
   }, [ouvert]);
 
+  // Opening moves focus into the pop-up: the chosen day, else the month list.
+  useEffect(() => {
+    if (!ouvert || !popover.current) return;
+    popover.current.querySelector<HTMLElement>('.quorix-cal-actif, select')?.focus();
+  }, [ouvert]);
+
   // A field near the right edge opens its pop-up leftwards rather than past the window.
   useLayoutEffect(() => {
     if (!ouvert || !popover.current) return;

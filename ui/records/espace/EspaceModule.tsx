@@ -147,7 +147,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const formulaire = form.formulaire;
 
   // Latest props and state for handlers called from events and async continuations.
-  const actuel = useRef({ p, vue, formulaire, suppression, tiroir, ficheOuverte, droits, cle, chargement: true });
+  const actuel = useRef({ p, vue, formulaire, suppression, tiroir, menuLigne, ficheOuverte, droits, cle, chargement: true });
   const suppressionEnCours = useRef(false);
   const dernierDefilement = useRef(0);
   const defilementEnAttente = useRef<number | null>(null);
@@ -166,7 +166,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     // The sheet follows its record's new version when the new list has it.
     (liste) => setFicheOuverte((f) => (f ? (liste.find((x) => x.id === f.id) ?? f) : f)),
   );
-  actuel.current = { p, vue, formulaire, suppression, tiroir, ficheOuverte, droits, cle, chargement };
+  actuel.current = { p, vue, formulaire, suppression, tiroir, menuLigne, ficheOuverte, droits, cle, chargement };
 
   function contexteEcriture() {
     const { p: props } = actuel.current;
@@ -343,17 +343,21 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     }
   }
 
-  // The shell's back request: close the first open layer, else leave the form or sheet.
+  // The shell's back request: close the first open layer, else leave the form or sheet. The
+  // request that Escape raises (detail `couchesSeulement`) only closes a layer.
   useEffect(() => {
     const surRetour = (e: Event) => {
       const etat = actuel.current;
+      const couchesSeulement = (e as CustomEvent<{ couchesSeulement?: boolean } | null>).detail?.couchesSeulement === true;
       if (etat.formulaire?.dialogue) {
         form.fermerDialogue();
       } else if (etat.tiroir) {
         setTiroir(false);
       } else if (etat.suppression) {
         setSuppression(null);
-      } else if (etat.vue !== 'liste') {
+      } else if (etat.menuLigne) {
+        setMenuLigne(null);
+      } else if (!couchesSeulement && etat.vue !== 'liste') {
         revenirListeRef.current(false);
       } else {
         return;

@@ -1,7 +1,8 @@
-// A modal layer of the workspace: a backdrop, a dialog that takes focus when it opens, and an
-// optional close on a press outside the dialog.
+// A modal layer of the workspace: a backdrop, a dialog that takes focus when it opens (and gives
+// it back on close), and an optional close on a press outside the dialog.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useRef } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
+import { useFocusCouche } from '../../base/focus-couche';
 
 export interface ProprietesModale {
   etiquette: string;
@@ -14,14 +15,8 @@ export interface ProprietesModale {
 
 export function Modale(p: ProprietesModale) {
   const boite = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    const precedent = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    boite.current?.querySelector<HTMLElement>('[data-focus-initial], button')?.focus();
-    // Focus goes back where it was, so keyboard users keep their place in the list.
-    return () => {
-      if (precedent?.isConnected) precedent.focus();
-    };
-  }, []);
+  // Focus moves in (and Tab stays in) while open, and goes back to the opener on close.
+  useFocusCouche(boite, { modale: true });
   return (
     <div
       class="quorix-espace-fond"

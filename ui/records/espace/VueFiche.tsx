@@ -4,6 +4,8 @@ import { champStatut } from '../catalogue';
 import type { DefinitionModule } from '../catalogue/types';
 import { libelleCourt } from '../champs/libelles';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
+import { useRef } from 'preact/hooks';
+import { useFocusTitre } from '../../base/focus-couche';
 import { Icone } from '../../shell/icone';
 import { BadgeStatut } from './cellules';
 import { texteValeur, type Fiche } from './liste';
@@ -40,13 +42,15 @@ export function titreFiche(module: DefinitionModule, fiche: Fiche): string {
 }
 
 export function VueFiche(p: ProprietesVueFiche) {
+  const titre = useRef<HTMLHeadingElement>(null);
+  useFocusTitre(titre);
   const statut = champStatut(p.module);
   const valeurStatut = statut ? texteValeur(p.fiche[statut.cle]) : '';
   return (
     <article class="quorix-fiche" data-testid={'fiche-' + p.module.id}>
       <header class="quorix-fiche-entete">
         <div>
-          <h2>{titreFiche(p.module, p.fiche)}</h2>
+          <h2 ref={titre} tabIndex={-1} class="quorix-titre-vue">{titreFiche(p.module, p.fiche)}</h2>
           <p class="quorix-fiche-version">Version {texteValeur(p.fiche.version_enregistrement)}</p>
         </div>
         {valeurStatut !== '' && <BadgeStatut valeur={valeurStatut} />}

@@ -4,6 +4,8 @@ import type { ComponentChildren } from 'preact';
 import type { DefinitionModule } from '../catalogue/types';
 import { champStatut } from '../catalogue';
 import { Icone } from '../../shell/icone';
+import { useRef } from 'preact/hooks';
+import { useFocusCouche } from '../../base/focus-couche';
 import { FILTRE_TOUS, type Fiche, type ReglagesListe, type ValeurIndicateur } from './liste';
 import { TableComplete, type ActionsLigne, type ResolveurAlignement } from './TableComplete';
 import { TableTelephone } from './TableTelephone';
@@ -85,6 +87,18 @@ function BoutonsOutils({ outils }: { outils: readonly Outil[] }) {
   );
 }
 
+/** The phone's tools drawer: focus moves to its first tool, and back to "Outils" when it closes. */
+function TiroirOutils(p: { outils: readonly Outil[]; children?: ComponentChildren }) {
+  const boite = useRef<HTMLDivElement>(null);
+  useFocusCouche(boite);
+  return (
+    <div ref={boite} class="quorix-tiroir-outils" role="group" aria-label="Outils">
+      <BoutonsOutils outils={p.outils} />
+      {p.children}
+    </div>
+  );
+}
+
 export function VueListe(p: ProprietesVueListe) {
   const { module } = p;
   const statut = champStatut(module);
@@ -155,10 +169,9 @@ export function VueListe(p: ProprietesVueListe) {
               Outils
             </button>
             {p.tiroirOuvert && (
-              <div class="quorix-tiroir-outils" role="group" aria-label="Outils">
-                <BoutonsOutils outils={p.outils} />
+              <TiroirOutils outils={p.outils}>
                 {p.complementOutils}
-              </div>
+              </TiroirOutils>
             )}
           </div>
         ) : (

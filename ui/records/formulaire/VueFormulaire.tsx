@@ -1,6 +1,7 @@
 // The record form view: heading, training switch, every field laid out by the field model, and
 // the buttons. State lives in the workspace; this view renders it and reports changes.
-import { useMemo, useState } from 'preact/hooks';
+import { useMemo, useRef, useState } from 'preact/hooks';
+import { useFocusTitre } from '../../base/focus-couche';
 import { evaluerChampsCalcules } from '../catalogue/calculs';
 import type { DefinitionModule } from '../catalogue/types';
 import { appariementTelephone, dispositionFormulaire } from '../champs/disposition';
@@ -35,6 +36,8 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
     () => Object.fromEntries(module.champs.map((c) => [c.cle, largeursMinimalesChamp(c, p.devise)])),
     [module, p.devise],
   );
+  const titre = useRef<HTMLHeadingElement>(null);
+  useFocusTitre(titre);
   const [focus, setFocus] = useState<string | null>(null);
   const [saisieBrute, setSaisieBrute] = useState('');
 
@@ -48,7 +51,7 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
       }}
     >
       <div class="quorix-formulaire-entete">
-        <h2>{(creation ? 'Enregistrer — ' : 'Modifier — ') + module.objetCentral}</h2>
+        <h2 ref={titre} tabIndex={-1} class="quorix-titre-vue">{(creation ? 'Enregistrer — ' : 'Modifier — ') + module.objetCentral}</h2>
         {creation && !p.modeFormation && p.onEntrainer && (
           <button type="button" class="quorix-bouton" onClick={p.onEntrainer}>
             S'entraîner sur ce formulaire

@@ -1,18 +1,21 @@
 // The unsaved-changes dialog, shown while a navigation is held back.
-import { useEffect, useRef } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
+import { useFocusCouche } from '../../base/focus-couche';
 import { continuerSaisie, quitterSansEnregistrer } from '../controleur';
 import { navigationEnAttente } from '../etat';
 
 export function DialogueProtection() {
-  const premier = useRef<HTMLButtonElement>(null);
-  const ouvert = navigationEnAttente.value !== null;
-  useEffect(() => {
-    if (ouvert) premier.current?.focus();
-  }, [ouvert]);
-  if (!ouvert) return null;
+  return navigationEnAttente.value !== null ? <Boite /> : null;
+}
+
+/** Focus moves to "Continuer la saisie" and back to the opener when the dialog closes. */
+function Boite() {
+  const boite = useRef<HTMLDivElement>(null);
+  useFocusCouche(boite, { modale: true });
   return (
     <div class="quorix-fond-modal">
       <div
+        ref={boite}
         class="quorix-modal"
         role="dialog"
         aria-modal="true"
@@ -26,7 +29,7 @@ export function DialogueProtection() {
           Un formulaire en cours comporte des modifications non enregistrées. Voulez-vous rester sur ce formulaire ou quitter sans enregistrer ?
         </p>
         <div class="quorix-modal-actions">
-          <button type="button" ref={premier} class="quorix-bouton quorix-bouton-principal" onClick={continuerSaisie}>
+          <button type="button" data-focus-initial class="quorix-bouton quorix-bouton-principal" onClick={continuerSaisie}>
             Continuer la saisie
           </button>
           <button type="button" class="quorix-bouton quorix-bouton-destructif" onClick={quitterSansEnregistrer}>

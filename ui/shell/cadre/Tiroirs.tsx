@@ -1,5 +1,7 @@
 // The two navigation drawers: the main one (menu button, below 1024 px) and "Plus" (bottom bar).
 import type { ComponentChildren } from 'preact';
+import { useRef } from 'preact/hooks';
+import { useFocusCouche } from '../../base/focus-couche';
 import { CATALOGUE } from '../../records/catalogue';
 import { basculerTheme } from '../apparence';
 import { fermerTiroirs, ouvrirModule } from '../controleur';
@@ -47,12 +49,23 @@ function Voile() {
   return <div class="quorix-voile" aria-hidden="true" onClick={fermerTiroirs} />;
 }
 
+/** A drawer's panel: focus moves into it when it opens and back to its button when it closes. */
+function Panneau(p: { classe: string; etiquette: string; testid: string; children: ComponentChildren }) {
+  const boite = useRef<HTMLElement>(null);
+  useFocusCouche(boite);
+  return (
+    <nav ref={boite} class={'quorix-tiroir ' + p.classe} aria-label={p.etiquette} data-testid={p.testid}>
+      {p.children}
+    </nav>
+  );
+}
+
 export function TiroirPrincipal() {
   if (!tiroirPrincipalOuvert.value) return null;
   return (
     <>
       <Voile />
-      <nav class="quorix-tiroir quorix-tiroir-gauche" aria-label="Menu principal" data-testid="drawer-modules">
+      <Panneau classe="quorix-tiroir-gauche" etiquette="Menu principal" testid="drawer-modules">
         <Section titre="Navigation">
           <ElementsEcrans menu="principal" ecrans={['accueil']} />
         </Section>
@@ -70,7 +83,7 @@ export function TiroirPrincipal() {
           <ElementTheme testid="drawer-theme" />
           <ElementVerrou libelle="Verrouiller la session" />
         </Section>
-      </nav>
+      </Panneau>
     </>
   );
 }
@@ -80,7 +93,7 @@ export function TiroirPlus() {
   return (
     <>
       <Voile />
-      <nav class="quorix-tiroir quorix-tiroir-bas" aria-label="Menu Plus" data-testid="drawer-plus">
+      <Panneau classe="quorix-tiroir-bas" etiquette="Menu Plus" testid="drawer-plus">
         <Section titre="Autres modules">
           {CATALOGUE.slice(3).map((m) => (
             <ElementMenu key={m.id} icone={m.icone} actif={moduleActif(m.id)} onClick={() => ouvrirModule(m.id)}>
@@ -95,7 +108,7 @@ export function TiroirPlus() {
           <ElementTheme testid="plus-theme" />
           <ElementVerrou libelle="Verrouiller" />
         </Section>
-      </nav>
+      </Panneau>
     </>
   );
 }
