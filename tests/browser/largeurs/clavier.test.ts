@@ -147,11 +147,12 @@ describe.each([390, 1280] as const)('at %i px', (largeur) => {
       const idOuvreur = await ouvreur.evaluate((e) => e.getAttribute('data-testid') ?? e.getAttribute('aria-label') ?? e.textContent?.trim());
       await ouvreur.click();
       await c.couche(s.page).waitFor(ATTENTE);
-      if (c.sansFocus) expect(await focus(s.page)).toBe(idOuvreur);
-      else expect(await focusDans(c.couche(s.page))).toBe(true);
+      // Focus moves once the layer's effects have run, a frame after it shows: poll.
+      if (c.sansFocus) await expect.poll(() => focus(s.page), ATTENTE).toBe(idOuvreur);
+      else await expect.poll(() => focusDans(c.couche(s.page)), ATTENTE).toBe(true);
       await s.page.keyboard.press('Escape');
       await c.couche(s.page).waitFor({ state: 'detached', ...ATTENTE });
-      expect(await focus(s.page)).toBe(idOuvreur);
+      await expect.poll(() => focus(s.page), ATTENTE).toBe(idOuvreur);
       expect(await c.reste(s.page).isVisible()).toBe(true);
     },
   );
