@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the LAN request parser and the mutation handler with libFuzzer for a bounded time.
+# Fuzzes the LAN request parser, the API handlers, the response writer and the host bridge decoding
+# with libFuzzer for a bounded time.
 # Usage: bash bench/lan/fuzz.sh [seconds]   (default 60). Needs clang with libFuzzer; installs it
 # with apt-get when missing and possible, otherwise says so and exits 0. Never fails a build.
 set -uo pipefail
