@@ -46,11 +46,13 @@ async function importer(page: Page, cle: string, octets: Buffer): Promise<{ ms: 
     const w = window as unknown as { t0?: number; t1?: number; occupe?: boolean };
     w.t0 = w.t1 = undefined;
     w.occupe = false;
+    // A preview already shown counts only once its image has changed.
+    const avant = document.querySelector<HTMLImageElement>(`img[alt="${alt}"]`)?.src;
     document.addEventListener('change', () => (w.t0 = performance.now()), { capture: true, once: true });
     const obs = new MutationObserver(() => {
       if (document.body.innerText.includes('Import en cours…')) w.occupe = true;
       const img = document.querySelector<HTMLImageElement>(`img[alt="${alt}"]`);
-      if (img && w.t1 === undefined) {
+      if (img && img.src !== avant && w.t1 === undefined) {
         const fin = () => {
           w.t1 ??= performance.now();
           obs.disconnect();
@@ -59,7 +61,7 @@ async function importer(page: Page, cle: string, octets: Buffer): Promise<{ ms: 
         else img.addEventListener('load', fin, { once: true });
       }
     });
-    obs.observe(document.body, { subtree: true, childList: true, characterData: true });
+    obs.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['src'] });
   }, cle === 'logo' ? 'Aperçu logo' : cle === 'signature' ? 'Aperçu signature' : 'Aperçu cachet');
   await page.getByTestId(`import-${cle}`).setInputFiles({ name: `${cle}.jpg`, mimeType: 'image/jpeg', buffer: octets });
   try {
