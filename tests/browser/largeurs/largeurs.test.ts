@@ -2,23 +2,12 @@
 // interface: nothing wider than the window, every button whole and within reach, every date and
 // number input showing its whole value (a seven-figure amount included).
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
 import { moduleParId } from '../../../ui/records/catalogue';
-import { lancerChromium } from '../support/chromium';
-import { servirDossier, type ServeurStatique } from '../support/serveur-statique';
+import { utiliserBanc } from '../support/banc';
 import { mesurerDebords } from './mesures';
-import { LARGEURS, MODULES, ouvrirApplication, ouvrirVue, type Session } from './parcours';
+import { ATTENTE, LARGEURS, MODULES, ouvrirApplication, ouvrirVue, type Session } from './parcours';
 
-let serveur: ServeurStatique;
-let navigateur: Browser;
-
-beforeAll(async () => {
-  [serveur, navigateur] = await Promise.all([servirDossier(), lancerChromium()]);
-});
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.fermer();
-});
+const banc = utiliserBanc();
 
 const SANS_DEBORD = { page: 0, boutons: [], saisies: [] };
 
@@ -29,7 +18,7 @@ const numerosGeneres = (moduleId: string) =>
 describe.each(LARGEURS)('at %i px', (largeur) => {
   let s: Session;
   beforeAll(async () => {
-    s = await ouvrirApplication(navigateur, serveur.url, largeur);
+    s = await ouvrirApplication(banc.navigateur, banc.url, largeur);
   });
   afterAll(async () => {
     await s?.contexte.close();
@@ -55,5 +44,20 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
   it.each(MODULES)('%s: the record sheet fits', async (moduleId) => {
     await ouvrirVue(s.page, moduleId, 'fiche');
     expect(await mesurerDebords(s.page)).toEqual(SANS_DEBORD);
+  });
+
+  it('wraps a long message inside the screen with its "Fermer" in view', async () => {
+    await ouvrirVue(s.page, 'module5', 'fiche');
+    await s.page.getByTestId('supprimer-fiche-module5').click();
+    await s.page.getByTestId('confirmer-suppression').click();
+    const barre = s.page.getByTestId('message-info-module');
+    await barre.waitFor(ATTENTE);
+    // The longest messages name saved files: a path has no space to wrap at.
+    await barre.locator('span').evaluate((e) => {
+      e.textContent = 'Fichier enregistré : /home/agence/Documents/QUORIX_Reclamia_Pro/Exports/Caisse_et_resultat_2026-12-14_liste_complete_des_operations.csv';
+    });
+    expect(await mesurerDebords(s.page)).toEqual(SANS_DEBORD);
+    const fermer = (await barre.getByRole('button', { name: 'Fermer' }).boundingBox())!;
+    expect(fermer.x + fermer.width).toBeLessThanOrEqual(largeur);
   });
 });
