@@ -3,7 +3,7 @@
 // sign-in (2 hashes) and for a first access (4 hashes, in parallel workers); then, with 5,000
 // records in the snapshot and the module list open, the longest main-thread task during a refresh
 // that brings no change and during one that brings one changed record. Prints medians; never fails.
-// Usage (after a build): node bench/lancer.mjs bench/lan/collaborateur.ts
+// Usage (after a build): node bench/lancer.mjs bench/lan/collaborateur.ts [--rafraichissement]
 import { pbkdf2Sync } from 'node:crypto';
 import { loadavg } from 'node:os';
 import type { Browser, Page } from 'playwright-core';
@@ -113,7 +113,9 @@ const lireMaximum = (p: Page) =>
     return w.__ecarts.max;
   });
 
-export default async function principal(): Promise<void> {
+export default async function principal(args: string[] = []): Promise<void> {
+  // --rafraichissement: only the refresh figures (the sign-ins take long on a loaded machine).
+  const connexions = !args.includes('--rafraichissement');
   const lan = await ServeurLanDev.lancer();
   const port = await portLibre();
   const fiches = Array.from({ length: FICHES }, (_, i) => fiche(i));
@@ -122,7 +124,7 @@ export default async function principal(): Promise<void> {
     await lan.demarrer(port, snapshot([]));
     const normales: number[] = [];
     const premieres: number[] = [];
-    for (let i = 0; i < ESSAIS; i++) {
+    for (let i = 0; connexions && i < ESSAIS; i++) {
       const a = await page(navigateur, port);
       normales.push(await connexion(a, 'normal', false));
       await a.context().close();
@@ -130,11 +132,11 @@ export default async function principal(): Promise<void> {
       premieres.push(await connexion(b, `nouveau${i}`, true));
       await b.context().close();
     }
-    const n = mediane(normales);
-    const pa = mediane(premieres);
     console.log(`charge machine (1 min) : ${loadavg()[0]!.toFixed(2)}`);
-    console.log(`connexion normale (2 hachages)        : médiane ${ms(n)} (${normales.map(ms).join(', ')})`);
-    console.log(`premier accès (4 hachages parallèles) : médiane ${ms(pa)} (${premieres.map(ms).join(', ')}) ; rapport ${(pa / n).toFixed(2)} (cible ≤ 1,5)`);
+    const n = connexions ? mediane(normales) : 0;
+    const pa = connexions ? mediane(premieres) : 0;
+    if (connexions) console.log(`connexion normale (2 hachages)        : médiane ${ms(n)} (${normales.map(ms).join(', ')})`);
+    if (connexions) console.log(`premier accès (4 hachages parallèles) : médiane ${ms(pa)} (${premieres.map(ms).join(', ')}) ; rapport ${(pa / n).toFixed(2)} (cible ≤ 1,5)`);
 
     await lan.publier(snapshot(fiches));
     const p = await page(navigateur, port);
