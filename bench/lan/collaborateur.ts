@@ -89,20 +89,23 @@ async function connexion(p: Page, identifiant: string, premierAcces: boolean): P
   return Date.now() - debut;
 }
 
-/** Starts a monitor of the gaps between back-to-back messages: the longest one is the longest task. */
+/**
+ * Starts a monitor of the gaps between back-to-back zero-delay timers: the longest gap is the
+ * longest task (to within the 4 ms timer clamp). Timers, not a message loop, so the page's own
+ * timers (the 4-second refresh) are not starved.
+ */
 function surveillerTaches(p: Page) {
   return p.evaluate(() => {
     const w = window as unknown as { __ecarts: { max: number; actif: boolean } };
     w.__ecarts = { max: 0, actif: true };
-    const canal = new MessageChannel();
     let dernier = performance.now();
-    canal.port1.onmessage = () => {
+    const battement = () => {
       const t = performance.now();
       w.__ecarts.max = Math.max(w.__ecarts.max, t - dernier);
       dernier = t;
-      if (w.__ecarts.actif) canal.port2.postMessage(0);
+      if (w.__ecarts.actif) setTimeout(battement, 0);
     };
-    canal.port2.postMessage(0);
+    setTimeout(battement, 0);
   });
 }
 
