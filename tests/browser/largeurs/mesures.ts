@@ -12,9 +12,13 @@ export interface Debords {
   saisies: string[];
 }
 
-/** `saisiesEnPlus`: selectors of further inputs that must show their whole value (generated numbers). */
-export function mesurerDebords(page: Page, saisiesEnPlus: readonly string[] = []): Promise<Debords> {
-  return page.evaluate((enPlus) => {
+/**
+ * `saisiesEnPlus`: selectors of further inputs that must show their whole value (generated numbers).
+ * `portee`: only the buttons and inputs inside this element count (the page width always does).
+ */
+export function mesurerDebords(page: Page, saisiesEnPlus: readonly string[] = [], portee = 'body'): Promise<Debords> {
+  return page.evaluate(([enPlus, dans]) => {
+    const cadre = document.querySelector(dans) ?? document.body;
     const TOLERANCE = 1;
     const racine = document.documentElement;
     const nom = (el: Element) =>
@@ -48,16 +52,16 @@ export function mesurerDebords(page: Page, saisiesEnPlus: readonly string[] = []
     }
 
     const boutons: string[] = [];
-    for (const b of document.querySelectorAll<HTMLElement>('button, [role="button"]')) {
+    for (const b of cadre.querySelectorAll<HTMLElement>('button, [role="button"]')) {
       if (!visible(b)) continue;
       const d = defaut(b);
       if (d) boutons.push(`${nom(b)} (${d})`);
     }
     const saisies: string[] = [];
     const selecteur = ['input[data-date-fr]', 'input[inputmode="numeric"]', 'input[readonly]', ...enPlus].join(', ');
-    for (const i of document.querySelectorAll<HTMLInputElement>(selecteur)) {
+    for (const i of cadre.querySelectorAll<HTMLInputElement>(selecteur)) {
       if (visible(i) && i.scrollWidth > i.clientWidth) saisies.push(`${i.id}: ${i.value}`);
     }
     return { page: racine.scrollWidth - racine.clientWidth, boutons, saisies };
-  }, saisiesEnPlus);
+  }, [saisiesEnPlus, portee] as const);
 }

@@ -78,6 +78,10 @@ export function useFenetreLignes<E extends HTMLElement>(o: OptionsFenetre): Fene
   const focus = useRef<string | null>(null);
   const demande = useRef<{ cle: string; place: number } | null>(null);
   const ancre = useRef<Ancre | null>(null);
+  // A user's scroll whose first row was not drawn yet (a jump): noted once the rows are drawn.
+  const defilementANoter = useRef(false);
+  // Scroll events in the frames after a resize come from the reflow, not from the user.
+  const apresRedimension = useRef(false);
   // A table drawn after a layout switch starts at the row that was at the top before it.
   const aligner = useRef<string | null | undefined>(undefined);
   if (aligner.current === undefined) aligner.current = prendreAncre(o.moduleId) ?? null;
@@ -107,11 +111,11 @@ export function useFenetreLignes<E extends HTMLElement>(o: OptionsFenetre): Fene
   }
 
   /** The drawn row at the viewport top, with its laid-out top: kept steady when rows above change. */
-  function noterAncre(parLUtilisateur = false): void {
+  function noterAncre(parLUtilisateur = false): boolean {
     const c = corps.current;
     const { o: opts } = etat.current;
     ancre.current = null;
-    if (!c) return;
+    if (!c) return false;
     const haut = c.getBoundingClientRect().top;
     for (const el of lignesDessinees()) {
       const r = el.getBoundingClientRect();
@@ -121,10 +125,12 @@ export function useFenetreLignes<E extends HTMLElement>(o: OptionsFenetre): Fene
           ancre.current = { cles: opts.cles, cle, top: r.top - haut };
           // Only a scroll says where the user is: a resize reflows the page above the list.
           if (parLUtilisateur) noterPremiereLigne(opts.moduleId, cle);
+          return true;
         }
-        return;
+        return false;
       }
     }
+    return false;
   }
 
   /** Another width rewraps the rows: the remembered heights no longer hold. */
@@ -142,13 +148,19 @@ export function useFenetreLignes<E extends HTMLElement>(o: OptionsFenetre): Fene
 
   /** Scroll and resize: redraw when the viewport comes near the edge of the drawn rows. */
   function suivre(e?: Event): void {
+    if (e?.type === 'resize') {
+      apresRedimension.current = true;
+      requestAnimationFrame(() => requestAnimationFrame(() => (apresRedimension.current = false)));
+    }
     if (verifierLargeur()) {
       setVersion((v) => v + 1);
       return;
     }
     mesurerVue();
     const { d: dec } = etat.current;
-    noterAncre(e?.type === 'scroll');
+    const parLUtilisateur = e?.type === 'scroll' && !apresRedimension.current;
+    if (parLUtilisateur) defilementANoter.current = !noterAncre(true);
+    else noterAncre();
     if (!couvre(dec)) {
       plage.current = calculerPlage(dec, vue.current);
       redessiner((x) => x + 1);
@@ -229,7 +241,8 @@ export function useFenetreLignes<E extends HTMLElement>(o: OptionsFenetre): Fene
       plage.current = calculerPlage(d, vue.current);
       redessiner((x) => x + 1);
     }
-    noterAncre();
+    if (defilementANoter.current && !apresRedimension.current) defilementANoter.current = !noterAncre(true);
+    else noterAncre();
 
     const q = demande.current;
     if (q) {
