@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "asset_table.hpp"
 #include "command_table.hpp"
@@ -19,6 +20,18 @@ bool automation_requested() {
   return v != nullptr && std::string_view(v) == "1";
 }
 
+/// End-to-end tests only (honoured under automation alone): the LAN server listens on loopback and
+/// answers the name the test browser maps to it, so a phone can be played on this machine
+/// without opening a port to the network. Normal runs keep every interface and the usual names.
+void apply_automation_lan_settings(quorix::lan::LanOptions& options) {
+  if (const char* bind = std::getenv("QUORIX_AUTOMATION_LAN_BIND"); bind != nullptr && *bind != '\0') {
+    options.bind_address = bind;
+  }
+  if (const char* name = std::getenv("QUORIX_AUTOMATION_LAN_HOST"); name != nullptr && *name != '\0') {
+    options.allowed_host_names.emplace_back(name);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -26,6 +39,7 @@ int main() {
     // First: the LAN runtime lives for the whole process and outlives the command table using it.
     quorix::lan::LanOptions lan_options;
     lan_options.assets = &quorix::host::embedded_assets();
+    if (automation_requested()) apply_automation_lan_settings(lan_options);
     quorix::lan::WifiRuntime wifi(std::move(lan_options));
     quorix::host::CommandTable commands;
     const auto launcher = quorix::platform::default_launcher();
