@@ -6,10 +6,10 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { utiliserBanc } from '../support/banc';
 import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../support/lan-dev';
+import { AGENT_ANDROID, remplirCampagne } from '../support/parcours-equipe';
 import { verifierAccessibilite } from '../shell/outils';
 
 const POLL = { timeout: 30_000, interval: 100 };
-const AGENT_ANDROID = 'Mozilla/5.0 (Linux; Android 13; SM-A146B) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36';
 const CODE = '482913';
 
 const hacher = (secret: string, selHex: string) => pbkdf2Sync(secret, Buffer.from(selHex, 'hex'), 600_000, 32, 'sha256').toString('hex');
@@ -143,14 +143,6 @@ async function connexionDirecte(page: Page, identifiant: string, motDePasse: str
   await page.getByTestId('wifi-login-pin').fill(pin);
   await page.getByTestId('btn-connexion-collaborateur-wifi').click();
   await page.getByTestId('banniere-wifi-secondaire').waitFor(POLL);
-}
-
-async function remplirCampagne(page: Page, client: string): Promise<void> {
-  await page.getByTestId('champ-nom_client').fill(client);
-  await page.getByTestId('champ-intitule_campagne').fill('Vitrine de Noël');
-  await page.getByTestId('champ-quantite').fill('2');
-  await page.getByTestId('champ-prix_unitaire').fill('50 000');
-  await page.getByTestId('champ-montant_verse').fill('20000');
 }
 
 async function ouvrirModule1(page: Page): Promise<void> {

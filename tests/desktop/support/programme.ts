@@ -246,10 +246,11 @@ export class Banc {
     private readonly nettoyer: () => void,
   ) {}
 
-  static async preparer(): Promise<Banc> {
+  /** `envSupplementaire`: test-only settings the program honours under automation. */
+  static async preparer(envSupplementaire: NodeJS.ProcessEnv = {}): Promise<Banc> {
     const affichage = await AffichageVirtuel.demarrer();
     const dossier = nouveauDossierUtilisateur();
-    const pilote = await PiloteWebKit.demarrer(environnementProgramme(dossier.home, affichage.display));
+    const pilote = await PiloteWebKit.demarrer({ ...environnementProgramme(dossier.home, affichage.display), ...envSupplementaire });
     return new Banc(affichage, pilote, dossier.home, dossier.supprimer);
   }
 
