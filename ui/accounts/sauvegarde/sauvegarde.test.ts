@@ -130,7 +130,7 @@ describe('backup content', () => {
       { nomOrganisme: 'A', apposerCachet: true, niveaux: ['L1'] },
     ],
     [
-      'PNG, JPEG and WebP data URLs kept, SVG and others dropped',
+      'PNG and JPEG data URLs kept, WebP, SVG and others dropped',
       {
         logoDataUrl: 'data:image/png;base64,iVBORw0KGgo=',
         signatureDataUrl: 'data:image/jpeg;base64,/9j/4AAQ',
@@ -138,7 +138,7 @@ describe('backup content', () => {
         autreDataUrl: 'javascript:alert(1)',
         fondDataUrl: 'data:image/webp;base64,UklGRg==',
       },
-      { logoDataUrl: 'data:image/png;base64,iVBORw0KGgo=', signatureDataUrl: 'data:image/jpeg;base64,/9j/4AAQ', fondDataUrl: 'data:image/webp;base64,UklGRg==' },
+      { logoDataUrl: 'data:image/png;base64,iVBORw0KGgo=', signatureDataUrl: 'data:image/jpeg;base64,/9j/4AAQ' },
     ],
     ['other plain keys kept, nested values dropped', { telephone: '+242', rang: 2, objet: { a: 1 } }, { telephone: '+242', rang: 2 }],
   ])('normalises an identity from a file: %s', (_cas, entree, attendu) => {

@@ -1,6 +1,8 @@
 // An organisation identity that came from a file, reduced to values the program can use safely:
-// known fields with their types, images only as PNG, JPEG or WebP data URLs (never SVG or any
-// other document that a viewer could run), other keys only as plain values.
+// known fields with their types, images only as the PNG or JPEG data URLs the identity itself
+// accepts (never SVG or any other document that a viewer could run), other keys only as plain values.
+
+import { estImageValide } from '../../shell/structure';
 
 const TEXTES = [
   'nomOrganisme',
@@ -15,11 +17,6 @@ const TEXTES = [
 const BOOLEENS = ['afficherLogo', 'apposerSignature', 'apposerCachet'] as const;
 /** Keys holding images; any other key ending like these is treated as an image too. */
 const SUFFIXE_IMAGE = 'DataUrl';
-const IMAGE_DATA_URL = /^data:image\/(?:png|jpeg|webp);base64,[A-Za-z0-9+/]+={0,2}$/;
-
-export function estImageAcceptee(v: unknown): v is string {
-  return typeof v === 'string' && IMAGE_DATA_URL.test(v);
-}
 
 /**
  * The identity's keys that pass; a key whose value does not is left out, so the default of
@@ -37,7 +34,7 @@ export function normaliserStructure(valeur: unknown): Record<string, unknown> | 
     } else if (cle === 'niveaux') {
       if (Array.isArray(v)) sortie[cle] = v.filter((n): n is string => typeof n === 'string');
     } else if (cle.endsWith(SUFFIXE_IMAGE)) {
-      if (estImageAcceptee(v)) sortie[cle] = v;
+      if (estImageValide(v)) sortie[cle] = v;
     } else if (cle !== '__proto__' && (typeof v === 'string' || typeof v === 'boolean' || (typeof v === 'number' && Number.isFinite(v)))) {
       sortie[cle] = v;
     }
