@@ -5,7 +5,7 @@ import type { StructureOrganisme } from '../shell/structure';
 import { NOM_PRODUIT } from '../shell/produit';
 import { Icone } from '../shell/icone';
 import { ecrireBrouillon, lireBrouillon, refusAssistant, structureDepuisAssistant, supprimerBrouillon, type BrouillonAssistant } from './assistant';
-import { filtrerPin } from './pin';
+import { ChampSixChiffres } from './ChampSixChiffres';
 import './accounts.css';
 
 export interface ProprietesAssistant {
@@ -71,21 +71,13 @@ export function AssistantProprietaire({ onTerminer }: ProprietesAssistant) {
           </div>
           <div class="quorix-champ">
             <label for="init-pin">Code PIN personnel (6 chiffres) *</label>
-            <input
+            <ChampSixChiffres
               id="init-pin"
               type="password"
-              inputMode="numeric"
               autocomplete="new-password"
-              maxLength={6}
               data-testid="champ-pin"
-              value={pin}
-              onInput={(e) => {
-                const champ = e.currentTarget;
-                const filtre = filtrerPin(champ.value);
-                // Set the field at once: when the filtered value equals the state, no render resets it.
-                champ.value = filtre;
-                setPin(filtre);
-              }}
+              valeur={pin}
+              onValeur={setPin}
             />
           </div>
           <div class="quorix-champ">

@@ -5,7 +5,8 @@ import type { Compte } from '../records/db';
 import { NOM_PRODUIT } from '../shell/produit';
 import { Icone } from '../shell/icone';
 import { SOUS_TITRE_VERROU_PAR_DEFAUT, comptesActifs, identifiantInitial, statutPin, verifierDeverrouillage } from './connexion';
-import { LONGUEUR_PIN, filtrerPin } from './pin';
+import { LONGUEUR_PIN } from './pin';
+import { ChampSixChiffres } from './ChampSixChiffres';
 import './accounts.css';
 
 export interface ProprietesConnexion {
@@ -67,21 +68,16 @@ export function Connexion({ comptes, raisonVerrouillage, onConnecte }: Propriete
 
       <div class="quorix-champ">
         <label for="login-pin">Code PIN (6 chiffres) *</label>
-        <input
+        <ChampSixChiffres
           id="login-pin"
           type="password"
-          inputMode="numeric"
           autocomplete="current-password"
-          maxLength={6}
           placeholder="••••••"
           data-testid="login-pin"
           aria-describedby="login-pin-statut"
-          value={pin}
-          onInput={(e) => {
-            const champ = e.currentTarget;
-            const filtre = filtrerPin(champ.value);
-            champ.value = filtre;
-            setPin(filtre);
+          valeur={pin}
+          onValeur={(chiffres) => {
+            setPin(chiffres);
             setErreur('');
           }}
         />

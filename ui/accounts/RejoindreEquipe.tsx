@@ -6,6 +6,7 @@ import { libelleAppareil } from '../lan/appareil';
 import { NOM_PRODUIT } from '../shell/produit';
 import { Icone } from '../shell/icone';
 import { filtrerPin } from './pin';
+import { ChampSixChiffres } from './ChampSixChiffres';
 import {
   ERREUR_COMPTE_INTROUVABLE,
   ERREUR_CONNEXION_REFUSEE,
@@ -277,20 +278,13 @@ export function RejoindreEquipe(p: ProprietesRejoindreEquipe) {
             <p>{TEXTE_CODE}</p>
             <div class="quorix-champ">
               <label for="wifi-input-code">Code d'invitation à 6 chiffres *</label>
-              <input
+              <ChampSixChiffres
                 id="wifi-input-code"
-                type="text"
-                inputMode="numeric"
-                maxLength={6}
                 placeholder="000000"
                 autocomplete="one-time-code"
                 data-testid="wifi-input-code"
-                value={code}
-                onInput={(e) => {
-                  const champ = e.currentTarget;
-                  champ.value = filtrerPin(champ.value);
-                  setCode(champ.value);
-                }}
+                valeur={code}
+                onValeur={setCode}
               />
             </div>
             <button type="submit" class="quorix-bouton quorix-bouton-principal quorix-pleine-largeur" disabled={occupe} aria-busy={occupe} data-testid="btn-verifier-invitation-wifi">

@@ -1,6 +1,6 @@
 // "Créer un collaborateur & générer son invitation (15 min)".
 import { useState } from 'preact/hooks';
-import { filtrerPin } from '../pin';
+import { ChampSixChiffres } from '../ChampSixChiffres';
 import { ROLES_COLLABORATEUR, roleCollaborateur, type FormulaireCollaborateur as Formulaire } from './regles';
 
 interface Proprietes {
@@ -45,25 +45,18 @@ export function FormulaireCollaborateur({ valeurs, onChange, onCreer }: Propriet
             placeholder="6 caractères min."
             value={valeurs.motDePasse}
             onInput={champ('motDePasse')}
-            autoComplete="new-password"
+            autocomplete="new-password"
           />
         </div>
         <div class="quorix-champ">
           <label for="c-pin">PIN (6 chiffres) *</label>
-          <input
+          <ChampSixChiffres
             id="c-pin"
             type="password"
-            inputMode="numeric"
-            maxLength={6}
             data-testid="collab-pin"
-            value={valeurs.pin}
-            onInput={(e) => {
-              const cible = e.currentTarget;
-              const pin = filtrerPin(cible.value);
-              cible.value = pin;
-              onChange({ ...valeurs, pin });
-            }}
-            autoComplete="new-password"
+            valeur={valeurs.pin}
+            onValeur={(pin) => onChange({ ...valeurs, pin })}
+            autocomplete="new-password"
           />
         </div>
         <div class="quorix-champ">

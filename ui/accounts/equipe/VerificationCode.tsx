@@ -1,5 +1,5 @@
 // "Vérifier un code d'invitation (15 minutes)": the owner's check of a code by hand.
-import { filtrerCode } from './regles';
+import { ChampSixChiffres } from '../ChampSixChiffres';
 
 interface Proprietes {
   code: string;
@@ -20,21 +20,13 @@ export function VerificationCode({ code, onChange, onValider }: Proprietes) {
       <h3 id="quorix-code-titre">Vérifier un code d'invitation (15 minutes)</h3>
       <div class="quorix-equipe-ligne">
         <div class="quorix-champ">
-        <input
-          type="text"
-          inputMode="numeric"
-          maxLength={6}
-          placeholder="Code à 6 chiffres"
-          aria-label="Code d'invitation à vérifier"
-          data-testid="input-rejoindre-code"
-          value={code}
-          onInput={(e) => {
-            const cible = e.currentTarget;
-            const filtre = filtrerCode(cible.value);
-            cible.value = filtre;
-            onChange(filtre);
-          }}
-        />
+          <ChampSixChiffres
+            placeholder="Code à 6 chiffres"
+            aria-label="Code d'invitation à vérifier"
+            data-testid="input-rejoindre-code"
+            valeur={code}
+            onValeur={onChange}
+          />
         </div>
         <button type="submit" class="quorix-bouton quorix-bouton-principal" data-testid="btn-valider-code">
           Valider l'invitation

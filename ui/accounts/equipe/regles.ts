@@ -83,11 +83,6 @@ export function compteCollaborateur(
   };
 }
 
-/** The check form keeps digits only, at most six. */
-export function filtrerCode(saisie: string): string {
-  return saisie.replace(/\D+/g, '').slice(0, 6);
-}
-
 /** Hours, minutes and seconds of an instant in local time, "HH:MM:SS". */
 export function heureComplete(instantMs: number): string {
   const d = new Date(instantMs);
