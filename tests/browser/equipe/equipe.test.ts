@@ -32,10 +32,7 @@ const TABLE = 'clients_prestataires';
 const message = (page: Page) => page.getByTestId('message-equipe');
 
 async function ouvrirEquipe(largeur = 1280): Promise<{ contexte: BrowserContext; page: Page }> {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: 900 } });
-  await hote.installer(contexte);
-  const page = await contexte.newPage();
-  await page.goto(banc.url);
+  const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url, largeur);
   await initialiser(page);
   await page.getByTestId('nav-equipe').click();
   await page.getByTestId('ecran-equipe').waitFor(POLL);

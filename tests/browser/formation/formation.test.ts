@@ -44,11 +44,8 @@ async function dernierPdf(prefixe: string): Promise<{ nom: string; pdf: ReturnTy
 
 describe('training', () => {
   it('fail, pass, lower retake, certificate and diploma PDFs, practice mode', async () => {
-    const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-    await hote.installer(contexte);
-    const page = await contexte.newPage();
+    const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url);
     try {
-      await page.goto(banc.url);
       await initialiser(page);
       await page.getByTestId('nav-formation').click();
       await page.getByTestId('ecran-formation').waitFor();

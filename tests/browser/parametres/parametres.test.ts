@@ -4,7 +4,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Page } from 'playwright-core';
 import { utiliserBanc } from '../support/banc';
-import { ajouterComptes, initialiser, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
+import { ajouterComptes, initialiser, lireStore, nouvellePage, seReconnecter, verifierAccessibilite } from '../shell/outils';
 import { imageCanvas } from './outils';
 
 const banc = utiliserBanc();
@@ -102,11 +102,7 @@ describe('identity', () => {
     try {
       await initialiser(page);
       await ajouterComptes(page, [{ identifiant: 'gerante', role: 'gestionnaire', actif: true, pin: '135790' }]);
-      await page.getByTestId('bouton-verrouiller').click();
-      await page.getByTestId('login-identifiant').selectOption('gerante');
-      await page.getByTestId('login-pin').fill('135790');
-      await page.getByTestId('bouton-deverrouiller').click();
-      await page.getByTestId('accueil').waitFor();
+      await seReconnecter(page, 'gerante', '135790');
       expect(await page.getByTestId('bouton-parametres').count()).toBe(0);
       await page.getByTestId('nav-aide').click();
       await page.getByTestId('ecran-aide').waitFor();

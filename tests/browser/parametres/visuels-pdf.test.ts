@@ -20,11 +20,8 @@ const message = (page: Page) => page.getByTestId('message-parametres').innerText
 
 describe('settings and documents', () => {
   it('a WebP logo prints in the record sheet PDF; orientations are chosen and reset', async () => {
-    const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-    await hote.installer(contexte);
-    const page = await contexte.newPage();
+    const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url);
     try {
-      await page.goto(banc.url);
       await initialiser(page);
       await page.getByTestId('bouton-parametres').click();
       await page.getByTestId('ecran-parametres').waitFor();

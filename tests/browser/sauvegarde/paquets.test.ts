@@ -28,10 +28,7 @@ let dossier = '';
 
 async function installer(): Promise<Installation> {
   const hote = await creerHoteSimule();
-  const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-  await hote.installer(contexte);
-  const page = await contexte.newPage();
-  await page.goto(banc.url);
+  const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url);
   await initialiser(page);
   const i = { hote, contexte, page };
   installations.push(i);

@@ -16,10 +16,7 @@ let page: Page;
 
 beforeAll(async () => {
   hote = await creerHoteSimule();
-  contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-  await hote.installer(contexte);
-  page = await contexte.newPage();
-  await page.goto(banc.url);
+  ({ contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url));
   await initialiser(page);
 });
 afterAll(async () => {

@@ -18,10 +18,7 @@ const PHRASE = 'Phrase de test 2026';
 
 beforeAll(async () => {
   hote = await creerHoteSimule();
-  contexte = await banc.navigateur.newContext({ viewport: { width: 1000, height: 800 } });
-  await hote.installer(contexte);
-  page = await contexte.newPage();
-  await page.goto(banc.url);
+  ({ contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url, 1000, 800));
   await page.waitForSelector('body[data-pret="oui"]', POLL);
 });
 afterAll(async () => {

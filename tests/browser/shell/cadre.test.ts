@@ -3,7 +3,7 @@
 // theme and display preferences kept per account.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { affichageDe, ajouterComptes, initialiser, nouvellePage, verifierAccessibilite } from './outils';
+import { affichageDe, ajouterComptes, initialiser, nouvellePage, seReconnecter, verifierAccessibilite } from './outils';
 import { utiliserBanc } from '../support/banc';
 
 const banc = utiliserBanc();
@@ -246,11 +246,7 @@ describe('module workspace inside the frame', () => {
       await initialiser(page);
       await ajouterComptes(page, [{ identifiant: 'lecteur1', role: 'lecteur', actif: true, pin: '246802' }]);
       expect(await page.getByTestId('charger-exemples-accueil').count()).toBe(1);
-      await page.getByTestId('bouton-verrouiller').click();
-      await page.getByTestId('login-identifiant').selectOption('lecteur1');
-      await page.getByTestId('login-pin').fill('246802');
-      await page.getByTestId('bouton-deverrouiller').click();
-      await page.getByTestId('accueil').waitFor();
+      await seReconnecter(page, 'lecteur1', '246802');
       expect(await page.getByTestId('kpi-total-fiches').innerText()).toBe('0');
       expect(await page.getByTestId('charger-exemples-accueil').count()).toBe(0);
     } finally {
@@ -265,11 +261,7 @@ describe('rights and per-account preferences', () => {
     try {
       await initialiser(page);
       await ajouterComptes(page, [{ identifiant: 'gerante', role: 'gestionnaire', actif: true, pin: '135790' }]);
-      await page.getByTestId('bouton-verrouiller').click();
-      await page.getByTestId('login-identifiant').selectOption('gerante');
-      await page.getByTestId('login-pin').fill('135790');
-      await page.getByTestId('bouton-deverrouiller').click();
-      await page.getByTestId('accueil').waitFor();
+      await seReconnecter(page, 'gerante', '135790');
       expect(await page.getByTestId('accueil').innerText()).toContain('(Gestionnaire)');
       expect(await page.getByTestId('bouton-parametres').count()).toBe(0);
       expect(await page.getByTestId('nav-equipe').count()).toBe(0);
@@ -305,11 +297,7 @@ describe('rights and per-account preferences', () => {
       expect(await theme()).toBe('sombre');
       await page.getByTestId('bouton-theme').click();
       expect(await theme()).toBe('clair');
-      await page.getByTestId('bouton-verrouiller').click();
-      await page.getByTestId('login-identifiant').selectOption('proprietaire');
-      await page.getByTestId('login-pin').fill('482913');
-      await page.getByTestId('bouton-deverrouiller').click();
-      await page.getByTestId('accueil').waitFor();
+      await seReconnecter(page, 'proprietaire', '482913');
       expect(await theme()).toBe('sombre');
       // A restart of the program (a new tab: no session, same storage) shows the theme the
       // device used last, before anyone signs in.

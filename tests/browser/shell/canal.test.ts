@@ -20,11 +20,8 @@ const NOM_M1 = 'Commandes clients, campagnes publicitaires, affichage et règlem
 const POLL = { timeout: 15_000 };
 
 async function avecPageHote(largeur: number, travail: (page: Page) => Promise<void>) {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: 800 } });
-  await hote.installer(contexte);
-  const page = await contexte.newPage();
+  const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url, largeur, 800);
   try {
-    await page.goto(banc.url);
     await initialiser(page);
     await travail(page);
   } finally {

@@ -29,6 +29,15 @@ export async function initialiser(page: Page, identifiant = 'proprietaire', pin 
   await page.getByTestId('accueil').waitFor();
 }
 
+/** Locks the session and signs in again as `identifiant`, then waits for the dashboard. */
+export async function seReconnecter(page: Page, identifiant: string, pin: string): Promise<void> {
+  await page.getByTestId('bouton-verrouiller').click();
+  await page.getByTestId('login-identifiant').selectOption(identifiant);
+  await page.getByTestId('login-pin').fill(pin);
+  await page.getByTestId('bouton-deverrouiller').click();
+  await page.getByTestId('accueil').waitFor();
+}
+
 export interface CompteInjecte {
   identifiant: string;
   role: string;

@@ -8,7 +8,7 @@ import { mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
-import type { BrowserContext } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 
 const COMMANDES_LAN = new Set([
   'demarrer_serveur_wifi',
@@ -40,6 +40,8 @@ export interface HoteSimule {
   readonly urlsOuvertes: readonly string[];
   /** Installs the bridge in a browser context (before any of its pages loads). */
   installer(contexte: BrowserContext): Promise<void>;
+  /** A new context of that size with the bridge installed, and a page opened at `url`. */
+  ouvrirPage(navigateur: Browser, url: string, largeur?: number, hauteur?: number): Promise<{ contexte: BrowserContext; page: Page }>;
   /** The bytes of a saved file, by the name the application folder holds. */
   lireFichier(nom: string): Promise<Buffer>;
   /** Sends one command straight to the LAN tool (as the window would). */
@@ -155,10 +157,17 @@ export async function creerHoteSimule(options: OptionsHoteSimule = {}): Promise<
     throw new Error(`Commande inconnue : ${commande}`);
   }
 
-  return {
+  const hote: HoteSimule = {
     documents,
     appels,
     urlsOuvertes,
+    async ouvrirPage(navigateur, url, largeur = 1280, hauteur = 900) {
+      const contexte = await navigateur.newContext({ viewport: { width: largeur, height: hauteur } });
+      await hote.installer(contexte);
+      const page = await contexte.newPage();
+      await page.goto(url);
+      return { contexte, page };
+    },
     async installer(contexte) {
       await contexte.exposeBinding('__quorixHoteSimule', async (_source, commande: string, args: Record<string, unknown>) => {
         try {
@@ -185,4 +194,5 @@ export async function creerHoteSimule(options: OptionsHoteSimule = {}): Promise<
       await rm(racine, { recursive: true, force: true });
     },
   };
+  return hote;
 }
