@@ -2,7 +2,7 @@
 // selector per kind and the reset button. The settings screen mounts it and shows `onMessage`.
 import { useState } from 'preact/hooks';
 import { motOrientation } from './geometrie';
-import { lireOrientations, memoriserOrientation, retablirOrientations } from './orientations';
+import { lireOrientations, memoriserOrientation, MESSAGE_ORIENTATIONS_RETABLIES, retablirOrientations } from './orientations';
 import { SelecteurOrientation } from './SelecteurOrientation';
 import type { Orientation, TypeDocument } from './types';
 
@@ -11,9 +11,6 @@ const LIGNES: readonly { libelle: string; type: TypeDocument; message: string }[
   { libelle: 'États récapitulatifs & tableaux', type: 'liste', message: 'Orientation des états récapitulatifs enregistrée : ' },
   { libelle: 'Fiches vierges terrain (PDF)', type: 'vierge', message: 'Orientation des fiches vierges enregistrée : ' },
 ];
-
-export const MESSAGE_ORIENTATIONS_RETABLIES =
-  'Orientations recommandées rétablies (Portrait pour fiches, Paysage pour états et fiches vierges).';
 
 /** Read again each time the block is mounted (each opening of the settings screen). */
 export function ReglagesDocuments({ onMessage }: { onMessage(message: string): void }) {

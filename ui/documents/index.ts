@@ -12,5 +12,6 @@ export {
 export { echapperHtml } from './echappement';
 export { montrerDocument, fermerDocument, type ProprietesVisualiseur } from './visualiseur/etat';
 export { CoucheVisualiseur } from './visualiseur/Couche';
-export { ReglagesDocuments, MESSAGE_ORIENTATIONS_RETABLIES } from './ReglagesDocuments';
-export { SelecteurOrientation } from './SelecteurOrientation';
+export { MESSAGE_ORIENTATIONS_RETABLIES } from './orientations';
+// Lazy components (their code loads with the first draw): same names and properties.
+export { ReglagesDocuments, SelecteurOrientation } from './vues-differees';

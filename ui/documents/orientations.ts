@@ -68,6 +68,10 @@ export function memoriserOrientation(
   return r;
 }
 
+/** The settings' message once the recommended orientations are back. */
+export const MESSAGE_ORIENTATIONS_RETABLIES =
+  'Orientations recommandées rétablies (Portrait pour fiches, Paysage pour états et fiches vierges).';
+
 export function retablirOrientations(stockage: Stockage | undefined = stockageLocal()): PreferencesOrientation {
   supprimerCle(stockage, CLE_ORIENTATIONS);
   return orientationsRecommandees();

@@ -1,33 +1,20 @@
-// The A4 viewer as a global layer: nothing while no document is shown; the viewer itself is
-// loaded with the first document. The back rule closes it like any other layer.
-import { signal } from '@preact/signals';
-import type { ComponentType } from 'preact';
+// The documents' global layer: the A4 viewer, nothing while no document is shown; the viewer
+// itself is loaded with the first document. The back rule closes it like any other layer. Once
+// a session's frame is drawn, it also loads the workspace's document views ahead of their use.
+import { useEffect } from 'preact/hooks';
+import { composantDiffere } from '../../base/differe';
 import { enregistrerCoucheRetour } from '../../shell/couches-retour';
-import { documentAffiche, fermerDocument, statutVisualiseur, visualiseurOuvert, type ProprietesVisualiseur } from './etat';
+import { prechargerVuesDocuments } from '../vues-differees';
+import { documentAffiche, fermerDocument, statutVisualiseur, visualiseurOuvert } from './etat';
 
 enregistrerCoucheRetour({ nom: 'visualiseur-a4', priorite: 50, ouverte: visualiseurOuvert, fermer: fermerDocument });
 
-const composant = signal<ComponentType<ProprietesVisualiseur> | null>(null);
-let chargement: Promise<void> | undefined;
-
-function charger(): void {
-  chargement ??= import('./Visualiseur')
-    .then((m) => {
-      composant.value = m.Visualiseur;
-    })
-    .catch(() => {
-      chargement = undefined;
-      fermerDocument();
-    });
-}
+// A viewer that cannot load closes the request instead of leaving it pending.
+const Visualiseur = composantDiffere(() => import('./Visualiseur').then((m) => m.Visualiseur), fermerDocument);
 
 export function CoucheVisualiseur() {
+  useEffect(prechargerVuesDocuments, []);
   const p = documentAffiche.value;
   if (!p) return null;
-  const Visualiseur = composant.value;
-  if (!Visualiseur) {
-    charger();
-    return null;
-  }
   return <Visualiseur {...p} statutOperation={statutVisualiseur.value} />;
 }

@@ -36,10 +36,11 @@ import { useDocumentsEspace } from '../../documents/espace/useDocumentsEspace';
 import {
   ActionsFicheDocuments,
   ActionsMenuDocuments,
+  BarreAlignement,
   BoutonExporterSelection,
   OutilsDocuments,
-} from '../../documents/espace/BoutonsDocuments';
-import { BarreAlignement, ZoneAlignement } from '../../documents/espace/BarreAlignement';
+} from '../../documents/vues-differees';
+import { ZoneAlignement } from '../../documents/espace/ZoneAlignement';
 import './espace.css';
 
 export type VueEspace = 'liste' | 'formulaire' | 'fiche';
