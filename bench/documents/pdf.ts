@@ -17,13 +17,21 @@ const ESSAIS = 3;
 const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
 const ko = (octets: number) => `${(octets / 1024).toFixed(1)} KB`;
 
+const brotli = (octets: Buffer) => brotliCompressSync(octets, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+
 function taillesChunks(): void {
   const dossier = join(dossierDist(), 'assets');
   for (const f of readdirSync(dossier).filter((n) => n.endsWith('.js')).sort()) {
     const octets = readFileSync(join(dossier, f));
-    const br = brotliCompressSync(octets, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-    console.log(`chunk ${f}: ${ko(octets.length)} raw, ${ko(br)} Brotli`);
+    console.log(`chunk ${f}: ${ko(octets.length)} raw, ${ko(brotli(octets))} Brotli`);
   }
+  // The first screen's script: the page's entry and the chunks it preloads (its static imports).
+  const page = readFileSync(join(dossierDist(), 'index.html'), 'utf8');
+  const scripts = [...page.matchAll(/<(?:script[^>]*\ssrc|link[^>]*rel="modulepreload"[^>]*\shref)="\.\/([^"]+\.js)"/g)].map((m) => m[1]!);
+  const octets = scripts.map((f) => readFileSync(join(dossierDist(), f)));
+  const brut = octets.reduce((s, o) => s + o.length, 0);
+  const br = octets.reduce((s, o) => s + brotli(o), 0);
+  console.log(`first screen's script (${scripts.join(', ')}): ${ko(brut)} raw, ${ko(br)} Brotli (${br} bytes)`);
 }
 
 async function semer(page: Page, nombre: number) {
