@@ -1,7 +1,8 @@
 // A4 documents in headless Chromium on the built interface, playing the main device through the
 // host stand-in: the lazy PDF chunk sizes (Brotli), the time to the first PDF including the
 // lazy load, and a 1,000-record statement: click to saved file, and the longest task on the
-// page's main thread meanwhile. Prints medians; never fails on a target.
+// page's main thread meanwhile. The same statement is also rendered in Node with its CPU time,
+// a figure that a loaded machine inflates far less than wall time. Prints medians; never fails.
 // Usage: QUORIX_LAN_DEV=/work/main/build/quorix-lan-dev node bench/lancer.mjs bench/documents/pdf.ts
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,6 +13,10 @@ import { lancerChromium } from '../../tests/browser/support/chromium';
 import { creerHoteSimule } from '../../tests/browser/support/hote-simule';
 import { dossierDist, servirDossier } from '../../tests/browser/support/serveur-statique';
 import { initialiser, NOM_BASE } from '../../tests/browser/shell/outils';
+import { module1 } from '../../ui/records/catalogue';
+import { structureParDefaut } from '../../ui/shell/structure';
+import { construireDocument } from '../../ui/documents/construction';
+import { genererPdfBase64 } from '../../ui/documents/pdf/moteur';
 
 const ESSAIS = 3;
 const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
@@ -34,9 +39,46 @@ function taillesChunks(): void {
   console.log(`first screen's script (${scripts.join(', ')}): ${ko(brut)} raw, ${ko(br)} Brotli (${br} bytes)`);
 }
 
+/** One statement record, as seeded in the page below. */
+function ficheEtat(i: number) {
+  const n = String(i).padStart(5, '0');
+  return {
+    id: `00000000-0000-4000-8000-0000000${n}`,
+    modifie_le: `2026-12-01T08:00:00.000Z`,
+    est_exemple: false,
+    est_formation: false,
+    version_enregistrement: 1,
+    numero_dossier: `DOS-${n}`,
+    date_commande: '01/12/2026',
+    nom_client: `Client ${n} — Supermarché Étoile`,
+    type_prestation: 'Conception graphique & Identité',
+    montant_total: 125000 + i,
+    reste_a_payer: 25000,
+  };
+}
+
+/** The 1,000-record statement laid out and rendered by the same builder in Node: wall and CPU time. */
+async function renduNode(): Promise<void> {
+  const fiches = Array.from({ length: 1000 }, (_, i) => ficheEtat(i));
+  const contexte = { structure: structureParDefaut() };
+  await genererPdfBase64(construireDocument(module1, fiches.slice(0, 1), 'Campagne', 'portrait', 'fiche', contexte)); // builder loaded
+  const murs: number[] = [];
+  const cpus: number[] = [];
+  for (let essai = 0; essai < ESSAIS; essai++) {
+    const c0 = process.cpuUsage();
+    const t0 = performance.now();
+    await genererPdfBase64(construireDocument(module1, fiches, 'Campagnes — Sélection', 'landscape', 'liste', contexte));
+    murs.push(performance.now() - t0);
+    const c = process.cpuUsage(c0);
+    cpus.push((c.user + c.system) / 1000);
+  }
+  const liste = (v: number[]) => v.map((x) => x.toFixed(0)).join(', ');
+  console.log(`1,000-record statement rendered in Node: wall median ${mediane(murs).toFixed(0)} ms of ${liste(murs)}; CPU median ${mediane(cpus).toFixed(0)} ms of ${liste(cpus)}`);
+}
+
 async function semer(page: Page, nombre: number) {
   await page.evaluate(
-    async ({ nomBase, nombre }) => {
+    async ({ nomBase, fiches }) => {
       const base = await new Promise<IDBDatabase>((ok, ko) => {
         const r = indexedDB.open(nomBase);
         r.onsuccess = () => ok(r.result);
@@ -44,27 +86,12 @@ async function semer(page: Page, nombre: number) {
       });
       await new Promise<void>((ok) => {
         const t = base.transaction('campagnes_comm', 'readwrite');
-        for (let i = 0; i < nombre; i++) {
-          const n = String(i).padStart(5, '0');
-          t.objectStore('campagnes_comm').put({
-            id: `00000000-0000-4000-8000-0000000${n}`,
-            modifie_le: `2026-12-01T08:00:00.000Z`,
-            est_exemple: false,
-            est_formation: false,
-            version_enregistrement: 1,
-            numero_dossier: `DOS-${n}`,
-            date_commande: '01/12/2026',
-            nom_client: `Client ${n} — Supermarché Étoile`,
-            type_prestation: 'Conception graphique & Identité',
-            montant_total: 125000 + i,
-            reste_a_payer: 25000,
-          });
-        }
+        for (const f of fiches) t.objectStore('campagnes_comm').put(f);
         t.oncomplete = () => ok();
       });
       base.close();
     },
-    { nomBase: NOM_BASE, nombre },
+    { nomBase: NOM_BASE, fiches: Array.from({ length: nombre }, (_, i) => ficheEtat(i)) },
   );
 }
 
@@ -87,6 +114,8 @@ async function attendreMessage(page: Page, texte: string): Promise<void> {
 
 async function main() {
   taillesChunks();
+  console.log(`load average at the start: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
+  await renduNode();
   const [serveur, navigateur, hote] = await Promise.all([servirDossier(), lancerChromium(), creerHoteSimule()]);
   const premiers: number[] = [];
   const etats: number[] = [];
@@ -135,7 +164,7 @@ async function main() {
     await serveur.fermer();
     await hote.fermer();
   }
-  console.log(`load average: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
+  console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
   console.log(`first PDF (record sheet, lazy load included): median ${mediane(premiers)} ms of ${premiers.join(', ')}`);
   console.log(`1,000-record statement, click to saved file: median ${mediane(etats)} ms of ${etats.join(', ')}`);
   console.log(`longest main-thread task while it is built: median ${mediane(taches).toFixed(0)} ms of ${taches.map((t) => t.toFixed(0)).join(', ')}`);
