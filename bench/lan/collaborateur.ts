@@ -1,9 +1,11 @@
 // Collaborator phone figures in headless Chromium on a plain-http page (no WebCrypto), against the
 // real LAN server (quorix-lan-dev): the time from pressing "sign in" to the dashboard for a normal
 // sign-in (2 hashes) and for a first access (4 hashes, in parallel workers); then, with 5,000
-// records in the snapshot and the module list open, the longest main-thread task during a refresh
-// that brings no change and during one that brings one changed record. Prints medians; never fails.
-// Usage (after a build): node bench/lancer.mjs bench/lan/collaborateur.ts [--rafraichissement]
+// records in the snapshot and the module list open at 390 px, the longest main-thread task (traced:
+// wall clock and the thread's CPU time) during a refresh that brings no change and during one that
+// brings one changed record. Prints medians with the machine's load; never fails.
+// Usage (after a build): node bench/lancer.mjs bench/lan/collaborateur.ts [--rafraichissement] [--detail]
+// (--detail: what the longest tasks were made of, from the trace)
 import { pbkdf2Sync } from 'node:crypto';
 import { loadavg } from 'node:os';
 import type { Browser, Page } from 'playwright-core';
@@ -89,32 +91,75 @@ async function connexion(p: Page, identifiant: string, premierAcces: boolean): P
   return Date.now() - debut;
 }
 
-/**
- * Starts a monitor of the gaps between back-to-back zero-delay timers: the longest gap is the
- * longest task (to within the 4 ms timer clamp). Timers, not a message loop, so the page's own
- * timers (the 4-second refresh) are not starved.
- */
-function surveillerTaches(p: Page) {
-  return p.evaluate(() => {
-    const w = window as unknown as { __ecarts: { max: number; actif: boolean } };
-    w.__ecarts = { max: 0, actif: true };
-    let dernier = performance.now();
-    const battement = () => {
-      const t = performance.now();
-      w.__ecarts.max = Math.max(w.__ecarts.max, t - dernier);
-      dernier = t;
-      if (w.__ecarts.actif) setTimeout(battement, 0);
-    };
-    setTimeout(battement, 0);
-  });
+interface TacheLongue {
+  /** Wall-clock duration of the longest main-thread task. */
+  mur: number;
+  /** CPU time of the longest main-thread task by CPU time: what a phone with a free core would see. */
+  cpu: number;
+  /** What that task spent its CPU time on (the trace events inside it, longest first). */
+  detail: string;
+  /** Snapshot requests the page sent meanwhile. */
+  requetes: number;
 }
 
-const lireMaximum = (p: Page) =>
-  p.evaluate(() => {
-    const w = window as unknown as { __ecarts: { max: number; actif: boolean } };
-    w.__ecarts.actif = false;
-    return w.__ecarts.max;
-  });
+interface EvenementTrace {
+  name: string;
+  ph: string;
+  pid: number;
+  tid: number;
+  ts: number;
+  dur?: number;
+  tdur?: number;
+  args?: Record<string, unknown> & { name?: string };
+}
+
+/** Task events, what runs inside them (scripts, style, layout, paint) and the garbage collector. */
+const CATEGORIES_TRACE = ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'disabled-by-default-v8.gc', 'blink', 'loading'];
+
+/**
+ * Traces the page's main thread (Chromium's own task events) while `action` runs and returns the
+ * longest task, by wall clock and by the thread's CPU time. On a loaded machine the wall clock
+ * also counts the time the thread waited for a core; the CPU time does not.
+ */
+async function tacheLaPlusLongue(navigateur: Browser, p: Page, action: () => Promise<void>): Promise<TacheLongue> {
+  await navigateur.startTracing(p, { categories: CATEGORIES_TRACE });
+  const echec = await action().then(
+    () => undefined,
+    (e: unknown) => e ?? new Error('échec'),
+  );
+  const evenements = (JSON.parse((await navigateur.stopTracing()).toString()) as { traceEvents: EvenementTrace[] }).traceEvents;
+  if (echec) throw echec;
+  const principaux = new Set(
+    evenements.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`),
+  );
+  const principal = (e: EvenementTrace) => e.ph === 'X' && principaux.has(`${e.pid}:${e.tid}`);
+  const r: TacheLongue = { mur: 0, cpu: 0, detail: '', requetes: 0 };
+  let plusLongue: EvenementTrace | undefined;
+  for (const e of evenements) {
+    const url = (e.args as { data?: { url?: string } } | undefined)?.data?.url ?? '';
+    if (e.name === 'ResourceSendRequest' && url.endsWith('/api/wifi/snapshot')) r.requetes++;
+    if (e.name !== 'RunTask' || !principal(e)) continue;
+    r.mur = Math.max(r.mur, (e.dur ?? 0) / 1000);
+    if ((e.tdur ?? 0) / 1000 > r.cpu) {
+      r.cpu = (e.tdur ?? 0) / 1000;
+      plusLongue = e;
+    }
+  }
+  if (plusLongue) {
+    const { pid, tid, ts, dur = 0 } = plusLongue;
+    r.detail = evenements
+      .filter((e) => principal(e) && e.pid === pid && e.tid === tid && e !== plusLongue && e.ts >= ts && e.ts + (e.dur ?? 0) <= ts + dur)
+      .sort((a, b) => (b.tdur ?? 0) - (a.tdur ?? 0))
+      .slice(0, 8)
+      .map((e) => `${e.name} ${ms((e.tdur ?? 0) / 1000)}`)
+      .join(', ');
+  }
+  return r;
+}
+
+const resume = (v: TacheLongue[]) =>
+  `mur médiane ${ms(mediane(v.map((t) => t.mur)))} (${v.map((t) => ms(t.mur)).join(', ')}) ; ` +
+  `temps processeur médiane ${ms(mediane(v.map((t) => t.cpu)))} (${v.map((t) => ms(t.cpu)).join(', ')})`;
 
 export default async function principal(args: string[] = []): Promise<void> {
   // --rafraichissement: only the refresh figures (the sign-ins take long on a loaded machine).
@@ -145,26 +190,61 @@ export default async function principal(args: string[] = []): Promise<void> {
     const p = await page(navigateur, port);
     await connexion(p, 'normal', false);
     await p.getByTestId('bas-module1').click({ timeout: 180_000 });
-    await p.waitForFunction((nombre) => document.querySelectorAll('[data-testid="liste-module1"] [data-id]').length === nombre, FICHES, { timeout: 180_000 });
+    // The list draws only the rows near the viewport: wait for its row count, not for 5,000 rows.
+    await p.waitForFunction(
+      (nombre) => Number(document.querySelector('[data-testid="liste-module1"]')?.getAttribute('aria-rowcount')) > nombre,
+      FICHES,
+      { timeout: 180_000 },
+    );
+    // The record to change is one whose row is drawn; its reference is a column at every width
+    // (the client's name is not, at 390 px).
+    const idModifie = await p.evaluate(() => document.querySelector<HTMLElement>('[data-testid="liste-module1"] tr[data-id]')?.dataset.id ?? '');
+    const indexModifie = fiches.findIndex((f) => f.id === idModifie);
+    if (indexModifie < 0) throw new Error(`ligne dessinée introuvable dans le snapshot (${idModifie})`);
 
-    const sansChangement: number[] = [];
-    const unChangement: number[] = [];
+    const sansChangement: TacheLongue[] = [];
+    const unChangement: TacheLongue[] = [];
     for (let i = 0; i < ESSAIS; i++) {
       // A refresh with nothing new: one 4-second beat of the timer, watched whole.
-      await surveillerTaches(p);
-      await p.waitForTimeout(4500);
-      sansChangement.push(await lireMaximum(p));
+      sansChangement.push(await tacheLaPlusLongue(navigateur, p, () => p.waitForTimeout(4500)));
 
-      // One record changed on the main device: watched until the list shows it.
+      // One record changed on the main device: watched until its row shows the change.
+      const reference = `DOS-MODIF-${i}`;
       const modifiees = [...fiches];
-      modifiees[10] = { ...fiche(10, i + 2), nom_client: `Client modifié ${i}` };
-      await surveillerTaches(p);
-      await lan.publier(snapshot(modifiees));
-      await p.waitForFunction((texte) => document.querySelector('[data-testid="liste-module1"]')?.textContent?.includes(texte), `Client modifié ${i}`, { timeout: 120_000 });
-      unChangement.push(await lireMaximum(p));
+      modifiees[indexModifie] = { ...fiche(indexModifie, i + 2), numero_dossier: reference };
+      unChangement.push(
+        await tacheLaPlusLongue(navigateur, p, async () => {
+          await lan.publier(snapshot(modifiees));
+          await p.waitForFunction(
+            ([id, texte]) => document.querySelector(`[data-testid="liste-module1"] tr[data-id="${id}"]`)?.textContent?.includes(texte) === true,
+            [idModifie, reference] as const,
+            { timeout: 120_000, polling: 500 },
+          );
+        }),
+      );
     }
-    console.log(`${FICHES} fiches, rafraîchissement sans changement : tâche la plus longue médiane ${ms(mediane(sansChangement))} (${sansChangement.map(ms).join(', ')}) ; cible ≤ 30 ms`);
-    console.log(`${FICHES} fiches, une fiche modifiée            : tâche la plus longue médiane ${ms(mediane(unChangement))} (${unChangement.map(ms).join(', ')}) ; cible ≤ 100 ms`);
+    // Baseline: the same answer fetched by hand and dropped unread, between two refreshes. The
+    // browser's own handling of a 2.5 MB body (and the DevTools network agent the driver keeps on,
+    // which copies and decodes every body) costs this much with no interface work at all.
+    const telechargement: TacheLongue[] = [];
+    for (let essai = 0; telechargement.length < ESSAIS && essai < 4 * ESSAIS; essai++) {
+      const t = await tacheLaPlusLongue(navigateur, p, () =>
+        p.evaluate(async () => {
+          const jeton = sessionStorage.getItem('quorix-wifi-secondary-token') ?? '';
+          const r = await fetch('/api/wifi/snapshot', { headers: { Authorization: 'Bearer ' + jeton }, cache: 'no-store' });
+          await r.arrayBuffer();
+        }),
+      );
+      if (t.requetes === 1) telechargement.push(t);
+    }
+    console.log(`charge machine (1 min) : ${loadavg()[0]!.toFixed(2)}`);
+    console.log(`${FICHES} fiches, téléchargement seul du snapshot (référence), tâche la plus longue : ${resume(telechargement)}`);
+    console.log(`${FICHES} fiches, rafraîchissement sans changement, tâche la plus longue : ${resume(sansChangement)} ; cible ≤ 30 ms`);
+    console.log(`${FICHES} fiches, une fiche modifiée, tâche la plus longue            : ${resume(unChangement)} ; cible ≤ 100 ms`);
+    if (args.includes('--detail')) {
+      for (const t of sansChangement) console.log(`  sans changement, tâche de ${ms(t.cpu)} : ${t.detail}`);
+      for (const t of unChangement) console.log(`  une fiche modifiée, tâche de ${ms(t.cpu)} : ${t.detail}`);
+    }
   } finally {
     await navigateur.close();
     await lan.fermer();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { corpsConnexion, creerApiWifi } from './api';
+import { corpsConnexion, creerApiWifi, lireTexteParMorceaux } from './api';
 import { libelleAppareil } from './appareil';
 import { construireMutation, corpsMutation } from './mutation';
 import { CLE_FILE, creerStockageCollaborateur } from './stockage';
@@ -59,6 +59,39 @@ describe('lireSnapshot answers', () => {
     const { f, appels } = fauxFetch(r);
     expect(await creerApiWifi(f).lireSnapshot('t')).toEqual(attendu);
     expect(appels[0]!.init.cache).toBe('no-store');
+  });
+});
+
+describe('snapshot text read chunk by chunk', () => {
+  /** A body delivered in the given byte slices, as the network may cut it. */
+  function enMorceaux(octets: Uint8Array, coupures: number[]): Response {
+    const bornes = [0, ...coupures, octets.length];
+    const flux = new ReadableStream<Uint8Array>({
+      start(c) {
+        for (let i = 1; i < bornes.length; i++) c.enqueue(octets.slice(bornes[i - 1], bornes[i]));
+        c.close();
+      },
+    });
+    return new Response(flux);
+  }
+
+  const texte = '{"structure":{"nomOrganisme":"Studio Lumière — Brazzaville"},"note":"Créée 🎨"}';
+  const octets = new TextEncoder().encode(texte);
+  const dansE = octets.indexOf(0xc3) + 1; // between the two bytes of "è"
+  const dansEmoji = octets.indexOf(0xf0) + 2; // inside the four bytes of the emoji
+
+  it.each([
+    { cas: 'one chunk', coupures: [] },
+    { cas: 'a cut inside a two-byte character', coupures: [dansE] },
+    { cas: 'a cut inside a four-byte character, and one-byte chunks around it', coupures: [dansEmoji - 1, dansEmoji, dansEmoji + 1] },
+    { cas: 'every byte alone', coupures: Array.from({ length: octets.length - 1 }, (_, i) => i + 1) },
+  ])('gives the same text as text(): $cas', async ({ coupures }) => {
+    expect(await lireTexteParMorceaux(enMorceaux(octets, coupures))).toBe(texte);
+  });
+
+  it('an empty body and a body-less answer give an empty text', async () => {
+    expect(await lireTexteParMorceaux(new Response(''))).toBe('');
+    expect(await lireTexteParMorceaux(new Response(null, { status: 204 }))).toBe('');
   });
 });
 

@@ -113,6 +113,25 @@ export function interpreterSnapshot(brut: SnapshotBrut): ReponseSnapshot {
   return corps ?? { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
 }
 
+/**
+ * The body decoded chunk by chunk as it arrives. `text()` decodes a multi-megabyte snapshot in one
+ * main-thread task once the body is complete (about 50 ms for 5,000 records on a loaded machine),
+ * every 4 s even when nothing changed; chunks spread that work over many short tasks.
+ */
+export async function lireTexteParMorceaux(r: Response): Promise<string> {
+  const lecteur = r.body?.getReader();
+  if (!lecteur) return r.text();
+  const decodeur = new TextDecoder();
+  const morceaux: string[] = [];
+  for (;;) {
+    const { done, value } = await lecteur.read();
+    if (done) break;
+    morceaux.push(decodeur.decode(value, { stream: true }));
+  }
+  morceaux.push(decodeur.decode());
+  return morceaux.join('');
+}
+
 export function creerApiWifi(f: typeof fetch = (...a) => globalThis.fetch(...a), hacher: Hacheur = hacherSecret): ApiWifi {
   const api: ApiWifi = {
     async rejoindreEquipe(code, libelle) {
@@ -144,7 +163,7 @@ export function creerApiWifi(f: typeof fetch = (...a) => globalThis.fetch(...a),
     async lireSnapshotBrut(jeton) {
       try {
         const r = await f('/api/wifi/snapshot', { headers: { ...entete(jeton), Accept: 'application/json' }, cache: 'no-store' });
-        return { etat: 'texte', statut: r.status, texte: await r.text() };
+        return { etat: 'texte', statut: r.status, texte: await lireTexteParMorceaux(r) };
       } catch {
         return { etat: 'reseau' };
       }
