@@ -3,7 +3,7 @@
 import { useState } from 'preact/hooks';
 import { creerApiWifi, type ApiWifi } from '../lan/api';
 import { libelleAppareil } from '../lan/appareil';
-import { NOM_PRODUIT } from '../shell/produit';
+import { NOM_PRODUIT } from '../base/produit';
 import { Icone } from '../shell/icone';
 import { filtrerPin } from './pin';
 import { ChampSixChiffres } from './ChampSixChiffres';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { PAYS, paysParCode } from '../records/champs/pays';
-import { stockageEnPanne, stockageMemoire } from '../shell/stockage-memoire.test-util';
+import { stockageEnPanne, stockageMemoire } from '../base/stockage-memoire.test-util';
 import {
   BROUILLON_DEFAUT,
   CLE_BROUILLON,

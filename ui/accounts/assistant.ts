@@ -1,6 +1,6 @@
 // Owner initialisation wizard: its draft, its checks and the organisation identity it builds.
 import type { StructureOrganisme } from '../shell/structure';
-import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../shell/stockage';
+import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../base/stockage';
 import { pinComplet } from './pin';
 
 /** localStorage key of the wizard draft (the PIN is never part of it). */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Compte } from '../records/db';
-import { stockageMemoire } from '../shell/stockage-memoire.test-util';
+import { stockageMemoire } from '../base/stockage-memoire.test-util';
 import {
   CLE_SESSION,
   LIMITE_INACTIVITE_MS,

@@ -1,7 +1,7 @@
 // Session marker and the rules of locking: which account a reload restores, and when an idle or
 // hidden session locks by itself.
 import type { Compte } from '../records/db';
-import { lireCle, ecrireCle, supprimerCle, stockageSession, type Stockage } from '../shell/stockage';
+import { lireCle, ecrireCle, supprimerCle, stockageSession, type Stockage } from '../base/stockage';
 
 /** sessionStorage key naming the account whose session is open on this main device. */
 export const CLE_SESSION = 'quorix-session-uid';

@@ -1,8 +1,8 @@
 // Saving documents as PDF files through the file bridge (Documents folder on the main device,
 // a download on a collaborator device), with the exact file names and messages.
 import type { DefinitionModule } from '../records/catalogue/types';
-import { enregistrerFichier, type ResultatEnregistrement } from '../shell/fichiers';
-import { texteErreur } from '../shell/hote';
+import { enregistrerFichier, type ResultatEnregistrement } from '../base/fichiers';
+import { texteErreur } from '../base/hote';
 import type { StructureOrganisme } from '../shell/structure';
 import { construireFicheVierge } from './construction';
 import { libelleOrientation } from './geometrie';

@@ -1,5 +1,5 @@
 // Orientation remembered per kind of document, on this device ("quorix-doc-orientation-v1").
-import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../shell/stockage';
+import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../base/stockage';
 import type { Orientation, TypeOrientation } from './types';
 
 export const CLE_ORIENTATIONS = 'quorix-doc-orientation-v1';

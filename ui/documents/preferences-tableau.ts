@@ -1,7 +1,7 @@
 // Table preferences per module (density, column and cell alignment triples), on this device
 // ("quorix-table-align-v1"), and the resolution of one cell's effective triple.
 import { alignementParDefaut } from '../records/espace/alignement';
-import { ecrireCle, stockageLocal, type Stockage } from '../shell/stockage';
+import { ecrireCle, stockageLocal, type Stockage } from '../base/stockage';
 import { lireJson } from './orientations';
 import type { AlignementH, AlignementV, Densite, TripletAlignement } from './types';
 

@@ -6,7 +6,7 @@ import { appliquerMutation, type Tables } from './file';
 import type { Mutation } from './mutation';
 import { creerClientWifi, type ConflitWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
 import { creerStockageCollaborateur } from './stockage';
-import type { Stockage } from '../shell/stockage';
+import type { Stockage } from '../base/stockage';
 
 export class StockageMemoire implements Stockage {
   donnees = new Map<string, string>();

@@ -1,6 +1,6 @@
 // Where a collaborator device keeps its session token (per tab) and its offline queue (per
 // browser). Storage failures are ignored: the token then reads empty, the queue as empty.
-import { ecrireCle, lireCle, stockageLocal, stockageSession, supprimerCle, type Stockage } from '../shell/stockage';
+import { ecrireCle, lireCle, stockageLocal, stockageSession, supprimerCle, type Stockage } from '../base/stockage';
 import { lireEntree, type EntreeFile } from './mutation';
 
 /** sessionStorage key of the session token. */

@@ -11,7 +11,7 @@ import { RejoindreEquipe } from '../accounts/RejoindreEquipe';
 import { brancherClientWifi } from './client-wifi';
 import { connecter, connecterCollaborateur, creerCompteProprietaire } from './sessions';
 import { comptes, compteCourant, detection, erreurDemarrage, messageRejoindre, modeCollaborateur, pret, raisonVerrouillage, verrouille } from './etat';
-import { NOM_PRODUIT } from './produit';
+import { NOM_PRODUIT } from '../base/produit';
 import {
   installerApparence,
   installerClavier,

@@ -1,6 +1,6 @@
 // Form display preferences (field height and label gap), remembered per layout and per account.
 import { estAffichageTelephone } from './disposition';
-import { ecrireCle, stockageLocal, type Stockage } from './stockage';
+import { ecrireCle, stockageLocal, type Stockage } from '../base/stockage';
 
 export interface PreferencesAffichage {
   hauteurChampPx: number;

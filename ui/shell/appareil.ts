@@ -1,7 +1,7 @@
 // A short identifier of this installation, shown on the dashboard and carried by sync packages
 // as their sender. Informational only: it is drawn once and kept in localStorage.
 import { genererSelHex } from '../records/crypto';
-import { ecrireCle, lireCle, stockageLocal, type Stockage } from './stockage';
+import { ecrireCle, lireCle, stockageLocal, type Stockage } from '../base/stockage';
 
 export const CLE_APPAREIL = 'quorix-appareil-id-v1';
 const FORME = /^[0-9A-F]{4}-[0-9A-F]{4}$/;

@@ -7,7 +7,7 @@ import type { ConflitWifi, ResultatEcritureWifi } from '../lan/client';
 import { CLE_JETON } from '../lan/stockage';
 import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/textes';
 import { compteCourant, jetonCollaborateur, messageRejoindre, tablesExternes } from './etat';
-import { stockageSession, supprimerCle } from './stockage';
+import { stockageSession, supprimerCle } from '../base/stockage';
 
 export interface ActionsCollaborateur {
   /** Boot: reopen the session named by the stored token, when there is one. */

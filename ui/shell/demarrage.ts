@@ -7,7 +7,7 @@ import { actionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
 import { detecterModeCollaborateur } from './detection';
 import * as etat from './etat';
-import { hotePresent } from './hote';
+import { hotePresent } from '../base/hote';
 import { etatServeurWifi } from '../lan/hote/commandes';
 import { adopterStructure } from './sessions';
 import { CLE_STRUCTURE } from './structure';

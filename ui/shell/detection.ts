@@ -1,7 +1,7 @@
 // Collaborator-mode detection: does this page run on a collaborator device, served by the LAN
 // server of the main device? The desktop window only enters that mode on a join path or with an
 // invitation parameter.
-import { hotePresent } from './hote';
+import { hotePresent } from '../base/hote';
 import type { DetectionCollaborateur } from './etat';
 
 interface EnvironnementPage {

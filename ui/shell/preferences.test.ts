@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest';
 import { appliquerAffichage, lireAffichage, affichageParDefaut } from './affichage';
 import { appliquerTheme, lireTheme } from './theme';
-import { stockageEnPanne, stockageMemoire } from './stockage-memoire.test-util';
+import { stockageEnPanne, stockageMemoire } from '../base/stockage-memoire.test-util';
 
 const pref = (h: unknown, g: unknown, extra: object = {}) => JSON.stringify({ hauteurChampPx: h, espacementLibellePx: g, ...extra });
 

@@ -1,5 +1,5 @@
 // Light and dark themes, remembered per device and per account.
-import { ecrireCle, stockageLocal, type Stockage } from './stockage';
+import { ecrireCle, stockageLocal, type Stockage } from '../base/stockage';
 
 export type Theme = 'clair' | 'sombre';
 

@@ -2,7 +2,7 @@
 // hold the only copy of a collaborator's edit, so they are also kept in localStorage until
 // settled: "Reporter", the back key or a reload hide them, they do not lose them.
 import { conflits } from '../../shell/etat';
-import { ecrireCle, lireCle, stockageLocal, supprimerCle } from '../../shell/stockage';
+import { ecrireCle, lireCle, stockageLocal, supprimerCle } from '../../base/stockage';
 import type { ConflitSync } from './types';
 
 /** Stored LAN conflicts, settled or not yet. */

@@ -1,6 +1,6 @@
 // The invitation just generated: code, link, message, copy and WhatsApp buttons, QR code.
 import { copierTexte } from '../../base/presse-papiers';
-import { ouvrirWhatsApp } from '../../shell/whatsapp';
+import { ouvrirWhatsApp } from '../../base/whatsapp';
 import { lienInvitation, messageInvitation, type Invitation } from '../invitations';
 import { qrCodeSvg, texteTropLongPourQr } from '../qr';
 import { MESSAGES_EQUIPE } from './regles';

@@ -8,7 +8,7 @@ import { adresseBase } from '../../lan/partage/bascule';
 import { paysParCode } from '../../records/champs/pays';
 import { lireComptes, type Compte } from '../../records/db';
 import { comptes, compteCourant, etatServeurWifi, prefixeTelephoneEquipe, structure } from '../../shell/etat';
-import { NOM_PRODUIT } from '../../shell/produit';
+import { NOM_PRODUIT } from '../../base/produit';
 import { BlocInvitation } from './BlocInvitation';
 import { EmplacementPaquets } from './emplacement-paquets';
 import { codeSaisi, formulaire, formulaireVide, invitationCourante, messageEquipe } from './etat-ecran';

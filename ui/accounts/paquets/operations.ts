@@ -1,8 +1,8 @@
 // The two package operations: build and save a package, and apply a package file's text.
 // Failures are values with French messages.
 import { lireFiches, lireTombstones, TABLES_MODULES, type FicheModule, type TableModule } from '../../records/db';
-import { texteEnBase64 } from '../../shell/base64';
-import { enregistrerFichier, type ResultatEnregistrement } from '../../shell/fichiers';
+import { texteEnBase64 } from '../../base/base64';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
 import { appliquerPaquet, ErreurStockagePaquet, type BilanPaquet } from './application';
 import { construirePaquet, lirePaquet, nomFichierPaquet } from './format';
 import { ERREUR_PAQUET, ERREUR_STOCKAGE_PAQUET, messageExportPaquet } from './textes';

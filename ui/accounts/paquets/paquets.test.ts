@@ -16,7 +16,7 @@ import {
 } from '../../records/db';
 import { faireEchouerJournal } from '../../records/db/test-outils';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
-import { base64EnOctets } from '../../shell/base64';
+import { base64EnOctets } from '../../base/base64';
 import { appliquerTombstones } from './application';
 import { texteCanonique } from './comparaison';
 import { fusionnerTable } from './fusion';

@@ -1,7 +1,7 @@
 // The two backup operations as the dialog runs them: make the encrypted file, and restore one
 // from its text. Failures are values with the dialog's French messages.
-import { texteEnBase64 } from '../../shell/base64';
-import { enregistrerFichier, type ResultatEnregistrement } from '../../shell/fichiers';
+import { texteEnBase64 } from '../../base/base64';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
 import { nomFichierSauvegarde, serialiserEnveloppe } from './enveloppe';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, ErreurChiffrement } from './chiffrement';
 import { construireContenuSauvegarde } from './contenu';

@@ -17,7 +17,7 @@ import {
 } from '../../records/db';
 import { faireEchouerJournal, lireStore } from '../../records/db/test-outils';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
-import { base64EnOctets } from '../../shell/base64';
+import { base64EnOctets } from '../../base/base64';
 import { appliquerSauvegarde } from './application';
 import { chiffrerSauvegarde, dechiffrerSauvegarde } from './chiffrement';
 import { construireContenuSauvegarde } from './contenu';

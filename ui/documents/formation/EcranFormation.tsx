@@ -6,7 +6,7 @@ import { ouvrirModule } from '../../shell/controleur';
 import { enregistrerCoucheRetour } from '../../shell/couches-retour';
 import { compteCourant } from '../../shell/etat';
 import { Icone } from '../../shell/icone';
-import { NOM_PRODUIT } from '../../shell/produit';
+import { NOM_PRODUIT } from '../../base/produit';
 import { badgeModule, SEUIL_REUSSITE } from './notation';
 import { genererQuestions } from './questions';
 import { QuizFormation } from './QuizFormation';

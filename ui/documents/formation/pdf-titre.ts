@@ -1,6 +1,6 @@
 // `genererTitrePdf`: lays out the certificate or diploma and saves it (not opened).
-import { enregistrerFichier, type ResultatEnregistrement } from '../../shell/fichiers';
-import { texteErreur } from '../../shell/hote';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
+import { texteErreur } from '../../base/hote';
 import { chargerMoteurPdf } from '../pdf/chargement';
 import { nomFichierTitre, type ParametresTitre } from './titre';
 

@@ -3,7 +3,7 @@
 import { CATALOGUE } from '../../records/catalogue';
 import { lireEntree, lireFiches, lireResultatsFormation, mettreEntree, type TableModule } from '../../records/db';
 import { dateDuJour } from '../../records/dates';
-import { texteErreur } from '../../shell/hote';
+import { texteErreur } from '../../base/hote';
 import { corriger, idResultat, type Correction, type EntreeCorrection, type ResultatModule } from './notation';
 import { referenceCertificat, referenceDiplome } from './references';
 

@@ -1,5 +1,5 @@
 // The texts of a certificate or diploma, shared by the on-screen preview and the PDF.
-import { NOM_PRODUIT, VERSION_PRODUIT } from '../../shell/produit';
+import { NOM_PRODUIT, VERSION_PRODUIT } from '../../base/produit';
 import { EMETTEUR_NOM, EMETTEUR_SLOGAN, numeroAffiche } from './emetteur';
 import { SEUIL_REUSSITE } from './notation';
 

@@ -1,6 +1,6 @@
 // Printing a document through the webview: its HTML in an invisible frame that runs no script,
 // printed, then removed once printing is over.
-import { texteErreur } from '../../shell/hote';
+import { texteErreur } from '../../base/hote';
 import type { DefinitionDocument } from '../types';
 import { composerHtmlImpression } from './html';
 

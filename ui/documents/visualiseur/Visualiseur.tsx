@@ -1,7 +1,7 @@
 // The A4 viewer: a modal layer drawing the document as A4 sheets, page by page, with zoom,
 // fit modes, full screen, orientation switch, print, save, external opening and sharing.
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
-import { partagerFichier } from '../../shell/fichiers';
+import { partagerFichier } from '../../base/fichiers';
 import { motOrientation } from '../geometrie';
 import type { Orientation } from '../types';
 import { fermerDocument, type ProprietesVisualiseur } from './etat';

@@ -2,7 +2,7 @@
 // `montrerDocument` and the viewer draws it above every screen until it is closed.
 import { signal } from '@preact/signals';
 import type { DefinitionDocument, Orientation } from '../types';
-import type { ResultatEnregistrement } from '../../shell/fichiers';
+import type { ResultatEnregistrement } from '../../base/fichiers';
 
 export interface ProprietesVisualiseur {
   document: DefinitionDocument;

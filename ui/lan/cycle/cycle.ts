@@ -5,7 +5,7 @@ import { signalerDonneesModifiees } from '../../base/donnees';
 import { lireComptes } from '../../records/db';
 import { ajouterConflits } from '../../accounts/conflits/file';
 import { comptes, etatServeurWifi } from '../../shell/etat';
-import { hotePresent } from '../../shell/hote';
+import { hotePresent } from '../../base/hote';
 import { publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
 import { appliquerLot, type Ecritures } from './application';
 import { ecrireLot, lireLot } from './attente';

@@ -2,7 +2,7 @@
 // active and whose host is present; a tick during a running cycle does nothing more.
 import { computed, effect } from '@preact/signals';
 import { etatServeurWifi, modeCollaborateur } from '../../shell/etat';
-import { hotePresent } from '../../shell/hote';
+import { hotePresent } from '../../base/hote';
 import { PERIODE_CYCLE_MS, cycleSynchronisation } from './cycle';
 
 export function installerCycleWifi(): () => void {

@@ -16,7 +16,7 @@ import {
   type EntreeJournal,
 } from '../../records/db';
 import { structure as structureCourante } from '../../shell/etat';
-import { NOM_PRODUIT, VERSION_PRODUIT } from '../../shell/produit';
+import { NOM_PRODUIT, VERSION_PRODUIT } from '../../base/produit';
 import { CLE_STRUCTURE, fusionnerStructure } from '../../shell/structure';
 
 /** The interface's package identifier, as the database name and the LAN server's state folder use it. */

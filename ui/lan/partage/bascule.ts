@@ -2,7 +2,7 @@
 // entries and the team screen's messages.
 import { ajouterJournal } from '../../records/journal';
 import { compteCourant, etatServeurWifi, etatServeurWifiInitial } from '../../shell/etat';
-import { hotePresent, texteErreur } from '../../shell/hote';
+import { hotePresent, texteErreur } from '../../base/hote';
 import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
 import { construireSnapshot, snapshotEnvoye } from '../cycle/snapshot';
 

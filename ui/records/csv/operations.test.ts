@@ -3,8 +3,8 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { evaluerChampsCalcules, module1, module2 } from '../catalogue';
 import { lireFiches, supprimerBase } from '../db';
 import { lireJournalComplet } from '../journal';
-import { base64EnOctets } from '../../shell/base64';
-import type { ResultatEnregistrement } from '../../shell/fichiers';
+import { base64EnOctets } from '../../base/base64';
+import type { ResultatEnregistrement } from '../../base/fichiers';
 import {
   exporterCsv,
   importerCsv,

@@ -2,9 +2,9 @@
 // Both answer a result with the message to show; neither throws.
 import type { DefinitionModule } from '../catalogue';
 import { ecrireFiche } from '../db/fiches';
-import { texteEnBase64 } from '../../shell/base64';
-import { enregistrerFichier, type ResultatEnregistrement } from '../../shell/fichiers';
-import { texteErreur } from '../../shell/hote';
+import { texteEnBase64 } from '../../base/base64';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
+import { texteErreur } from '../../base/hote';
 import { completerFicheImportee, lireLignesCsv } from './conversion';
 import { texteCsv } from './ecriture';
 import { nomFichierCsv } from './nom-fichier';

@@ -12,7 +12,7 @@ import { pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { evaluerChampsCalcules, module1 } from '../catalogue';
-import { base64EnOctets } from '../../shell/base64';
+import { base64EnOctets } from '../../base/base64';
 import { exporterCsv, lireEnregistrements } from '.';
 
 function trouverSoffice(): string | undefined {

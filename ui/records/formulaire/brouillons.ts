@@ -1,7 +1,7 @@
 // Drafts of unfinished new records: one per module and mode, kept in the browser's local
 // storage of this device. Storage errors are ignored.
 import type { ValeursFiche } from '../catalogue/types';
-import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../../shell/stockage';
+import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../../base/stockage';
 import { lireTexteBrouillon } from './valeurs';
 
 export function cleBrouillon(moduleId: string, modeFormation: boolean): string {

@@ -1,7 +1,7 @@
 // The record form's rules: starting values, drafts, checks and their messages.
 import { describe, expect, it } from 'vitest';
 import { evaluerChampsCalcules, module1, module3, module4 } from '../catalogue';
-import { stockageEnPanne, stockageMemoire } from '../../shell/stockage-memoire.test-util';
+import { stockageEnPanne, stockageMemoire } from '../../base/stockage-memoire.test-util';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from './brouillons';
 import { avecValeur, formulaireEdition, formulaireNouveau } from './etat';
 import { verifierValeurs } from './validation';

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { evaluerChampsCalcules, module1, module2, module3 } from '../catalogue';
-import { NUMERO_SUPPORT_WHATSAPP, PREFIXE_WHATSAPP } from '../../shell/produit';
+import { NUMERO_SUPPORT_WHATSAPP, PREFIXE_WHATSAPP } from '../../base/produit';
 import { envoyerResumeWhatsApp, MESSAGE_RESUME_OUVERT, texteResumeFiche } from '.';
 
 const NBSP = '\u00A0';

@@ -2,8 +2,8 @@
 // per filled field, amounts as money text.
 import type { DefinitionModule } from '../catalogue';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
-import { texteErreur } from '../../shell/hote';
-import { ouvrirWhatsApp } from '../../shell/whatsapp';
+import { texteErreur } from '../../base/hote';
+import { ouvrirWhatsApp } from '../../base/whatsapp';
 
 export const MESSAGE_RESUME_OUVERT = 'WhatsApp ouvert avec le récapitulatif de la fiche.';
 

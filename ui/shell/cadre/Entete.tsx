@@ -2,7 +2,7 @@
 // join screens; with its buttons in the full frame.
 import logoEditeur from '../medias/logo-quorix.svg';
 import { Icone } from '../icone';
-import { NOM_PRODUIT } from '../produit';
+import { NOM_PRODUIT } from '../../base/produit';
 import {
   basculerTiroirPrincipal,
   demanderRetour,

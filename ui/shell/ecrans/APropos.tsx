@@ -1,6 +1,6 @@
 // The about screen: the product, its version, its purpose and the publisher's card.
 import logoEditeur from '../medias/logo-quorix.svg';
-import { NOM_PRODUIT, VERSION_PRODUIT } from '../produit';
+import { NOM_PRODUIT, VERSION_PRODUIT } from '../../base/produit';
 import {
   EMETTEUR_NOM,
   EMETTEUR_PORTAIL,

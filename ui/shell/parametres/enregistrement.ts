@@ -2,7 +2,7 @@
 // in one transaction, the message shows, and collaborators receive it while sharing is on.
 import { attendre, executerTransaction } from '../../records/db';
 import { ajouterJournalDans } from '../../records/journal/journal';
-import { texteErreur } from '../hote';
+import { texteErreur } from '../../base/hote';
 import { compteCourant, messageParametres, structure } from '../etat';
 import { CLE_STRUCTURE, type StructureOrganisme } from '../structure';
 import { demanderCycle, partageActif } from '../../lan/cycle';

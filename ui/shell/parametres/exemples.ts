@@ -4,7 +4,7 @@ import { signalerDonneesModifiees } from '../../base/donnees';
 import { effacerExemples, genererExemples, texteExemplesCrees, texteExemplesSupprimes } from '../../records/exemples';
 import { compteCourant, messageParametres } from '../etat';
 import { exemplesEnCours } from '../exemples';
-import { texteErreur } from '../hote';
+import { texteErreur } from '../../base/hote';
 
 async function executer(operation: (auteur: string) => Promise<number>, texte: (n: number) => string, echec: string): Promise<void> {
   if (exemplesEnCours.value) return;

@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import { CATALOGUE, type DefinitionModule } from '../../../records/catalogue';
 import { ouvrirEcran, ouvrirModule } from '../../controleur';
 import { Icone } from '../../icone';
-import { NOM_PRODUIT } from '../../produit';
+import { NOM_PRODUIT } from '../../../base/produit';
 import { numeroAffiche } from '../../../documents/formation/emetteur';
 import { champsAide, documentAide, libelleOnglet } from './guide';
 import './aide.css';
