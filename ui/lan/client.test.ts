@@ -1,5 +1,5 @@
-import { describe, expect, it } from 'vitest';
-import { DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS, PERIODE_RAFRAICHISSEMENT_MS } from './client';
+import { describe, expect, it, vi } from 'vitest';
+import { DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS, PERIODE_RAFRAICHISSEMENT_MS, sansRevision } from './client';
 import { COMPTES, FauxServeur, attendreCalme, monterClient } from './faux-serveur.test-util';
 import type { EntreeFile } from './mutation';
 import { MESSAGE_ECRITURE_HORS_LIGNE, MESSAGE_SESSION_INACTIVE } from './textes';
@@ -188,6 +188,33 @@ describe('refresh', () => {
     expect(etat.tables.value.clients![0]).toBe(tables.clients![0]);
     expect(etat.tables.value.clients![1]).toMatchObject({ nom: 'B2' });
     expect(etat.tables.value.campagnes).toBe(tables.campagnes);
+  });
+
+  it('does not parse an answer that differs only by its revision (bumped at every publish)', async () => {
+    const serveur = new FauxServeur();
+    serveur.tables.clients = [fiche('a')];
+    const { client, etat } = await connecte([], serveur);
+    await client.rafraichirDonnees();
+    const analyse = vi.spyOn(JSON, 'parse');
+    try {
+      serveur.revision += 9;
+      await client.rafraichirDonnees();
+      expect(analyse).not.toHaveBeenCalled();
+      serveur.tables.clients = [fiche('a', { version_enregistrement: 2, op_uuid: 'op-a2', nom: 'A2' })];
+      await client.rafraichirDonnees();
+      expect(analyse).toHaveBeenCalled();
+      expect(etat.tables.value.clients![0]).toMatchObject({ nom: 'A2' });
+    } finally {
+      analyse.mockRestore();
+    }
+  });
+
+  it.each([
+    ['the revision at the head is left out', '{"ok":true,"revision":41,"structure":{}}', '"structure":{}}'],
+    ['another head is kept whole', '{"ok":false,"erreur":"x"}', '{"ok":false,"erreur":"x"}'],
+    ['a revision further in is kept', '{"ok":true,"structure":{"revision":3}}', '{"ok":true,"structure":{"revision":3}}'],
+  ])('sansRevision: %s', (_cas, texte, attendu) => {
+    expect(sansRevision(texte)).toBe(attendu);
   });
 
   it('drops tables other than the module tables', async () => {

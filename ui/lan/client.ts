@@ -119,6 +119,19 @@ function estCompte(v: unknown): v is Compte {
   return estObjet(v) && typeof v.id === 'string' && v.id !== '';
 }
 
+// The main device publishes every cycle and each publish bumps the revision, changes or not: the
+// number at the head of the answer is left out when answers are compared.
+const TETE_REVISION = /^\{"ok":true,"revision":\d+,/;
+
+/**
+ * A snapshot text from just after the revision at its head (the whole text if the head differs).
+ * A slice, not a copy: the answer can weigh megabytes.
+ */
+export function sansRevision(texte: string): string {
+  const tete = TETE_REVISION.exec(texte.slice(0, 48));
+  return tete ? texte.slice(tete[0].length) : texte;
+}
+
 export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
   const { etat, api, stockage, nomsTables } = d;
   const maintenant = d.maintenant ?? (() => new Date());
@@ -128,7 +141,8 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
   // Bumped at every local change of what the shown tables are built from (accepted writes,
   // queue changes, end of session): a snapshot asked for before it may not hold that change.
   let generation = 0;
-  // The last snapshot text laid out, and the generation then: an identical answer is not parsed.
+  // The last snapshot text laid out (without its revision), and the generation then: an answer
+  // that is the same but for the revision is not parsed.
   let dernier: { texte: string; generation: number } | null = null;
   let rafraichissement: Promise<void> | null = null;
   let rafraichirEncore = false;
@@ -216,7 +230,8 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
     const depart = generation;
     const brut = await api.lireSnapshotBrut(jeton);
     if (etat.jeton.peek() !== jeton) return;
-    if (brut.etat === 'texte' && brut.statut === 200 && dernier && brut.texte === dernier.texte && dernier.generation === generation) {
+    const texteComparable = brut.etat === 'texte' ? sansRevision(brut.texte) : '';
+    if (brut.etat === 'texte' && brut.statut === 200 && dernier && texteComparable === dernier.texte && dernier.generation === generation) {
       etat.connexion.value = true;
       return;
     }
@@ -236,7 +251,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
       return;
     }
     adopterSnapshot(a);
-    if (brut.etat === 'texte') dernier = { texte: brut.texte, generation };
+    if (brut.etat === 'texte') dernier = { texte: texteComparable, generation };
   }
 
   /** One refresh at a time; a request during one runs once more after it. */
@@ -403,7 +418,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
           etat.messageRejoindre.value = '';
           adopterSnapshot(a);
         });
-        if (brut.etat === 'texte') dernier = { texte: brut.texte, generation };
+        if (brut.etat === 'texte') dernier = { texte: sansRevision(brut.texte), generation };
         return;
       }
       stockage.ecrireJeton('');

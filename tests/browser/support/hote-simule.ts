@@ -136,17 +136,23 @@ export async function creerHoteSimule(options: OptionsHoteSimule = {}): Promise<
   );
 
   async function executer(commande: string, args: Record<string, unknown>): Promise<unknown> {
+    if (commande === 'enregistrer_fichier_local') {
+      // A save is recorded once its file is written (or has failed), so a test that sees the
+      // call can read the file.
+      try {
+        const octets = decoderBase64(args.contenuBase64);
+        dernierDossier = nettoyerNom(args.dossierApp, 'QUORIX');
+        const dossier = join(documents, dernierDossier);
+        await mkdir(dossier, { recursive: true });
+        const chemin = join(dossier, nettoyerNom(args.nomFichier, 'document-quorix.pdf'));
+        await writeFile(chemin, octets);
+        return chemin;
+      } finally {
+        appels.push({ commande, args });
+      }
+    }
     appels.push({ commande, args });
     if (COMMANDES_LAN.has(commande)) return lan.envoyer(commande, args);
-    if (commande === 'enregistrer_fichier_local') {
-      const octets = decoderBase64(args.contenuBase64);
-      dernierDossier = nettoyerNom(args.dossierApp, 'QUORIX');
-      const dossier = join(documents, dernierDossier);
-      await mkdir(dossier, { recursive: true });
-      const chemin = join(dossier, nettoyerNom(args.nomFichier, 'document-quorix.pdf'));
-      await writeFile(chemin, octets);
-      return chemin;
-    }
     if (commande === 'ouvrir_url_externe') {
       const url = String(args.url ?? '');
       const permis = [LIENS.whatsappPrefix, ...LIENS.publisherPrefixes].some((p) => url.startsWith(p));
