@@ -8,6 +8,7 @@ import type { DefinitionChamp, DefinitionModule, SensTri, TypeChamp } from '../c
 import { estMontantAffichage, texteMontant } from '../champs/montants';
 import { alignementParDefaut, type AlignementH } from './alignement';
 import { BadgeExemple, BadgeStatut } from './cellules';
+import { gabaritTable } from './colonnes-table';
 import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
 import { useFenetreLignes } from './useFenetreLignes';
@@ -70,6 +71,12 @@ function contenuCellule(champ: DefinitionChamp | undefined, valeur: unknown, dev
   return texteValeur(valeur);
 }
 
+/** Dates and amounts never wrap: they stay on one line in a column sized for them. */
+function classeCellule(c: Colonne, alignement: string): string {
+  const uneLigne = c.champ?.type === 'date' || (c.champ !== undefined && estMontantAffichage(c.cle, c.champ.type));
+  return 'quorix-aligne-' + alignement + (uneLigne ? ' quorix-cellule-montant' : '');
+}
+
 interface ProprietesLigne {
   fiche: Fiche;
   /** Index in the visible list (the row's `aria-rowindex` is this + 2). */
@@ -116,9 +123,15 @@ class LigneComplete extends Component<ProprietesLigne> {
           <input type="checkbox" checked={selectionnee} aria-label={'Sélectionner ' + (premiere || id)} data-action="basculer" />
         </div>
         {colonnes.map((c, i) => (
-          <div role="cell" key={c.cle} class={'quorix-aligne-' + resoudre(id, c.cle, c.champ?.type ?? '')}>
-            {i === 0 && estExemple(fiche) && <BadgeExemple />}
-            {contenuCellule(c.champ, fiche[c.cle], devise)}
+          <div role="cell" key={c.cle} class={classeCellule(c, resoudre(id, c.cle, c.champ?.type ?? ''))}>
+            {i === 0 && estExemple(fiche) ? (
+              <span class="quorix-cellule-exemple">
+                <BadgeExemple />
+                {contenuCellule(c.champ, fiche[c.cle], devise)}
+              </span>
+            ) : (
+              contenuCellule(c.champ, fiche[c.cle], devise)
+            )}
           </div>
         ))}
         <div role="cell" class="quorix-cellule-actions">
@@ -159,6 +172,7 @@ function colonnesDe(module: DefinitionModule): Colonne[] {
 
 export function TableComplete(p: ProprietesTableComplete) {
   const colonnes = colonnesDe(p.module);
+  const gabarit = useMemo(() => gabaritTable(colonnes, p.peutEcrire), [colonnes, p.peutEcrire]);
   const resoudre = p.resoudreAlignement ?? alignementDefaut;
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
@@ -189,6 +203,7 @@ export function TableComplete(p: ProprietesTableComplete) {
       <div
         role="table"
         class={'quorix-table quorix-table-complete' + (p.peutEcrire ? '' : ' quorix-table-sans-edition')}
+        style={{ '--quorix-colonnes': gabarit.colonnes, '--quorix-table-largeur-min': gabarit.largeurMin }}
         data-testid={'liste-' + p.module.id}
         aria-label={p.module.nom}
         aria-rowcount={p.fiches.length + 1}
@@ -219,7 +234,9 @@ export function TableComplete(p: ProprietesTableComplete) {
                 </div>
               );
             })}
-            <div role="columnheader">Actions</div>
+            <div role="columnheader" class="quorix-cellule-actions">
+              Actions
+            </div>
           </div>
         </div>
         <div
