@@ -90,7 +90,9 @@ function colonne(page: Page, n: number, module = 'module1'): Promise<string[]> {
     .evaluateAll((tds) =>
       tds.map((td) => {
         const badge = td.querySelector('.quorix-badge-exemple');
-        const texte = [...td.childNodes].filter((c) => c !== badge).map((c) => c.textContent).join('');
+        const copie = td.cloneNode(true) as Element;
+        copie.querySelector('.quorix-badge-exemple')?.remove();
+        const texte = copie.textContent ?? '';
         return (badge ? badge.textContent + ' ' : '') + texte.replace(/[ \t\r\n]+/g, ' ').trim();
       }),
     );

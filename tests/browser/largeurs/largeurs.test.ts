@@ -1,15 +1,17 @@
-// Every module's forms and record sheet at phone, tablet and desktop widths, in the built
+// Every module's list, forms and record sheet at phone, tablet and desktop widths, in the built
 // interface: nothing wider than the window, every button whole and within reach, every date and
-// number input showing its whole value (a seven-figure amount included).
+// number input showing its whole value (a seven-figure amount included), list cells never broken
+// inside a word, and on phones the row menu in view and 44 px targets.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { moduleParId } from '../../../ui/records/catalogue';
 import { utiliserBanc } from '../support/banc';
-import { mesurerDebords } from './mesures';
+import { mesurerDebords, mesurerListe } from './mesures';
 import { ATTENTE, LARGEURS, MODULES, ouvrirApplication, ouvrirVue, type Session } from './parcours';
 
 const banc = utiliserBanc();
 
 const SANS_DEBORD = { page: 0, boutons: [], saisies: [] };
+const LISTE_SANS_DEFAUT = { motsCoupes: [], badges: [], references: [], menus: [], cibles: [] };
 
 /** The inputs of generated numbers ("DOS-2026-4821"), which must show whole too. */
 const numerosGeneres = (moduleId: string) =>
@@ -23,6 +25,25 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
   afterAll(async () => {
     await s?.contexte.close();
     expect(s?.erreurs ?? []).toEqual([]);
+  });
+
+  it.each(MODULES)('%s: the list fits, its rows reachable and no word broken', async (moduleId) => {
+    await ouvrirVue(s.page, moduleId, 'liste');
+    const telephone = largeur < 640;
+    // The samples hold the marked records: at least one badge is measured.
+    expect(await s.page.getByTestId('liste-' + moduleId).locator('.quorix-badge-exemple').count()).toBeGreaterThan(0);
+    expect(await mesurerDebords(s.page)).toEqual(SANS_DEBORD);
+    expect(await mesurerListe(s.page, moduleId, telephone)).toEqual(LISTE_SANS_DEFAUT);
+    if (telephone) {
+      await expect.poll(() => s.page.getByTestId('btn-actions-ligne-' + moduleId).first().isVisible()).toBe(true);
+    } else {
+      // The last row's "Modifier", whole and clickable where it is (the actions column stays in view).
+      const modifier = s.page.getByTestId('modifier-ligne-' + moduleId).last();
+      await modifier.click({ trial: true });
+      const r = (await modifier.boundingBox())!;
+      expect(await modifier.evaluate((b) => b.scrollWidth <= b.clientWidth)).toBe(true);
+      expect(r.x + r.width).toBeLessThanOrEqual(largeur);
+    }
   });
 
   it.each(MODULES)('%s: the new form, with seven-figure amounts, fits', async (moduleId) => {
@@ -56,9 +77,7 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
     await barre.locator('span').evaluate((e) => {
       e.textContent = 'Fichier enregistré : /home/agence/Documents/QUORIX_Reclamia_Pro/Exports/Caisse_et_resultat_2026-12-14_liste_complete_des_operations.csv';
     });
-    // The message bar and the page width only: the list under it does not fit every width yet
-    // (its row buttons at the table edge), which is the list layout's own unfinished work.
-    expect(await mesurerDebords(s.page, [], '[data-testid="message-info-module"]')).toEqual(SANS_DEBORD);
+    expect(await mesurerDebords(s.page)).toEqual(SANS_DEBORD);
     const fermer = (await barre.getByRole('button', { name: 'Fermer' }).boundingBox())!;
     expect(fermer.x + fermer.width).toBeLessThanOrEqual(largeur);
   });

@@ -31,22 +31,32 @@ export function mesurerDebords(page: Page, saisiesEnPlus: readonly string[] = []
 
     /** Why a button cannot be reached or read in full, or null. */
     function defaut(b: HTMLElement): string | null {
-      const r = b.getBoundingClientRect();
       if (b.scrollWidth > b.clientWidth + TOLERANCE) return 'texte coupé';
       let defilant = false;
       for (let a = b.parentElement; a && a !== document.body; a = a.parentElement) {
         const ox = getComputedStyle(a).overflowX;
         if (ox === 'visible') continue;
-        const ra = a.getBoundingClientRect();
         if (ox === 'auto' || ox === 'scroll') {
-          // Reachable by scrolling this box: inside its scrollable extent.
-          const gauche = r.left - ra.left + a.scrollLeft;
-          if (gauche < -TOLERANCE || gauche + r.width > a.scrollWidth + TOLERANCE) return 'hors de sa zone de défilement';
+          // Reachable by scrolling this box: scroll it as a user would until the button is in
+          // its visible area (a sticky column or a clipped overflow never gets there).
+          const avant = a.scrollLeft;
+          const r0 = b.getBoundingClientRect();
+          const ra0 = a.getBoundingClientRect();
+          const gauche = ra0.left + a.clientLeft;
+          const droite = gauche + a.clientWidth;
+          if (r0.left < gauche) a.scrollLeft -= gauche - r0.left;
+          else if (r0.right > droite) a.scrollLeft += r0.right - droite;
+          const r = b.getBoundingClientRect();
+          a.scrollLeft = avant;
+          if (r.left < gauche - TOLERANCE || r.right > droite + TOLERANCE) return 'hors de la zone visible de sa boîte défilante';
           defilant = true;
-        } else if (r.left < ra.left - TOLERANCE || r.right > ra.right + TOLERANCE) {
-          return 'coupé par son cadre';
+        } else {
+          const r = b.getBoundingClientRect();
+          const ra = a.getBoundingClientRect();
+          if (r.left < ra.left - TOLERANCE || r.right > ra.right + TOLERANCE) return 'coupé par son cadre';
         }
       }
+      const r = b.getBoundingClientRect();
       if (!defilant && (r.left < -TOLERANCE || r.right > racine.clientWidth + TOLERANCE)) return 'hors de la fenêtre';
       return null;
     }
@@ -64,4 +74,88 @@ export function mesurerDebords(page: Page, saisiesEnPlus: readonly string[] = []
     }
     return { page: racine.scrollWidth - racine.clientWidth, boutons, saisies };
   }, [saisiesEnPlus, portee] as const);
+}
+
+export interface DefautsListe {
+  /** Words (split at spaces and hyphens) of a cell or header drawn over two lines: "text". */
+  motsCoupes: string[];
+  /** Sample badges drawn outside the cell they mark. */
+  badges: string[];
+  /** Phone: references on more than one line, or cut without their full text in a title. */
+  references: string[];
+  /** Phone: row-menu buttons not wholly in view (window and the list's box, without scrolling). */
+  menus: string[];
+  /** Phone: targets under 44 × 44 px (check boxes through their label, sort headers, row menus). */
+  cibles: string[];
+}
+
+/** What the list shows, measured on its drawn rows and its header. */
+export function mesurerListe(page: Page, moduleId: string, telephone: boolean): Promise<DefautsListe> {
+  return page.evaluate(
+    ([id, tel]) => {
+      const liste = document.querySelector(`[data-testid="liste-${id}"]`)!;
+      const boite = liste.closest('.quorix-table-defilement') ?? liste;
+      const TOLERANCE = 0.5;
+      const cellules = [...liste.querySelectorAll<HTMLElement>('[role="cell"], [role="columnheader"], td, th')];
+
+      const motsCoupes: string[] = [];
+      for (const cellule of cellules) {
+        const parcours = document.createTreeWalker(cellule, NodeFilter.SHOW_TEXT);
+        for (let n = parcours.nextNode(); n; n = parcours.nextNode()) {
+          const texte = n.textContent ?? '';
+          for (const m of texte.matchAll(/[^\s\-]+/g)) {
+            const r = document.createRange();
+            r.setStart(n, m.index);
+            r.setEnd(n, m.index + m[0].length);
+            const lignes = new Set([...r.getClientRects()].filter((x) => x.width > 0).map((x) => Math.round(x.top)));
+            if (lignes.size > 1) motsCoupes.push(m[0]);
+          }
+        }
+      }
+
+      const badges: string[] = [];
+      for (const b of liste.querySelectorAll('.quorix-badge-exemple')) {
+        const cellule = b.closest('[role="cell"], td')!;
+        const rb = b.getBoundingClientRect();
+        const rc = cellule.getBoundingClientRect();
+        if (rb.left < rc.left - TOLERANCE || rb.right > rc.right + TOLERANCE || rb.top < rc.top - TOLERANCE || rb.bottom > rc.bottom + TOLERANCE) {
+          badges.push(cellule.textContent ?? '');
+        }
+      }
+
+      const references: string[] = [];
+      const menus: string[] = [];
+      const cibles: string[] = [];
+      if (tel) {
+        for (const ref of liste.querySelectorAll<HTMLElement>('tbody .quorix-reference')) {
+          const texte = [...ref.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE).map((c) => c.textContent).join('');
+          const r = document.createRange();
+          r.selectNodeContents(ref.lastChild!);
+          const lignes = new Set([...r.getClientRects()].map((x) => Math.round(x.top)));
+          if (lignes.size > 1) references.push(`${texte} (sur ${lignes.size} lignes)`);
+          const coupee = ref.scrollWidth > ref.clientWidth;
+          if (coupee && ref.closest('[title]')?.getAttribute('title') !== texte) references.push(`${texte} (coupée sans titre)`);
+        }
+        const rb = boite.getBoundingClientRect();
+        const largeur = document.documentElement.clientWidth;
+        for (const b of liste.querySelectorAll<HTMLElement>(`[data-testid="btn-actions-ligne-${id}"]`)) {
+          const r = b.getBoundingClientRect();
+          if (r.width === 0 || r.left < Math.max(0, rb.left) - TOLERANCE || r.right > Math.min(largeur, rb.right) + TOLERANCE) {
+            menus.push(b.getAttribute('aria-label') ?? '⋮');
+          }
+        }
+        const taille = (el: Element, nom: string) => {
+          const r = el.getBoundingClientRect();
+          if (r.width < 44 - TOLERANCE || r.height < 44 - TOLERANCE) cibles.push(`${nom} ${Math.round(r.width)}×${Math.round(r.height)}`);
+        };
+        for (const c of liste.querySelectorAll<HTMLInputElement>('input[type="checkbox"]')) {
+          taille(c.closest('label') ?? c, c.getAttribute('aria-label') ?? 'case');
+        }
+        for (const t of liste.querySelectorAll('thead button')) taille(t, t.textContent ?? '');
+        for (const b of liste.querySelectorAll(`[data-testid="btn-actions-ligne-${id}"]`)) taille(b, '⋮');
+      }
+      return { motsCoupes, badges, references, menus, cibles };
+    },
+    [moduleId, telephone] as const,
+  );
 }

@@ -8,7 +8,7 @@ import type { DefinitionChamp, DefinitionModule, SensTri, TypeChamp } from '../c
 import { estMontantAffichage, texteMontant } from '../champs/montants';
 import { alignementParDefaut, type AlignementH } from './alignement';
 import { BadgeExemple, BadgeStatut } from './cellules';
-import { gabaritTable } from './colonnes-table';
+import { estColonneFixe, gabaritTable } from './colonnes-table';
 import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
 import { useFenetreLignes } from './useFenetreLignes';
@@ -71,10 +71,12 @@ function contenuCellule(champ: DefinitionChamp | undefined, valeur: unknown, dev
   return texteValeur(valeur);
 }
 
-/** Dates and amounts never wrap: they stay on one line in a column sized for them. */
+/**
+ * Dates, amounts, numbers and statuses never wrap: they stay on one line in a column sized for
+ * them. Text wraps between words; a word longer than its column ends in "…" (full text in the title).
+ */
 function classeCellule(c: Colonne, alignement: string): string {
-  const uneLigne = c.champ?.type === 'date' || (c.champ !== undefined && estMontantAffichage(c.cle, c.champ.type));
-  return 'quorix-aligne-' + alignement + (uneLigne ? ' quorix-cellule-montant' : '');
+  return 'quorix-aligne-' + alignement + (estColonneFixe(c.champ, c.cle) ? ' quorix-cellule-montant' : ' quorix-cellule-texte');
 }
 
 interface ProprietesLigne {
@@ -123,11 +125,17 @@ class LigneComplete extends Component<ProprietesLigne> {
           <input type="checkbox" checked={selectionnee} aria-label={'Sélectionner ' + (premiere || id)} data-action="basculer" />
         </div>
         {colonnes.map((c, i) => (
-          <div role="cell" key={c.cle} class={classeCellule(c, resoudre(id, c.cle, c.champ?.type ?? ''))}>
+          <div
+            role="cell"
+            key={c.cle}
+            class={classeCellule(c, resoudre(id, c.cle, c.champ?.type ?? ''))}
+            title={estColonneFixe(c.champ, c.cle) ? undefined : texteValeur(fiche[c.cle]) || undefined}
+          >
             {i === 0 && estExemple(fiche) ? (
+              // The badge stays in the cell it marks: beside the value, or above it when narrow.
               <span class="quorix-cellule-exemple">
                 <BadgeExemple />
-                {contenuCellule(c.champ, fiche[c.cle], devise)}
+                <span>{contenuCellule(c.champ, fiche[c.cle], devise)}</span>
               </span>
             ) : (
               contenuCellule(c.champ, fiche[c.cle], devise)
@@ -172,7 +180,7 @@ function colonnesDe(module: DefinitionModule): Colonne[] {
 
 export function TableComplete(p: ProprietesTableComplete) {
   const colonnes = colonnesDe(p.module);
-  const gabarit = useMemo(() => gabaritTable(colonnes, p.peutEcrire), [colonnes, p.peutEcrire]);
+  const gabarit = useMemo(() => gabaritTable(colonnes, p.peutEcrire, p.devise), [colonnes, p.peutEcrire, p.devise]);
   const resoudre = p.resoudreAlignement ?? alignementDefaut;
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),

@@ -8,6 +8,8 @@ import { nomAffichageFiche } from '../champs/fiche';
 import { colonnesTelephone, totauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
 import { texteMontant } from '../champs/montants';
 import { BadgeExemple, BadgeStatut } from './cellules';
+import { champParCle } from '../catalogue';
+import { largeurColonneTelephone } from './colonnes-table';
 import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
 import { useFenetreLignes } from './useFenetreLignes';
@@ -42,6 +44,13 @@ function contenu(colonne: ColonneTelephone, valeur: unknown, devise?: string) {
     return valeur === undefined || valeur === null || valeur === '' ? '' : texteMontant(valeur, devise);
   }
   return texteValeur(valeur);
+}
+
+/** Dates and numbers on one line; an amount's figures together; text cut with "…" past a long word. */
+function classeCellule(c: ColonneTelephone): string | undefined {
+  if (c.estMontant) return 'quorix-cellule-montant-telephone';
+  if (c.type === 'date' || c.type === 'entier') return 'quorix-cellule-montant';
+  return c.type === 'statut' ? undefined : 'quorix-cellule-texte';
 }
 
 /** Estimated height of a row before any is measured. */
@@ -83,24 +92,37 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
     return (
       <tr data-id={id} aria-rowindex={rang + 2} class={selectionnee ? 'quorix-ligne-selectionnee' : undefined}>
         <td class="quorix-cellule-selection">
-          <input
-            type="checkbox"
-            checked={selectionnee}
-            aria-label={'Sélectionner ' + (texteValeur(f[colonnes[0]?.cle ?? '']) || id)}
-            onChange={() => actions.basculer(id)}
-          />
+          {/* The label is the 44 px target around the small box. */}
+          <label class="quorix-zone-case">
+            <input
+              type="checkbox"
+              checked={selectionnee}
+              aria-label={'Sélectionner ' + (texteValeur(f[colonnes[0]?.cle ?? '']) || id)}
+              onChange={() => actions.basculer(id)}
+            />
+          </label>
         </td>
-        {colonnes.map((c, i) => (
-          <td
-            key={c.cle}
-            class={c.estMontant ? 'quorix-cellule-montant' : undefined}
-            style={{ textAlign: c.alignement }}
-            onClick={() => actions.ouvrir(f)}
-          >
-            {i === 0 && estExemple(f) && <BadgeExemple court />}
-            {contenu(c, f[c.cle], devise)}
-          </td>
-        ))}
+        {colonnes.map((c, i) =>
+          i === 0 ? (
+            // The reference stays on one line; cut with "…", it is whole in the title.
+            <td key={c.cle} class="quorix-cellule-reference" style={{ textAlign: c.alignement }} onClick={() => actions.ouvrir(f)}>
+              <span class="quorix-reference" title={texteValeur(f[c.cle]) || undefined}>
+                {estExemple(f) && <BadgeExemple court />}
+                {contenu(c, f[c.cle], devise)}
+              </span>
+            </td>
+          ) : (
+            <td
+              key={c.cle}
+              class={classeCellule(c)}
+              style={{ textAlign: c.alignement }}
+              title={classeCellule(c) === 'quorix-cellule-texte' ? texteValeur(f[c.cle]) || undefined : undefined}
+              onClick={() => actions.ouvrir(f)}
+            >
+              {contenu(c, f[c.cle], devise)}
+            </td>
+          ),
+        )}
         <td class="quorix-cellule-menu">
           <button
             type="button"
@@ -138,6 +160,11 @@ export function TableTelephone(p: ProprietesTableTelephone) {
     [],
   );
   const nombreColonnes = colonnes.length + 2;
+  // Sized columns get their width; text columns share the rest of the box.
+  const largeurs = useMemo(
+    () => colonnes.map((c, i) => largeurColonneTelephone(champParCle(p.module, c.cle), c.titre, c.estMontant, i === 0)),
+    [colonnes, p.module],
+  );
   return (
     <div class="quorix-table-defilement">
       <table
@@ -146,10 +173,19 @@ export function TableTelephone(p: ProprietesTableTelephone) {
         aria-label={p.module.nom}
         aria-rowcount={p.fiches.length + 1 + (totaux ? 1 : 0)}
       >
+        <colgroup>
+          <col class="quorix-colonne-case" />
+          {colonnes.map((c, i) => (
+            <col key={c.cle} style={largeurs[i] ? { width: largeurs[i] } : undefined} />
+          ))}
+          <col class="quorix-colonne-case" />
+        </colgroup>
         <thead>
           <tr aria-rowindex={1}>
             <th class="quorix-cellule-selection">
-              <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
+              <label class="quorix-zone-case">
+                <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
+              </label>
             </th>
             {colonnes.map((c) => {
               const actif = p.colonneTri === c.cle;
@@ -205,7 +241,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
             <tr data-testid={'ligne-totaux-' + p.module.id} class="quorix-ligne-totaux" aria-rowindex={p.fiches.length + 2}>
               <td />
               {colonnes.map((c, i) => (
-                <td key={c.cle} class={c.estMontant ? 'quorix-cellule-montant' : undefined} style={{ textAlign: c.alignement }}>
+                <td key={c.cle} class={c.estMontant ? 'quorix-cellule-montant-telephone' : undefined} style={{ textAlign: c.alignement }}>
                   {i === 0 ? `Total (${p.fiches.length})` : c.estMontant ? texteMontant(totaux[c.cle], p.devise) : ''}
                 </td>
               ))}
