@@ -41,7 +41,8 @@ export function CalendrierDate(p: ProprietesCalendrier) {
           data-testid={'cal-decennie-moins-' + p.id}
           class="quorix-cal-decennie"
           title="Reculer de 10 ans"
-          aria-label="Reculer de 10 ans"
+          // The spoken name starts with the visible text (speech users say what they see).
+          aria-label="-10a : reculer de 10 ans"
           onClick={() => p.onDecennie(-1)}
         >
           -10a
@@ -80,7 +81,7 @@ export function CalendrierDate(p: ProprietesCalendrier) {
           data-testid={'cal-decennie-plus-' + p.id}
           class="quorix-cal-decennie"
           title="Avancer de 10 ans"
-          aria-label="Avancer de 10 ans"
+          aria-label="+10a : avancer de 10 ans"
           onClick={() => p.onDecennie(1)}
         >
           +10a
