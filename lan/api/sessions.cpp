@@ -2,6 +2,10 @@
 #include "common.hpp"
 #include "text.hpp"
 
+#include <cstdio>
+#include <functional>
+#include <string_view>
+
 namespace quorix::lan::api {
 
 SessionCheck check_session(CollabState& state, std::string_view token, std::int64_t now_ms) {
@@ -36,20 +40,35 @@ SessionCheck check_session(CollabState& state, std::string_view token, std::int6
   return {true, {}, *account};
 }
 
+namespace {
+
+std::string snapshot_etag(std::size_t tables, std::size_t content) {
+  char text[48];
+  std::snprintf(text, sizeof text, "\"%zx-%zx\"", tables, content);
+  return text;
+}
+
+}  // namespace
+
 ApiOutcome snapshot(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
   auto checked = check_session(state, input.request.bearer_token, now_ms);
   if (!checked.ok) return refuse(401, checked.error);
 
   // The tables are the bulk of the answer: their text is cached and shared, not rebuilt per request.
-  json::object head{{"ok", true},
-                    {"revision", state.revision},
-                    {"structure", state.structure},
-                    {"compte", account_view(checked.account)},
-                    {"tombstones", state.tombstones}};
-  std::string prefix = json::serialize(head);
-  prefix.pop_back();  // reopen the object to append "tables"
+  // The ETag covers everything but the revision, which every publish bumps even when nothing
+  // changed: a phone that already holds this content gets a bodiless 304 instead of megabytes.
+  const json::object content{{"structure", state.structure},
+                             {"compte", account_view(checked.account)},
+                             {"tombstones", state.tombstones}};
+  std::string content_text = json::serialize(content);
+  const std::string etag = snapshot_etag(state.tables_fingerprint(), std::hash<std::string_view>{}(content_text));
+  if (input.request.if_none_match == etag) return {http::Response{304, std::string(http::kJsonType), {}, etag}, false};
+
+  std::string prefix = "{\"ok\":true,\"revision\":" + std::to_string(state.revision) + ",";
+  content_text.pop_back();  // reopen the object to append "tables"
+  prefix.append(content_text, 1, std::string::npos);
   prefix += ",\"tables\":";
-  http::Response response{200, std::string(http::kJsonType), {}};
+  http::Response response{200, std::string(http::kJsonType), {}, etag};
   response.body.append(std::move(prefix));
   response.body.append_shared(state.tables_text());
   response.body.append("}");

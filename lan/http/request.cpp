@@ -130,6 +130,8 @@ std::optional<Request> parse_head(std::string_view head) {
     } else if (name == "host") {
       if (req.host) req.host_repeated = true;
       req.host = std::string(value);
+    } else if (name == "if-none-match") {
+      req.if_none_match = std::string(value);
     } else if (name == "content-length") {
       req.content_length = parse_content_length(value, &req.content_length_cut);
     }

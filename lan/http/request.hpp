@@ -19,6 +19,7 @@ struct Request {
   std::string body;          // at most content_length bytes
   std::optional<std::string> host;  // the `host` value, trimmed; nullopt when absent
   bool host_repeated = false;       // more than one `host` header
+  std::string if_none_match;  // the `if-none-match` value, trimmed; empty when absent
   std::string peer;          // the peer's IPv4 address as text, set by the server (empty without a socket)
 };
 

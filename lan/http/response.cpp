@@ -33,6 +33,7 @@ std::string_view reason_phrase(int status) {
   switch (status) {
     case 200: return "OK";
     case 204: return "No Content";
+    case 304: return "Not Modified";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -54,6 +55,10 @@ std::string response_head(const Response& response) {
   head += response.content_type;
   head += "\r\nContent-Length: ";
   head += std::to_string(response.body.size());
+  if (!response.etag.empty()) {
+    head += "\r\nETag: ";
+    head += response.etag;
+  }
   head += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   return head;
 }

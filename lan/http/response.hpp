@@ -32,6 +32,7 @@ struct Response {
   int status = 200;
   std::string content_type;
   Body body;
+  std::string etag;  // sent as `ETag` when not empty
 };
 
 inline constexpr std::string_view kJsonType = "application/json; charset=utf-8";
@@ -40,7 +41,7 @@ inline constexpr std::string_view kPlainType = "text/plain";
 /// "OK", "No Content", … and "Internal Server Error" for every status outside the table.
 std::string_view reason_phrase(int status);
 
-/// Status line and the four headers, ending with the blank line.
+/// Status line and the four headers (five with an ETag), ending with the blank line.
 std::string response_head(const Response& response);
 
 Response text_response(int status, std::string body);

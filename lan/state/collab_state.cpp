@@ -1,6 +1,8 @@
 #include "collab_state.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "json_fields.hpp"
 
@@ -69,9 +71,15 @@ std::shared_ptr<const std::string> CollabState::tables_text() const {
     char chunk[65536];
     while (!writer.done()) text.append(writer.read(chunk, sizeof chunk));
     tables_text_size_ = text.size();
+    tables_fingerprint_ = std::hash<std::string_view>{}(text);
     tables_text_ = std::make_shared<const std::string>(std::move(text));
   }
   return tables_text_;
+}
+
+std::size_t CollabState::tables_fingerprint() const {
+  tables_text();
+  return tables_fingerprint_;
 }
 
 bool CollabState::has_applied(std::string_view op_uuid) const {

@@ -53,6 +53,8 @@ class CollabState {
   json::object replace_tables(json::object tables);
   /// The serialised tables, computed once per change and shared by every snapshot answer.
   std::shared_ptr<const std::string> tables_text() const;
+  /// A hash of `tables_text()`, computed with it: equal tables give equal fingerprints.
+  std::size_t tables_fingerprint() const;
 
   bool has_applied(std::string_view op_uuid) const;
 
@@ -60,6 +62,7 @@ class CollabState {
   json::object tables_;
   mutable std::shared_ptr<const std::string> tables_text_;
   mutable std::size_t tables_text_size_ = 0;  // size of the last text, to size the next one
+  mutable std::size_t tables_fingerprint_ = 0;
 };
 
 /// Not revoked, not past `expire_le_ms`, and used within the last five minutes.

@@ -31,9 +31,13 @@ export interface ReponseMutation extends Reponse {
   record?: unknown;
 }
 
-/** A snapshot answer with its raw text, so an unchanged answer can be recognised without parsing. */
+/**
+ * A snapshot answer with its raw text and its tag, so an unchanged answer can be recognised
+ * without parsing; `inchange` when the server confirmed the tag sent (a bodiless 304).
+ */
 export type SnapshotBrut =
-  | { etat: 'texte'; statut: number; texte: string }
+  | { etat: 'texte'; statut: number; texte: string; etiquette: string }
+  | { etat: 'inchange' }
   | { etat: 'reseau' };
 
 export interface ParametresConnexion {
@@ -96,7 +100,8 @@ export interface ApiWifi {
   lireSelCollaborateur(identifiant: string): Promise<Reponse>;
   /** Does not store the token: the caller owns the session storage. */
   connecterCollaborateur(p: ParametresConnexion): Promise<Reponse>;
-  lireSnapshotBrut(jeton: string): Promise<SnapshotBrut>;
+  /** With `etiquette` (the tag of the answer held), the server may answer `inchange`. */
+  lireSnapshotBrut(jeton: string, etiquette?: string): Promise<SnapshotBrut>;
   lireSnapshot(jeton: string): Promise<ReponseSnapshot>;
   envoyerMutation(jeton: string, mutation: Mutation, force?: boolean): Promise<ReponseMutation>;
   /** Tells the LAN server; every failure is ignored. */
@@ -105,7 +110,8 @@ export interface ApiWifi {
 
 /** A snapshot answer read from its status and text (the rules of `lireSnapshot`). */
 export function interpreterSnapshot(brut: SnapshotBrut): ReponseSnapshot {
-  if (brut.etat === 'reseau') return { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
+  // `inchange` only answers a tag, which the callers laying an answer out never send.
+  if (brut.etat !== 'texte') return { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
   const corps = lireJson(brut.texte);
   if (brut.statut === 401 || brut.statut === 403) {
     return { ok: false, revoque: true, erreur: texte(corps?.erreur) || ERREUR_SNAPSHOT_REVOQUE };
@@ -160,10 +166,13 @@ export function creerApiWifi(f: typeof fetch = (...a) => globalThis.fetch(...a),
       return json(r);
     },
 
-    async lireSnapshotBrut(jeton) {
+    async lireSnapshotBrut(jeton, etiquette) {
       try {
-        const r = await f('/api/wifi/snapshot', { headers: { ...entete(jeton), Accept: 'application/json' }, cache: 'no-store' });
-        return { etat: 'texte', statut: r.status, texte: await lireTexteParMorceaux(r) };
+        const entetes: Record<string, string> = { ...entete(jeton), Accept: 'application/json' };
+        if (etiquette) entetes['If-None-Match'] = etiquette;
+        const r = await f('/api/wifi/snapshot', { headers: entetes, cache: 'no-store' });
+        if (r.status === 304 && etiquette) return { etat: 'inchange' };
+        return { etat: 'texte', statut: r.status, texte: await lireTexteParMorceaux(r), etiquette: r.headers.get('ETag') ?? '' };
       } catch {
         return { etat: 'reseau' };
       }

@@ -209,6 +209,27 @@ describe('refresh', () => {
     }
   });
 
+  it('sends the tag it holds and keeps everything on "unchanged"; a local change drops the tag', async () => {
+    const serveur = new FauxServeur();
+    serveur.etiquettes = true;
+    serveur.tables.clients = [fiche('a')];
+    const { client, etat } = await connecte([], serveur);
+    await client.rafraichirDonnees();
+    const tables = etat.tables.value;
+    serveur.revision += 3;
+    await client.rafraichirDonnees();
+    expect(serveur.inchanges).toBe(1);
+    expect(etat.tables.value).toBe(tables);
+    expect(etat.connexion.value).toBe(true);
+
+    // A write accepted here changes what the shown tables are built from: the next refresh sends
+    // no tag and lays the whole answer out.
+    await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'b', nom: 'B' }, base_version: 0 });
+    await client.rafraichirDonnees();
+    expect(serveur.etiquettesRecues.at(-1)).toBeUndefined();
+    expect(etat.tables.value.clients!.map((r) => (r as { id: string }).id).sort()).toEqual(['a', 'b']);
+  });
+
   it.each([
     ['the revision at the head is left out', '{"ok":true,"revision":41,"structure":{}}', '"structure":{}}'],
     ['another head is kept whole', '{"ok":false,"erreur":"x"}', '{"ok":false,"erreur":"x"}'],

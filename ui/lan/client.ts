@@ -141,9 +141,10 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
   // Bumped at every local change of what the shown tables are built from (accepted writes,
   // queue changes, end of session): a snapshot asked for before it may not hold that change.
   let generation = 0;
-  // The last snapshot text laid out (without its revision), and the generation then: an answer
-  // that is the same but for the revision is not parsed.
-  let dernier: { texte: string; generation: number } | null = null;
+  // The last snapshot laid out: its text (without its revision), its tag, and the generation
+  // then. While the generation holds, the tag is sent and the server may answer "unchanged"; an
+  // answer that is the same but for the revision is not parsed either.
+  let dernier: { texte: string; etiquette: string; generation: number } | null = null;
   let rafraichissement: Promise<void> | null = null;
   let rafraichirEncore = false;
   let envoisEnCours = 0;
@@ -228,8 +229,14 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
     const jeton = etat.jeton.peek();
     if (!jeton) return;
     const depart = generation;
-    const brut = await api.lireSnapshotBrut(jeton);
+    const etiquette = dernier && dernier.generation === generation ? dernier.etiquette : '';
+    const brut = await api.lireSnapshotBrut(jeton, etiquette || undefined);
     if (etat.jeton.peek() !== jeton) return;
+    if (brut.etat === 'inchange') {
+      // Nothing new on the server; a change made here meanwhile asked for its own refresh.
+      etat.connexion.value = true;
+      return;
+    }
     const texteComparable = brut.etat === 'texte' ? sansRevision(brut.texte) : '';
     if (brut.etat === 'texte' && brut.statut === 200 && dernier && texteComparable === dernier.texte && dernier.generation === generation) {
       etat.connexion.value = true;
@@ -251,7 +258,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
       return;
     }
     adopterSnapshot(a);
-    if (brut.etat === 'texte') dernier = { texte: texteComparable, generation };
+    if (brut.etat === 'texte') dernier = { texte: texteComparable, etiquette: brut.etiquette, generation };
   }
 
   /** One refresh at a time; a request during one runs once more after it. */
@@ -418,7 +425,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
           etat.messageRejoindre.value = '';
           adopterSnapshot(a);
         });
-        if (brut.etat === 'texte') dernier = { texte: sansRevision(brut.texte), generation };
+        if (brut.etat === 'texte') dernier = { texte: sansRevision(brut.texte), etiquette: brut.etiquette, generation };
         return;
       }
       stockage.ecrireJeton('');

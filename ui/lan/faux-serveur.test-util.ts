@@ -43,6 +43,11 @@ export class FauxServeur {
   /** Holds snapshot answers until released (to interleave a refresh with other work). */
   retenirSnapshot: Promise<void> | null = null;
   revision = 1;
+  /** Tags its answers and answers "unchanged" to a matching tag (off: an older server). */
+  etiquettes = false;
+  inchanges = 0;
+  /** The tag each snapshot request carried. */
+  etiquettesRecues: Array<string | undefined> = [];
 
   api(): ApiWifi {
     const moi = this;
@@ -57,17 +62,22 @@ export class FauxServeur {
       rejoindreEquipe: async () => ({}),
       lireSelCollaborateur: async () => ({}),
       connecterCollaborateur: async () => ({}),
-      async lireSnapshotBrut(): Promise<SnapshotBrut> {
+      async lireSnapshotBrut(_jeton, etiquette): Promise<SnapshotBrut> {
         moi.lectures++;
-        const etat = { enLigne: moi.enLigne, revoque: moi.revoque, texte: moi.texteSnapshot() };
+        moi.etiquettesRecues.push(etiquette);
+        const etat = { enLigne: moi.enLigne, revoque: moi.revoque, texte: moi.texteSnapshot(), etiquette: moi.etiquette() };
         if (moi.retenirSnapshot) await moi.retenirSnapshot;
         if (!etat.enLigne) return { etat: 'reseau' };
-        if (etat.revoque) return { etat: 'texte', statut: 401, texte: JSON.stringify({ ok: false, erreur: 'Session révoquée par le Propriétaire.' }) };
-        return { etat: 'texte', statut: 200, texte: etat.texte };
+        if (etat.revoque) return { etat: 'texte', statut: 401, texte: JSON.stringify({ ok: false, erreur: 'Session révoquée par le Propriétaire.' }), etiquette: '' };
+        if (moi.etiquettes && etiquette === etat.etiquette) {
+          moi.inchanges++;
+          return { etat: 'inchange' };
+        }
+        return { etat: 'texte', statut: 200, texte: etat.texte, etiquette: moi.etiquettes ? etat.etiquette : '' };
       },
       async lireSnapshot(jeton) {
         const b = await this.lireSnapshotBrut(jeton);
-        return b.etat === 'reseau' ? { ok: false, erreur: 'Réseau Wi-Fi temporairement inaccessible.' } : JSON.parse(b.texte);
+        return b.etat !== 'texte' ? { ok: false, erreur: 'Réseau Wi-Fi temporairement inaccessible.' } : JSON.parse(b.texte);
       },
       async envoyerMutation(_jeton, mutation, force = false) {
         moi.pendantEnvoi?.(mutation);
@@ -88,6 +98,11 @@ export class FauxServeur {
       },
       deconnecter: async () => undefined,
     };
+  }
+
+  /** The tag of the content (everything but the revision), as the LAN server computes one. */
+  etiquette(): string {
+    return JSON.stringify([this.compte, this.tables]);
   }
 
   texteSnapshot(): string {

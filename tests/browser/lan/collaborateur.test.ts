@@ -220,6 +220,30 @@ describe('collaborator phone against the LAN server', () => {
     expect(await page.evaluate(() => sessionStorage.getItem('quorix-wifi-secondary-token'))).toBeNull();
   });
 
+  it('idle refreshes come back "not modified" across republishes of the same data; a change comes whole', async () => {
+    const lan = await demarrerLan();
+    const page = await telephone('/');
+    const statuts: number[] = [];
+    page.on('response', (r) => {
+      if (new URL(r.url()).pathname === '/api/wifi/snapshot') statuts.push(r.status());
+    });
+    await page.getByTestId('ecran-rejoindre-equipe').waitFor(POLL);
+    await connexionDirecte(page, 'JEAN ', 'jean-pass', '333333');
+    await ouvrirModule1(page);
+    await expect.poll(() => lignes(page).count(), POLL).toBe(2);
+
+    // The main device publishes the same data again (its revision grows): still "not modified".
+    await lan.publier(snapshot());
+    const avant = statuts.length;
+    await expect.poll(() => statuts.slice(avant).filter((s) => s === 304).length, POLL).toBeGreaterThanOrEqual(2);
+    expect(statuts.slice(avant).every((s) => s === 304)).toBe(true);
+    expect(await statut(page).textContent()).toBe('Connecté au Wi-Fi équipe · Jean Okemba (Opérateur)');
+
+    await lan.publier(snapshot({ campagnes: [campagne('f-1', 'Boulangerie du Port'), campagne('f-2', 'Garage Central'), campagne('f-3', 'Pressing Lumière')] }));
+    await expect.poll(() => lignes(page).count(), POLL).toBe(3);
+    expect(statuts.at(-1)).toBe(200);
+  }, 120_000);
+
   it('a direct sign-in of an account never personalised stops once and shows the first-access block', async () => {
     await demarrerLan();
     const page = await telephone('/');

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
 #include <set>
 
 #include "handlers.hpp"
@@ -387,6 +388,47 @@ TEST_F(Api, SnapshotAnswerCarriesTheWholeData) {
   // The check yields the account's current role and identifier, not those of the session.
   account("c-elodie")->operator[]("role") = "lecteur";
   EXPECT_EQ(body_of(snapshot(request({}, token), state, kNow)).at("compte").at("role").as_string(), "lecteur");
+}
+
+TEST_F(Api, SnapshotAnswersNotModifiedWhileOnlyTheRevisionMoves) {
+  const auto token = sign_in("élodie", kPinAutre);
+  auto conditional = [&](const std::string& etag) {
+    auto r = request({}, token);
+    r.if_none_match = etag;
+    return snapshot(r, state, kNow);
+  };
+  const auto first = snapshot(request({}, token), state, kNow);
+  const auto etag = first.response.etag;
+  ASSERT_FALSE(etag.empty());
+
+  // The same content, republished (the revision grows, the tables are replaced by equal ones).
+  apply_snapshot(state, published_snapshot());
+  const auto same = conditional(etag);
+  EXPECT_EQ(same.response.status, 304);
+  EXPECT_EQ(same.response.body.size(), 0u);
+  EXPECT_EQ(same.response.etag, etag);
+  // Without the header, or with another value, the whole answer comes, with the new revision.
+  EXPECT_EQ(body_of(snapshot(request({}, token), state, kNow)).at("revision").as_int64(), 3);
+  EXPECT_EQ(conditional("\"autre\"").response.status, 200);
+
+  // Any change of what the answer carries gives a new tag: tables, tombstones, the account's view.
+  const std::function<void()> changes[] = {
+      [&] { apply_snapshot(state, json::parse(R"({"tables":{"module1":[{"id":"neuf"}]}})")); },
+      [&] { state.tombstones.push_back(json::object{{"table", "module2"}, {"id", "x"}}); },
+      [&] { account("c-elodie")->operator[]("role") = "lecteur"; },
+  };
+  auto current = etag;
+  for (const auto& change : changes) {
+    change();
+    const auto o = conditional(current);
+    ASSERT_EQ(o.response.status, 200);
+    EXPECT_NE(o.response.etag, current);
+    current = o.response.etag;
+  }
+
+  // The session is checked first: a revoked session gets its refusal, not a 304.
+  state.sessions[0].as_object()["revoquee"] = true;
+  EXPECT_EQ(conditional(current).response.status, 401);
 }
 
 TEST_F(Api, MutationRefusalsByRoleAndShape) {

@@ -245,6 +245,11 @@ TEST(RequestParsing, BearerRules) {
   EXPECT_EQ(req->bearer_token, "abc");
 }
 
+TEST(RequestParsing, KeepsTheConditionalHeaderTrimmed) {
+  EXPECT_EQ(parse_head("GET /api/wifi/snapshot HTTP/1.1\r\nif-none-match:  \"a-b\" \r\n\r\n")->if_none_match, "\"a-b\"");
+  EXPECT_EQ(parse_head("GET /api/wifi/snapshot HTTP/1.1\r\n\r\n")->if_none_match, "");
+}
+
 TEST(RequestParsing, FindsTheBlankLineAcrossChunkBoundaries) {
   const std::string buffer = "GET / HTTP/1.1\r\nA: b\r\n\r\nBODY";
   const auto expected = buffer.find("BODY");

@@ -39,11 +39,16 @@ TEST(ResponseWriter, WritesExactlyTheStatusLineAndFourHeaders) {
             "HTTP/1.1 409 Conflict\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
                 std::to_string(j.body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(j.body.size(), std::string(R"({"ok":false,"erreur":"Conflit é"})").size());  // bytes, not characters
+
+  const Response not_modified{304, std::string(kJsonType), {}, "\"a1-b2\""};
+  EXPECT_EQ(response_head(not_modified),
+            "HTTP/1.1 304 Not Modified\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: 0\r\n"
+            "ETag: \"a1-b2\"\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
 }
 
 TEST(ResponseWriter, ReasonPhrases) {
   const std::pair<int, const char*> cases[] = {
-      {200, "OK"},          {204, "No Content"},         {400, "Bad Request"}, {401, "Unauthorized"},
+      {200, "OK"},          {204, "No Content"},         {304, "Not Modified"},         {400, "Bad Request"}, {401, "Unauthorized"},
       {403, "Forbidden"},   {404, "Not Found"},          {405, "Method Not Allowed"},
       {409, "Conflict"},    {500, "Internal Server Error"}, {302, "Internal Server Error"},
       {418, "Internal Server Error"},
