@@ -43,6 +43,20 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
       const r = (await modifier.boundingBox())!;
       expect(await modifier.evaluate((b) => b.scrollWidth <= b.clientWidth)).toBe(true);
       expect(r.x + r.width).toBeLessThanOrEqual(largeur);
+      // The edge cue follows the hidden columns: on the right until scrolled to the end, then on the left.
+      const boite = s.page.locator('.quorix-table-defilement');
+      const reperes = () =>
+        boite.evaluate((b) => ({
+          deborde: b.scrollWidth > b.clientWidth + 1,
+          gauche: b.hasAttribute('data-masque-gauche'),
+          droite: b.hasAttribute('data-masque-droite'),
+        }));
+      const avant = await reperes();
+      expect(avant).toEqual({ deborde: avant.deborde, gauche: false, droite: avant.deborde });
+      if (avant.deborde) {
+        await boite.evaluate((b) => b.scrollTo({ left: b.scrollWidth, behavior: 'instant' }));
+        await expect.poll(reperes).toEqual({ deborde: true, gauche: true, droite: false });
+      }
     }
   });
 

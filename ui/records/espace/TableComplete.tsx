@@ -2,7 +2,7 @@
 // whole visible list is the table (no paging): only rows near the viewport are drawn, and rows
 // redraw only when their record, tick or place changes.
 import { Component } from 'preact';
-import { useMemo } from 'preact/hooks';
+import { useMemo, useRef } from 'preact/hooks';
 import { champParCle } from '../catalogue';
 import type { DefinitionChamp, DefinitionModule, SensTri, TypeChamp } from '../catalogue/types';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
@@ -11,6 +11,7 @@ import { BadgeExemple, BadgeStatut } from './cellules';
 import { estColonneFixe, gabaritTable } from './colonnes-table';
 import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
+import { useDebordLateral } from './useDebordLateral';
 import { useFenetreLignes } from './useFenetreLignes';
 
 /** Row id of the header in alignment lookups. */
@@ -188,6 +189,8 @@ export function TableComplete(p: ProprietesTableComplete) {
   );
   const cles = useMemo(() => clesLignes(p.fiches.map((f) => texteValeur(f.id))), [p.fiches]);
   const fenetre = useFenetreLignes<HTMLDivElement>({ cles, moduleId: p.module.id, sorte: 'complete', estimee: HAUTEUR_ESTIMEE });
+  const boite = useRef<HTMLDivElement>(null);
+  useDebordLateral(boite);
 
   /** One listener for every row control, found by its data-action and its row's place. */
   function agir(cible: EventTarget | null, evenement: 'click' | 'change') {
@@ -207,7 +210,7 @@ export function TableComplete(p: ProprietesTableComplete) {
   }
 
   return (
-    <div class="quorix-table-defilement">
+    <div class="quorix-table-defilement" ref={boite}>
       <div
         role="table"
         class={'quorix-table quorix-table-complete' + (p.peutEcrire ? '' : ' quorix-table-sans-edition')}
