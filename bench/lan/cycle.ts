@@ -127,7 +127,8 @@ async function attendre<T>(f: () => Promise<T | undefined>, delaiMs = 120_000): 
 export default async function principal(): Promise<void> {
   const serveur = await servirDossier();
   const navigateur = await lancerChromium();
-  const hote = await creerHoteSimule();
+  // 50 changes are sent at once from loopback: above the server's per-address connection cap.
+  const hote = await creerHoteSimule({ argumentsLan: ['--connexions-par-pair', '128'] });
   try {
     const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
     await hote.installer(contexte);
