@@ -334,7 +334,8 @@ describe('rights', () => {
     await page.getByTestId('btn-fermer-vue-module').click();
     await page.getByTestId('btn-actions-ligne-module1').first().click();
     const menu = page.getByTestId('menu-actions-ligne-module1');
-    expect(await menu.getByRole('button').allInnerTexts()).toEqual([
+    // The document buttons come with the lazily loaded document views (already there in a session).
+    await expect.poll(() => menu.getByRole('button').allInnerTexts(), POLL).toEqual([
       'Retour',
       'Fermer',
       'Ouvrir la fiche détaillée',
@@ -411,7 +412,8 @@ describe('phone list', () => {
     await page.getByRole('button', { name: 'Actions pour YQZ-CMP-002' }).click();
     const menu = page.getByTestId('menu-actions-ligne-module1');
     expect(await menu.locator('h2').innerText()).toBe('YQZ-CMP-002');
-    expect(await menu.getByRole('button').allInnerTexts()).toEqual([
+    // The document buttons come with the lazily loaded document views (already there in a session).
+    await expect.poll(() => menu.getByRole('button').allInnerTexts(), POLL).toEqual([
       'Retour',
       'Fermer',
       'Ouvrir la fiche détaillée',
