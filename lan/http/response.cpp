@@ -64,11 +64,11 @@ std::string response_head(const Response& response) {
 }
 
 Response text_response(int status, std::string body) {
-  return Response{status, std::string(kPlainType), Body(std::move(body))};
+  return Response{status, std::string(kPlainType), Body(std::move(body)), {}};
 }
 
 Response json_response(int status, const boost::json::value& value) {
-  return Response{status, std::string(kJsonType), Body(boost::json::serialize(value))};
+  return Response{status, std::string(kJsonType), Body(boost::json::serialize(value)), {}};
 }
 
 }  // namespace quorix::lan::http

@@ -113,13 +113,13 @@ std::optional<StaticFiles::File> StaticFiles::find_file(std::string_view name) c
 
 Response StaticFiles::start_page() const {
   if (embedded_start_page_) {
-    Response r{200, std::string(kHtmlType), {}};
+    Response r{200, std::string(kHtmlType), {}, {}};
     r.body.append_shared(embedded_start_page_);
     return r;
   }
   auto file = find_file(kStartPageName);
   if (!file) return text_response(404, "index.html introuvable");
-  return Response{200, std::string(kHtmlType), Body(mark_start_page(host::to_valid_utf8(*file->bytes)))};
+  return Response{200, std::string(kHtmlType), Body(mark_start_page(host::to_valid_utf8(*file->bytes))), {}};
 }
 
 Response StaticFiles::serve(std::string_view path) const {
@@ -132,7 +132,7 @@ Response StaticFiles::serve(std::string_view path) const {
   if (name.find("..") != std::string_view::npos) return text_response(404, "Not Found");
   auto file = find_file(name);
   if (!file) return text_response(404, "Not Found");
-  Response r{200, std::string(file->content_type), {}};
+  Response r{200, std::string(file->content_type), {}, {}};
   r.body.append_shared(std::move(file->bytes));
   return r;
 }

@@ -89,7 +89,7 @@ struct WifiRuntime::Shared {
       }
       const auto decision = http::decide_route(request.method, request.path);
       switch (decision.kind) {
-        case http::RouteKind::Preflight: return {http::Response{204, std::string(http::kPlainType), {}}, {}};
+        case http::RouteKind::Preflight: return {http::Response{204, std::string(http::kPlainType), {}, {}}, {}};
         case http::RouteKind::MethodNotAllowed: return {http::text_response(405, "Method Not Allowed"), {}};
         case http::RouteKind::File: return {static_files.serve(request.path), {}};
         case http::RouteKind::Api: break;

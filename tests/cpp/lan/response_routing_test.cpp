@@ -244,7 +244,7 @@ class SlowSink final : public quorix::lan::http::ByteSink {
 
 TEST(ResponseWriter, WritesEveryByteInOrderWhateverThePartialWrites) {
   using namespace quorix::lan::http;
-  Response r{200, std::string(kJsonType), {}};
+  Response r{200, std::string(kJsonType), {}, {}};
   r.body.append("{\"a\":");
   r.body.append_shared(std::make_shared<const std::string>(std::string(10000, 'x')));
   r.body.append("}");
