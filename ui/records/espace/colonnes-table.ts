@@ -69,11 +69,7 @@ export interface GabaritTable {
 
 const arrondi = (v: number) => Math.round(v * 100) / 100;
 
-/**
- * Tracks: selection, then each column `minmax(its minimum, equal share)`, then the actions.
- * (Unequal shares made the rows' heights differ while the window narrows, which moved the row
- * kept at the top of a windowed list by a few rows.)
- */
+/** Tracks: selection, then each column `minmax(its minimum, equal share)`, then the actions. */
 export function gabaritTable(colonnes: readonly ColonneGabarit[], peutEcrire: boolean, devise?: string): GabaritTable {
   const minimums = colonnes.map((c, i) => {
     const [contenuCh, contenuPx] = minimumContenu(c.champ, c.cle, devise);
