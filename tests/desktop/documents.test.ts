@@ -24,37 +24,14 @@ afterAll(async () => {
   await banc?.liberer();
 });
 
-/** Waits in the page until the selector matches (and its text holds `contient`); returns the text. */
-function attendre(selecteur: string, contient = ''): Promise<string> {
-  return session.executerAsync<string>(
-    `
-    for (let i = 0; i < 1200; i++) {
-      const el = document.querySelector(args[0]);
-      if (el && el.textContent.includes(args[1])) return el.textContent;
-      await new Promise((ok) => setTimeout(ok, 50));
-    }
-    const el = document.querySelector(args[0]);
-    throw new Error('attendu : ' + args[0] + ' « ' + args[1] + ' », lu : ' + (el ? el.textContent : 'absent'));`,
-    selecteur,
-    contient,
-  );
-}
+const attendre = (selecteur: string, contient = '') => session.attendreTexte(selecteur, contient);
 
 async function cliquer(selecteur: string): Promise<void> {
   await attendre(selecteur);
   await session.cliquer(await session.trouver(selecteur));
 }
 
-function saisir(selecteur: string, valeur: string): Promise<unknown> {
-  return session.executer(
-    `const el = document.querySelector(arguments[0]);
-     el.value = arguments[1];
-     el.dispatchEvent(new Event('input', { bubbles: true }));
-     return null;`,
-    selecteur,
-    valeur,
-  );
-}
+const saisir = (selecteur: string, valeur: string) => session.saisir(selecteur, valeur);
 
 const dossierApp = () => join(banc.home, 'Documents', DOSSIER_APP);
 const fichiers = () => (existsSync(dossierApp()) ? readdirSync(dossierApp()) : []);

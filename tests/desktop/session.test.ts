@@ -19,32 +19,9 @@ afterAll(async () => {
   await banc?.liberer();
 });
 
-/** Waits in the page until an element with this test id exists; returns its text. */
-function attendre(testid: string): Promise<string> {
-  return session.executerAsync<string>(
-    `
-    const sel = '[data-testid="' + args[0] + '"]';
-    for (let i = 0; i < 200; i++) {
-      const el = document.querySelector(sel);
-      if (el) return el.textContent;
-      await new Promise((ok) => setTimeout(ok, 50));
-    }
-    throw new Error('absent : ' + args[0]);`,
-    testid,
-  );
-}
-
-/** Types into a field the way the page sees typing: value set, then an input event. */
-function saisir(selecteur: string, valeur: string): Promise<unknown> {
-  return session.executer(
-    `const el = document.querySelector(arguments[0]);
-     el.value = arguments[1];
-     el.dispatchEvent(new Event('input', { bubbles: true }));
-     return null;`,
-    selecteur,
-    valeur,
-  );
-}
+/** Waits in the page (10 s at most) until an element with this test id exists; returns its text. */
+const attendre = (testid: string) => session.attendreTexte(`[data-testid="${testid}"]`, '', 200);
+const saisir = (selecteur: string, valeur: string) => session.saisir(selecteur, valeur);
 
 async function cliquer(testid: string): Promise<void> {
   await session.cliquer(await session.trouver(`[data-testid="${testid}"]`));

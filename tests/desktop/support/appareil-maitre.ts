@@ -23,15 +23,7 @@ export function maitreProgramme(session: SessionProgramme): AppareilMaitre {
   // Typing as the page sees it: the value set, then the events the views listen to.
   const poser = async (testid: string, valeur: string, evenements: string[]) => {
     await attendreElement(testid);
-    await session.executer(
-      `const el = document.querySelector(arguments[0]);
-       el.value = arguments[1];
-       for (const type of arguments[2]) el.dispatchEvent(new Event(type, { bubbles: true }));
-       return null;`,
-      selecteur(testid),
-      valeur,
-      evenements,
-    );
+    await session.saisir(selecteur(testid), valeur, evenements);
   };
 
   return {

@@ -159,6 +159,39 @@ export class SessionProgramme {
     throw new Error("l'interface ne s'est pas affichée");
   }
 
+  /**
+   * Waits in the page until the selector matches and its text holds `contient` (polling every
+   * 50 ms, `essais` times); returns the text.
+   */
+  attendreTexte(selecteur: string, contient = '', essais = 1200): Promise<string> {
+    return this.executerAsync<string>(
+      `
+      for (let i = 0; i < args[2]; i++) {
+        const el = document.querySelector(args[0]);
+        if (el && el.textContent.includes(args[1])) return el.textContent;
+        await new Promise((ok) => setTimeout(ok, 50));
+      }
+      const el = document.querySelector(args[0]);
+      throw new Error('attendu : ' + args[0] + ' « ' + args[1] + ' », lu : ' + (el ? el.textContent : 'absent'));`,
+      selecteur,
+      contient,
+      essais,
+    );
+  }
+
+  /** Types into a field the way the page sees typing: the value set, then these events. */
+  async saisir(selecteur: string, valeur: string, evenements: string[] = ['input']): Promise<void> {
+    await this.executer(
+      `const el = document.querySelector(arguments[0]);
+       el.value = arguments[1];
+       for (const type of arguments[2]) el.dispatchEvent(new Event(type, { bubbles: true }));
+       return null;`,
+      selecteur,
+      valeur,
+      evenements,
+    );
+  }
+
   async trouver(selecteur: string): Promise<string> {
     const r = (await this.requete('POST', '/element', { using: 'css selector', value: selecteur })) as Record<string, string>;
     return Object.values(r)[0]!;
