@@ -64,7 +64,7 @@ describe('training', () => {
       // Three right: 12/20, "À reprendre", the reference drawn now.
       await repondre(page, 'module1', 3);
       await expect.poll(() => message(page), POLL).toContain('Note obtenue : 12/20 (3/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.');
-      expect(await carte(page, 'module1')).toContain('À reprendre');
+      await expect.poll(() => carte(page, 'module1'), POLL).toContain('À reprendre');
       expect(await page.getByTestId('certificat-module1').count()).toBe(0);
       const reference = (await resultat(page, 'module1'))!.reference;
       expect(reference).toMatch(/^CERT-YQZ-MODULE1-\d{4}-[0-9A-Z]{6}$/);
@@ -72,7 +72,7 @@ describe('training', () => {
       // Four right: a pass with 16, the same reference.
       await repondre(page, 'module1', 4);
       await expect.poll(() => message(page), POLL).toContain('16/20 (4/5 bonnes réponses). Certificat officiel débloqué !');
-      expect(await carte(page, 'module1')).toContain('Note : 16/20');
+      await expect.poll(() => carte(page, 'module1'), POLL).toContain('Note : 16/20');
       expect(await carte(page, 'module1')).toContain('Réussi');
       const reussi = (await resultat(page, 'module1'))!;
       expect([reussi.note, reussi.etat, reussi.reference]).toEqual([16, 'reussi', reference]);
@@ -81,7 +81,7 @@ describe('training', () => {
       await repondre(page, 'module1', 2);
       await expect.poll(() => message(page), POLL).toContain('Note obtenue : 8/20 (2/5).');
       expect(await resultat(page, 'module1')).toEqual(reussi);
-      expect(await carte(page, 'module1')).toContain('Réussi');
+      await expect.poll(() => carte(page, 'module1'), POLL).toContain('Réussi');
 
       // The certificate carries the reference of the failed first attempt.
       await page.getByTestId('certificat-module1').click();
