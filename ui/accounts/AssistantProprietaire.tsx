@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import { PAYS, paysParCode } from '../records/champs/pays';
 import type { StructureOrganisme } from '../shell/structure';
 import { NOM_PRODUIT } from '../base/produit';
-import { Icone } from '../shell/icone';
+import { Icone } from '../base/icone';
 import { ecrireBrouillon, lireBrouillon, refusAssistant, structureDepuisAssistant, supprimerBrouillon, type BrouillonAssistant } from './assistant';
 import { ChampSixChiffres } from './ChampSixChiffres';
 import './accounts.css';

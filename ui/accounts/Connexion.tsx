@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import { hacherSecret } from '../records/crypto';
 import type { Compte } from '../records/db';
 import { NOM_PRODUIT } from '../base/produit';
-import { Icone } from '../shell/icone';
+import { Icone } from '../base/icone';
 import { SOUS_TITRE_VERROU_PAR_DEFAUT, comptesActifs, identifiantInitial, statutPin, verifierDeverrouillage } from './connexion';
 import { LONGUEUR_PIN } from './pin';
 import { ChampSixChiffres } from './ChampSixChiffres';

@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import { creerApiWifi, type ApiWifi } from '../lan/api';
 import { libelleAppareil } from '../lan/appareil';
 import { NOM_PRODUIT } from '../base/produit';
-import { Icone } from '../shell/icone';
+import { Icone } from '../base/icone';
 import { filtrerPin } from './pin';
 import { ChampSixChiffres } from './ChampSixChiffres';
 import {

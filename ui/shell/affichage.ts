@@ -1,5 +1,5 @@
 // Form display preferences (field height and label gap), remembered per layout and per account.
-import { estAffichageTelephone } from './disposition';
+import { estAffichageTelephone } from '../base/disposition';
 import { ecrireCle, stockageLocal, type Stockage } from '../base/stockage';
 
 export interface PreferencesAffichage {

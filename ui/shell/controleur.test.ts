@@ -6,7 +6,7 @@ import { effect } from '@preact/signals';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { signalerDonneesModifiees } from '../base/donnees';
 import { demandeEspace } from './canal-espace';
-import { enregistrerCoucheRetour, fermerPremiereCouche } from './couches-retour';
+import { enregistrerCoucheRetour, fermerPremiereCouche } from '../base/couches-retour';
 import { installerDonnees } from './surveillances';
 import { hacherSecret } from '../records/crypto';
 import { ecrireCompte, ecrireFiche, ecrireParametre, lireComptes, lireParametre, supprimerBase, type Compte, type EntreeJournal } from '../records/db';

@@ -7,7 +7,7 @@ import { lireComptes, lireFiches, type EntreeJournal, type TableModule } from '.
 import { lireJournalRecent } from '../records/journal';
 import { creerGardeDernier } from '../base/donnees';
 import { demanderEspace } from './canal-espace';
-import { enregistrerCoucheRetour, fermerPremiereCouche } from './couches-retour';
+import { enregistrerCoucheRetour, fermerPremiereCouche } from '../base/couches-retour';
 import { ecranAutorise } from './droits';
 import * as etat from './etat';
 import { empilerHistorique, resoudreRetour, type EntreeNavigation } from './navigation';

@@ -9,7 +9,7 @@ import { actionsCollaborateur } from './collaborateur';
 import { revisionDonnees } from '../base/donnees';
 import { compterFiches, EVENEMENT_RETOUR, gererEchap, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
-import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from './disposition';
+import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from '../base/disposition';
 import {
   affichage,
   compteCourant,

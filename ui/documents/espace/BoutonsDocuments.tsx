@@ -1,6 +1,6 @@
 // The workspace's document buttons: list tools, selection export, record sheet actions and the
 // phone row menu's entries. They only call the workspace document actions.
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import type { FicheDocument } from '../construction';
 import { SelecteurOrientation } from '../SelecteurOrientation';
 import type { DocumentsEspace } from './useDocumentsEspace';

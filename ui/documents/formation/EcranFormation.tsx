@@ -3,9 +3,9 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { CATALOGUE, type DefinitionModule } from '../../records/catalogue';
 import { ouvrirModule } from '../../shell/controleur';
-import { enregistrerCoucheRetour } from '../../shell/couches-retour';
+import { enregistrerCoucheRetour } from '../../base/couches-retour';
 import { compteCourant } from '../../shell/etat';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import { NOM_PRODUIT } from '../../base/produit';
 import { badgeModule, SEUIL_REUSSITE } from './notation';
 import { genererQuestions } from './questions';

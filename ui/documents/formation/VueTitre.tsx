@@ -1,7 +1,7 @@
 // The title view: a modal with the on-screen preview of the certificate or diploma (same content
 // as the PDF) and its download.
 import { useEffect, useRef } from 'preact/hooks';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import {
   EMETTEUR_NOM,
   EMETTEUR_SIGNATAIRE_NOM,

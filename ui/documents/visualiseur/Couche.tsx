@@ -3,7 +3,7 @@
 // a session's frame is drawn, it also loads the workspace's document views ahead of their use.
 import { useEffect } from 'preact/hooks';
 import { composantDiffere } from '../../base/differe';
-import { enregistrerCoucheRetour } from '../../shell/couches-retour';
+import { enregistrerCoucheRetour } from '../../base/couches-retour';
 import { prechargerVuesDocuments } from '../vues-differees';
 import { documentAffiche, fermerDocument, statutVisualiseur, visualiseurOuvert } from './etat';
 

@@ -1,7 +1,7 @@
 // The top of the team screen's LAN card: title, text, status badge and the sharing switch.
 import { useState } from 'preact/hooks';
 import { etatServeurWifi } from '../../shell/etat';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import { basculerPartage } from './bascule';
 
 export function CartePartage({ onMessage }: { onMessage: (message: string) => void }) {

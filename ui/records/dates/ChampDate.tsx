@@ -7,7 +7,7 @@ import type {
   TargetedMouseEvent,
   TargetedTouchEvent,
 } from 'preact';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import { proprietesLargeurs, type LargeursMinimales } from '../champs/largeur-minimale';
 import { CalendrierDate } from './CalendrierDate';
 import { borneAnneeCalendrier, deplacerDecennie } from './calendrier';

@@ -1,5 +1,5 @@
 // Confirmation of a deletion, naming what is about to be deleted.
-import { Modale } from './Modale';
+import { Modale } from '../../base/Modale';
 
 export function DialogueSuppression(p: { nom: string; onAnnuler(): void; onConfirmer(): void }) {
   return (

@@ -2,7 +2,7 @@
 import type { ComponentChildren } from 'preact';
 import { nomAffichageFiche } from '../champs/fiche';
 import type { Fiche } from './liste';
-import { Modale } from './Modale';
+import { Modale } from '../../base/Modale';
 
 export interface ProprietesMenuLigne {
   moduleId: string;

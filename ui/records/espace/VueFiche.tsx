@@ -6,7 +6,7 @@ import { libelleCourt } from '../champs/libelles';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
 import { useRef } from 'preact/hooks';
 import { useFocusTitre } from '../../base/focus-couche';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import { BadgeStatut } from './cellules';
 import { texteValeur, type Fiche } from './liste';
 

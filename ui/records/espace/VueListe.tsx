@@ -3,7 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import type { DefinitionModule } from '../catalogue/types';
 import { champStatut } from '../catalogue';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import { useRef } from 'preact/hooks';
 import { useFocusCouche } from '../../base/focus-couche';
 import { FILTRE_TOUS, type Fiche, type ReglagesListe, type ValeurIndicateur } from './liste';

@@ -1,6 +1,6 @@
 // The phone layout flag, re-evaluated on every resize and orientation change.
 import { useEffect, useState } from 'preact/hooks';
-import { estTelephone, mesurerFenetre } from '../../shell/disposition';
+import { estTelephone, mesurerFenetre } from '../../base/disposition';
 
 export function useDispositionTelephone(): boolean {
   const [telephone, setTelephone] = useState(() => estTelephone(mesurerFenetre()));

@@ -1,5 +1,5 @@
 // The unsaved-changes dialog of the form.
-import { Modale } from '../espace/Modale';
+import { Modale } from '../../base/Modale';
 
 export function DialogueSaisie(p: { onContinuer(): void; onAbandonner(): void; onEnregistrer(): void }) {
   return (

@@ -1,7 +1,7 @@
 // The journal screen: the latest entries handed in by the caller, and a button that checks the
 // whole chain. The list is not refreshed while the screen stays open.
 import { useEffect, useState } from 'preact/hooks';
-import { Icone } from '../../shell/icone';
+import { Icone } from '../../base/icone';
 import type { EntreeJournal } from '../db/types';
 import type { ResultatVerification } from './chaine';
 import {

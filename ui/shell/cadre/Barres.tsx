@@ -1,6 +1,6 @@
 // The contextual bar (phones, secondary screens) and the bottom bar (phones).
 import { CATALOGUE } from '../../records/catalogue';
-import { Icone } from '../icone';
+import { Icone } from '../../base/icone';
 import { basculerTiroirPlus, demanderRetour, ouvrirEcran, ouvrirModule } from '../controleur';
 import { ecranCourant, moduleCourant, tiroirPlusOuvert, vueEspace } from '../etat';
 import { REGISTRE_ECRANS } from '../registre';

@@ -3,7 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { ecranPermis, ouvrirEcran } from '../controleur';
 import { ecranCourant } from '../etat';
-import { Icone } from '../icone';
+import { Icone } from '../../base/icone';
 import type { IdEcran } from '../registre';
 import { elementsMenu, type Menu } from './menus';
 

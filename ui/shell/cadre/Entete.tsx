@@ -1,7 +1,7 @@
 // The application header. Bare (logo and title only) in front of the wizard, the sign-in and the
 // join screens; with its buttons in the full frame.
 import logoEditeur from '../medias/logo-quorix.svg';
-import { Icone } from '../icone';
+import { Icone } from '../../base/icone';
 import { NOM_PRODUIT } from '../../base/produit';
 import {
   basculerTiroirPrincipal,

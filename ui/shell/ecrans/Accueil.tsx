@@ -16,7 +16,7 @@ import {
   telephone,
   totalFiches,
 } from '../etat';
-import { Icone } from '../icone';
+import { Icone } from '../../base/icone';
 import { chargerExemples, erreurExemples, exemplesEnCours } from '../exemples';
 import './accueil.css';
 

@@ -3,7 +3,7 @@ import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
 import { CATALOGUE, type DefinitionModule } from '../../../records/catalogue';
 import { ouvrirEcran, ouvrirModule } from '../../controleur';
-import { Icone } from '../../icone';
+import { Icone } from '../../../base/icone';
 import { NOM_PRODUIT } from '../../../base/produit';
 import { numeroAffiche } from '../../../documents/formation/emetteur';
 import { champsAide, documentAide, libelleOnglet } from './guide';

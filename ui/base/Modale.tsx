@@ -1,8 +1,8 @@
-// A modal layer of the workspace: a backdrop, a dialog that takes focus when it opens (and gives
-// it back on close), and an optional close on a press outside the dialog.
+// A modal layer: a backdrop, a dialog that takes focus when it opens (and gives it back on close),
+// and an optional close on a press outside the dialog. Its look lives with the workspace styles.
 import type { ComponentChildren } from 'preact';
 import { useRef } from 'preact/hooks';
-import { useFocusCouche } from '../../base/focus-couche';
+import { useFocusCouche } from './focus-couche';
 
 export interface ProprietesModale {
   etiquette: string;
