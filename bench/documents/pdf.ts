@@ -14,7 +14,7 @@ import { creerHoteSimule } from '../../tests/browser/support/hote-simule';
 import { dossierDist, servirDossier } from '../../tests/browser/support/serveur-statique';
 import { initialiser, NOM_BASE } from '../../tests/browser/shell/outils';
 import { module1 } from '../../ui/records/catalogue';
-import { structureParDefaut } from '../../ui/shell/structure';
+import { structureParDefaut } from '../../ui/records/structure/structure';
 import { construireDocument } from '../../ui/documents/construction';
 import { genererPdfBase64 } from '../../ui/documents/pdf/moteur';
 

@@ -1,7 +1,7 @@
 // Owner initialisation wizard: two steps in one form; the account can be created from either.
 import { useState } from 'preact/hooks';
 import { PAYS, paysParCode } from '../records/champs/pays';
-import type { StructureOrganisme } from '../shell/structure';
+import type { StructureOrganisme } from '../records/structure/structure';
 import { NOM_PRODUIT } from '../base/produit';
 import { Icone } from '../base/icone';
 import { ecrireBrouillon, lireBrouillon, refusAssistant, structureDepuisAssistant, supprimerBrouillon, type BrouillonAssistant } from './assistant';

@@ -1,5 +1,5 @@
 // Owner initialisation wizard: its draft, its checks and the organisation identity it builds.
-import type { StructureOrganisme } from '../shell/structure';
+import type { StructureOrganisme } from '../records/structure/structure';
 import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../base/stockage';
 import { pinComplet } from './pin';
 

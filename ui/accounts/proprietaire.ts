@@ -3,7 +3,7 @@
 import { genererSelHex, genererUuid, hacherSecret } from '../records/crypto';
 import { executerTransaction, attendre, type Compte } from '../records/db';
 import { ajouterJournalDans } from '../records/journal';
-import { CLE_STRUCTURE, type StructureOrganisme } from '../shell/structure';
+import { CLE_STRUCTURE, type StructureOrganisme } from '../records/structure/structure';
 
 /**
  * Stores the owner account, the identity and the "INITIALISATION" entry and returns the account.

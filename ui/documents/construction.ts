@@ -4,7 +4,7 @@ import { champParCle, lireNombre } from '../records/catalogue';
 import type { DefinitionChamp, DefinitionModule } from '../records/catalogue/types';
 import { estMontantAffichage, texteMontant } from '../records/champs/montants';
 import { dateDuJour } from '../records/dates/conversions';
-import type { StructureOrganisme } from '../shell/structure';
+import type { StructureOrganisme } from '../records/structure/structure';
 import { geometriePage } from './geometrie';
 import { LIGNE_EN_TETE, preferencesParDefaut, resoudreAlignement, type PreferencesTableau } from './preferences-tableau';
 import type { AlignementH, DefinitionDocument, Orientation, TripletAlignement, TypeDocument } from './types';

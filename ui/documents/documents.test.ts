@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { module1, module2 } from '../records/catalogue';
 import type { DefinitionModule } from '../records/catalogue/types';
 import { stockageEnPanne, stockageMemoire } from '../base/stockage-memoire.test-util';
-import { structureParDefaut } from '../shell/structure';
+import { structureParDefaut } from '../records/structure/structure';
 import { colonnesEtat, construireDocument, construireFicheVierge } from './construction';
 import { echapperHtml, imageSure } from './echappement';
 import { CLE_ORIENTATIONS, lireOrientations, memoriserOrientation, orientationPour, retablirOrientations } from './orientations';

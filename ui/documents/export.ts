@@ -3,7 +3,7 @@
 import type { DefinitionModule } from '../records/catalogue/types';
 import { enregistrerFichier, type ResultatEnregistrement } from '../base/fichiers';
 import { texteErreur } from '../base/hote';
-import type { StructureOrganisme } from '../shell/structure';
+import type { StructureOrganisme } from '../records/structure/structure';
 import { construireFicheVierge } from './construction';
 import { libelleOrientation } from './geometrie';
 import { genererPdfBase64HorsPage as genererPdfBase64 } from './pdf/hors-page';

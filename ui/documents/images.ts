@@ -1,5 +1,5 @@
 // The organisation's images as a document may show them: enabled and well formed, else none.
-import type { StructureOrganisme } from '../shell/structure';
+import type { StructureOrganisme } from '../records/structure/structure';
 import { imageSure } from './echappement';
 
 export interface ImagesDocument {

@@ -1,6 +1,6 @@
 // Shapes shared by every A4 document: kinds, orientations, alignment triples and the document
 // definition that feeds the PDF, the print rendering and the viewer alike.
-import type { StructureOrganisme } from '../shell/structure';
+import type { StructureOrganisme } from '../records/structure/structure';
 
 export type Orientation = 'portrait' | 'landscape';
 /** Kinds of document produced; the orientation preferences also know `contrat`. */

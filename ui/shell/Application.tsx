@@ -10,7 +10,9 @@ import { demarrer } from './demarrage';
 import { RejoindreEquipe } from '../accounts/RejoindreEquipe';
 import { brancherClientWifi } from './client-wifi';
 import { connecter, connecterCollaborateur, creerCompteProprietaire } from './sessions';
-import { comptes, compteCourant, detection, erreurDemarrage, messageRejoindre, modeCollaborateur, pret, raisonVerrouillage, verrouille } from './etat';
+import { comptes, compteCourant, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
+import { detection, messageRejoindre } from '../lan/etat-collaborateur';
+import { erreurDemarrage, pret } from './etat';
 import { NOM_PRODUIT } from '../base/produit';
 import {
   installerApparence,

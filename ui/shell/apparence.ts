@@ -1,7 +1,9 @@
 // Theme and display preferences as the controller holds them: read per account, applied and
 // stored on every change.
 import { appliquerAffichage, lireAffichage, type PreferencesAffichage } from './affichage';
-import { affichage, compteCourant, telephone, theme } from './etat';
+import { compteCourant } from '../accounts/etat-session';
+import { telephone } from '../base/telephone';
+import { affichage, theme } from './etat';
 import { themeInverse } from './theme';
 
 export function basculerTheme(): void {

@@ -10,22 +10,31 @@ import { creerStockageCollaborateur } from '../lan/stockage';
 import { MESSAGE_CONFLIT_REFUSE } from '../lan/textes';
 import { enregistrerActionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
-import * as etat from './etat';
-import { adopterStructure } from './sessions';
+import { compteCourant } from '../accounts/etat-session';
+import {
+  autresOperationsEnAttente,
+  avisWifi,
+  connexionWifi,
+  fileHorsLigne,
+  jetonCollaborateur,
+  messageRejoindre,
+  tablesExternes,
+} from '../lan/etat-collaborateur';
+import { adopterStructure } from '../records/structure/etat';
 
 let client: ClientWifi | null = null;
 
 export function brancherClientWifi(): ClientWifi {
   client ??= creerClientWifi({
     etat: {
-      jeton: etat.jetonCollaborateur,
-      compte: etat.compteCourant,
-      connexion: etat.connexionWifi,
-      tables: etat.tablesExternes,
-      file: etat.fileHorsLigne,
-      autresEnAttente: etat.autresOperationsEnAttente,
-      messageRejoindre: etat.messageRejoindre,
-      avis: etat.avisWifi,
+      jeton: jetonCollaborateur,
+      compte: compteCourant,
+      connexion: connexionWifi,
+      tables: tablesExternes,
+      file: fileHorsLigne,
+      autresEnAttente: autresOperationsEnAttente,
+      messageRejoindre,
+      avis: avisWifi,
     },
     api: creerApiWifi(),
     stockage: creerStockageCollaborateur(),

@@ -8,7 +8,10 @@ import { ecrireEnregistrement } from '../records/formulaire/ecriture';
 import { supprimerEnregistrements } from '../records/espace/suppression';
 import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/textes';
 import { ecrireCollaborateur, enregistrerActionsCollaborateur } from './collaborateur';
-import * as etat from './etat';
+import * as etatCadre from './etat';
+import * as etatSession from '../accounts/etat-session';
+
+const etat = { ...etatCadre, ...etatSession };
 import { MESSAGE_COLLABORATEUR_INACTIF, installerFinDeSessionAuto } from './surveillances';
 import type { Compte } from '../records/db';
 

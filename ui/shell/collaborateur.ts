@@ -6,7 +6,8 @@ import type { Changement } from '../lan/mutation';
 import type { ConflitWifi, ResultatEcritureWifi } from '../lan/client';
 import { CLE_JETON } from '../lan/stockage';
 import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/textes';
-import { compteCourant, jetonCollaborateur, messageRejoindre, tablesExternes } from './etat';
+import { compteCourant } from '../accounts/etat-session';
+import { jetonCollaborateur, messageRejoindre, tablesExternes } from '../lan/etat-collaborateur';
 import { stockageSession, supprimerCle } from '../base/stockage';
 
 export interface ActionsCollaborateur {

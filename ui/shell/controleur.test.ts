@@ -19,8 +19,17 @@ import * as demarrage from './demarrage';
 import * as sessions from './sessions';
 
 const c = { ...controleur, ...demarrage, ...sessions };
-import * as etat from './etat';
-import { structureParDefaut } from './structure';
+import * as etatCadre from './etat';
+import * as etatConflits from '../accounts/conflits/etat';
+import * as etatSession from '../accounts/etat-session';
+import * as etatSauvegarde from '../accounts/sauvegarde/etat';
+import * as etatCollaborateur from '../lan/etat-collaborateur';
+import * as vue from '../records/espace/vue';
+import * as identite from '../records/structure/etat';
+
+// Every owner's state under one name, as the frame sees it.
+const etat = { ...etatCadre, ...etatConflits, ...etatSession, ...etatSauvegarde, ...etatCollaborateur, ...vue, ...identite };
+import { structureParDefaut } from '../records/structure/structure';
 
 beforeEach(async () => {
   await supprimerBase();

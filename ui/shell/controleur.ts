@@ -1,6 +1,6 @@
 // Navigation operations of the application controller: screens and modules with the history and
 // the unsaved-changes guard, drawers, the back handler and the record counts. Screens call these;
-// they change the signals of etat.ts. Sessions live in sessions.ts, the boot in demarrage.ts.
+// they change the frame's signals (etat.ts) and the owners' ones. Sessions live in sessions.ts, the boot in demarrage.ts.
 import { batch, signal } from '@preact/signals';
 import { CATALOGUE, moduleParId } from '../records/catalogue';
 import { lireComptes, lireFiches, type EntreeJournal, type TableModule } from '../records/db';
@@ -9,14 +9,31 @@ import { creerGardeDernier } from '../base/donnees';
 import { demanderEspace } from './canal-espace';
 import { enregistrerCoucheRetour, fermerPremiereCouche } from '../base/couches-retour';
 import { ecranAutorise } from './droits';
-import * as etat from './etat';
+import { conflits } from '../accounts/conflits/etat';
+import { comptes, modeCollaborateur, permissions } from '../accounts/etat-session';
+import { dialogueSauvegarde } from '../accounts/sauvegarde/etat';
+import { tablesExternes } from '../lan/etat-collaborateur';
+import { EVENEMENT_RETOUR_MODULE, vueEspace } from '../records/espace/vue';
+import { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/ChampDate';
+import {
+  compteurs,
+  dirty,
+  ecranCourant,
+  historique,
+  modeFormation,
+  moduleCourant,
+  navigationEnAttente,
+  tiroirPlusOuvert,
+  tiroirPrincipalOuvert,
+} from './etat';
 import { empilerHistorique, resoudreRetour, type EntreeNavigation } from './navigation';
 import type { IdEcran } from './registre';
 
 /** Window events of the back request. */
 export const EVENEMENT_RETOUR = 'quorix-back';
-export const EVENEMENT_RETOUR_CALENDRIER = 'quorix-back-cal';
-export const EVENEMENT_RETOUR_MODULE = 'quorix-back-module';
+// The calendar pop-up and the workspace declare the back events they listen to.
+export { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/ChampDate';
+export { EVENEMENT_RETOUR_MODULE } from '../records/espace/vue';
 
 /** The 80 latest journal entries, loaded each time the journal screen opens. */
 export const entreesJournal = signal<EntreeJournal[]>([]);
@@ -30,34 +47,34 @@ export function defiler(): void {
 }
 
 export function entreeCourante(): EntreeNavigation {
-  const ecran = etat.ecranCourant.value;
-  return ecran === 'module' ? { ecran, moduleId: etat.moduleCourant.value } : { ecran };
+  const ecran = ecranCourant.value;
+  return ecran === 'module' ? { ecran, moduleId: moduleCourant.value } : { ecran };
 }
 
 export function fermerTiroirs(): void {
-  etat.tiroirPrincipalOuvert.value = false;
-  etat.tiroirPlusOuvert.value = false;
+  tiroirPrincipalOuvert.value = false;
+  tiroirPlusOuvert.value = false;
 }
 
 export function basculerTiroirPrincipal(): void {
   batch(() => {
-    etat.tiroirPrincipalOuvert.value = !etat.tiroirPrincipalOuvert.value;
-    etat.tiroirPlusOuvert.value = false;
+    tiroirPrincipalOuvert.value = !tiroirPrincipalOuvert.value;
+    tiroirPlusOuvert.value = false;
   });
 }
 
 export function basculerTiroirPlus(): void {
   batch(() => {
-    etat.tiroirPlusOuvert.value = !etat.tiroirPlusOuvert.value;
-    etat.tiroirPrincipalOuvert.value = false;
+    tiroirPlusOuvert.value = !tiroirPlusOuvert.value;
+    tiroirPrincipalOuvert.value = false;
   });
 }
 
 /** Runs a navigation now, or holds it behind the unsaved-changes dialog. */
 export function protegerNavigation(action: () => void): void {
-  if (etat.ecranCourant.value === 'module' && etat.dirty.value) {
+  if (ecranCourant.value === 'module' && dirty.value) {
     fermerTiroirs();
-    etat.navigationEnAttente.value = action;
+    navigationEnAttente.value = action;
     return;
   }
   action();
@@ -65,14 +82,14 @@ export function protegerNavigation(action: () => void): void {
 
 /** "Continuer la saisie": stay on the form. */
 export function continuerSaisie(): void {
-  etat.navigationEnAttente.value = null;
+  navigationEnAttente.value = null;
 }
 
 /** "Quitter sans enregistrer": drop the changes and run the held navigation. */
 export function quitterSansEnregistrer(): void {
-  const action = etat.navigationEnAttente.value;
-  etat.navigationEnAttente.value = null;
-  etat.dirty.value = false;
+  const action = navigationEnAttente.value;
+  navigationEnAttente.value = null;
+  dirty.value = false;
   action?.();
 }
 
@@ -88,12 +105,12 @@ export interface OptionsOuvertureModule {
 export function ouvrirModule(moduleId: string, options: OptionsOuvertureModule = {}): void {
   protegerNavigation(() => {
     batch(() => {
-      etat.historique.value = empilerHistorique(etat.historique.value, entreeCourante(), { ecran: 'module', moduleId });
-      etat.dirty.value = false;
-      etat.vueEspace.value = 'liste';
-      if (options.formation !== undefined) etat.modeFormation.value = options.formation;
-      etat.moduleCourant.value = moduleId;
-      etat.ecranCourant.value = 'module';
+      historique.value = empilerHistorique(historique.value, entreeCourante(), { ecran: 'module', moduleId });
+      dirty.value = false;
+      vueEspace.value = 'liste';
+      if (options.formation !== undefined) modeFormation.value = options.formation;
+      moduleCourant.value = moduleId;
+      ecranCourant.value = 'module';
       fermerTiroirs();
       demanderEspace('ouvrir');
     });
@@ -103,22 +120,22 @@ export function ouvrirModule(moduleId: string, options: OptionsOuvertureModule =
 
 /** Asks the open workspace to go back to its list (through its unsaved-changes guard). */
 export function revenirListeModule(): void {
-  if (etat.ecranCourant.value === 'module') demanderEspace('liste');
+  if (ecranCourant.value === 'module') demanderEspace('liste');
 }
 
 export function ecranPermis(ecran: IdEcran): boolean {
-  return ecranAutorise(ecran, etat.permissions.value, etat.modeCollaborateur.value);
+  return ecranAutorise(ecran, permissions.value, modeCollaborateur.value);
 }
 
 export function ouvrirEcran(ecran: IdEcran, reinitialiser = false): void {
   if (!ecranPermis(ecran)) return;
   protegerNavigation(() => {
     batch(() => {
-      etat.historique.value =
-        reinitialiser || ecran === 'accueil' ? [] : empilerHistorique(etat.historique.value, entreeCourante(), { ecran });
-      etat.dirty.value = false;
-      etat.vueEspace.value = 'liste';
-      etat.ecranCourant.value = ecran;
+      historique.value =
+        reinitialiser || ecran === 'accueil' ? [] : empilerHistorique(historique.value, entreeCourante(), { ecran });
+      dirty.value = false;
+      vueEspace.value = 'liste';
+      ecranCourant.value = ecran;
       fermerTiroirs();
     });
     defiler();
@@ -129,7 +146,7 @@ export function ouvrirEcran(ecran: IdEcran, reinitialiser = false): void {
 async function apresOuverture(ecran: IdEcran): Promise<void> {
   try {
     if (ecran === 'accueil') await compterFiches();
-    else if (ecran === 'equipe') etat.comptes.value = await lireComptes();
+    else if (ecran === 'equipe') comptes.value = await lireComptes();
     else if (ecran === 'journal') entreesJournal.value = await lireJournalRecent(80);
     // "parametres" reloads the document orientations once the document settings exist.
   } catch {
@@ -151,12 +168,12 @@ export function fermerCoucheOuverte(): boolean {
     globalThis.dispatchEvent(new CustomEvent(EVENEMENT_RETOUR_CALENDRIER));
     return true;
   }
-  if (etat.navigationEnAttente.value) {
-    etat.navigationEnAttente.value = null;
+  if (navigationEnAttente.value) {
+    navigationEnAttente.value = null;
     return true;
   }
   if (fermerPremiereCouche()) return true;
-  if (etat.tiroirPrincipalOuvert.value || etat.tiroirPlusOuvert.value) {
+  if (tiroirPrincipalOuvert.value || tiroirPlusOuvert.value) {
     fermerTiroirs();
     return true;
   }
@@ -173,12 +190,12 @@ export function gererRetour(): void {
   if (fermerCoucheOuverte()) return;
   const offert = new CustomEvent(EVENEMENT_RETOUR_MODULE, { cancelable: true });
   if (globalThis.dispatchEvent && !globalThis.dispatchEvent(offert)) return;
-  const { precedent, nouvellePile } = resoudreRetour(etat.historique.value, entreeCourante());
+  const { precedent, nouvellePile } = resoudreRetour(historique.value, entreeCourante());
   if (!precedent) return;
   batch(() => {
-    etat.historique.value = nouvellePile;
-    if (precedent.ecran === 'module' && precedent.moduleId) etat.moduleCourant.value = precedent.moduleId;
-    etat.ecranCourant.value = precedent.ecran;
+    historique.value = nouvellePile;
+    if (precedent.ecran === 'module' && precedent.moduleId) moduleCourant.value = precedent.moduleId;
+    ecranCourant.value = precedent.ecran;
   });
   if (precedent.ecran === 'accueil') void compterFiches();
 }
@@ -187,14 +204,14 @@ export function gererRetour(): void {
 enregistrerCoucheRetour({
   nom: 'sauvegarde',
   priorite: 10,
-  ouverte: () => etat.dialogueSauvegarde.value !== null,
-  fermer: () => (etat.dialogueSauvegarde.value = null),
+  ouverte: () => dialogueSauvegarde.value !== null,
+  fermer: () => (dialogueSauvegarde.value = null),
 });
 enregistrerCoucheRetour({
   nom: 'conflits',
   priorite: 20,
-  ouverte: () => etat.conflits.value.length > 0,
-  fermer: () => (etat.conflits.value = []),
+  ouverte: () => conflits.value.length > 0,
+  fermer: () => (conflits.value = []),
 });
 
 /**
@@ -216,8 +233,8 @@ export async function compterFiches(): Promise<void> {
   const nonFormation = (liste: unknown) =>
     Array.isArray(liste) ? liste.filter((f) => !(f && typeof f === 'object' && (f as { est_formation?: unknown }).est_formation === true)).length : 0;
   const resultat: Record<string, number> = {};
-  if (etat.modeCollaborateur.value) {
-    for (const m of CATALOGUE) resultat[m.id] = nonFormation(etat.tablesExternes.value[m.table]);
+  if (modeCollaborateur.value) {
+    for (const m of CATALOGUE) resultat[m.id] = nonFormation(tablesExternes.value[m.table]);
   } else {
     await Promise.all(
       CATALOGUE.map(async (m) => {
@@ -229,10 +246,10 @@ export async function compterFiches(): Promise<void> {
       }),
     );
   }
-  if (gardeComptage.estDernier(ticket)) etat.compteurs.value = resultat;
+  if (gardeComptage.estDernier(ticket)) compteurs.value = resultat;
 }
 
 /** The definition of the module shown by the workspace (the first one for an unknown id). */
 export function moduleAffiche() {
-  return moduleParId(etat.moduleCourant.value) ?? CATALOGUE[0]!;
+  return moduleParId(moduleCourant.value) ?? CATALOGUE[0]!;
 }

@@ -6,30 +6,34 @@ import { restaurerConflitsEnAttente } from '../accounts/conflits/file';
 import { actionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
 import { detecterModeCollaborateur } from './detection';
-import * as etat from './etat';
+import { compteCourant, comptes, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
+import { invitations } from '../accounts/invitations/etat';
+import { detection as detectionCourante } from '../lan/etat-collaborateur';
+import { etatServeurWifi as etatServeurConnu } from '../lan/etat-serveur';
+import { erreurDemarrage, pret } from './etat';
 import { hotePresent } from '../base/hote';
 import { etatServeurWifi } from '../lan/hote/commandes';
-import { adopterStructure } from './sessions';
-import { CLE_STRUCTURE } from './structure';
+import { adopterStructure } from '../records/structure/etat';
+import { CLE_STRUCTURE } from '../records/structure/structure';
 
 export const MESSAGE_BASE_INACCESSIBLE = 'Base de données locale inaccessible : ';
 
 /** The boot sequence; runs once when the controller is first shown. */
 export async function demarrer(): Promise<void> {
-  const detection = await detecterModeCollaborateur();
+  const trouvee = await detecterModeCollaborateur();
   // LAN conflicts left unsettled before a reload wait in storage.
   restaurerConflitsEnAttente();
-  if (detection.estSecondaire) {
-    etat.detection.value = detection;
-    etat.modeCollaborateur.value = true;
+  if (trouvee.estSecondaire) {
+    detectionCourante.value = trouvee;
+    modeCollaborateur.value = true;
     try {
       await actionsCollaborateur().restaurerSession();
     } finally {
-      etat.pret.value = true;
+      pret.value = true;
     }
     return;
   }
-  etat.detection.value = detection;
+  detectionCourante.value = trouvee;
 
   let tous: Compte[];
   try {
@@ -37,20 +41,20 @@ export async function demarrer(): Promise<void> {
   } catch (e) {
     // Without the accounts nothing can be shown safely (not even the wizard: it would create a
     // second owner once the database comes back).
-    etat.erreurDemarrage.value = MESSAGE_BASE_INACCESSIBLE + (e instanceof Error ? e.message : String(e));
-    etat.pret.value = true;
+    erreurDemarrage.value = MESSAGE_BASE_INACCESSIBLE + (e instanceof Error ? e.message : String(e));
+    pret.value = true;
     return;
   }
-  etat.comptes.value = tous;
+  comptes.value = tous;
   if (tous.length > 0) {
     const compte = compteDeSession(tous, lireMarqueurSession());
     if (compte) {
-      etat.compteCourant.value = compte;
-      etat.verrouille.value = false;
+      compteCourant.value = compte;
+      verrouille.value = false;
     } else {
-      etat.compteCourant.value = null;
-      etat.raisonVerrouillage.value = RAISON_DEMARRAGE;
-      etat.verrouille.value = true;
+      compteCourant.value = null;
+      raisonVerrouillage.value = RAISON_DEMARRAGE;
+      verrouille.value = true;
     }
   }
 
@@ -62,12 +66,12 @@ export async function demarrer(): Promise<void> {
   }
   try {
     const liste = await lireMeta('invitations_equipe');
-    if (Array.isArray(liste)) etat.invitations.value = liste;
+    if (Array.isArray(liste)) invitations.value = liste;
   } catch {
     // No invitations.
   }
   // The host answers JSON text: read as such, a reload inside a running program finds sharing on.
-  if (hotePresent()) etat.etatServeurWifi.value = await etatServeurWifi();
+  if (hotePresent()) etatServeurConnu.value = await etatServeurWifi();
   await compterFiches();
-  etat.pret.value = true;
+  pret.value = true;
 }

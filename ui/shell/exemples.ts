@@ -4,7 +4,7 @@
 import { signal } from '@preact/signals';
 import { genererExemples } from '../records/exemples';
 import { signalerDonneesModifiees } from '../base/donnees';
-import { compteCourant } from './etat';
+import { compteCourant } from '../accounts/etat-session';
 
 export const MESSAGE_ECHEC_EXEMPLES = "Impossible de charger les exemples : rien n'a été enregistré. Réessayez.";
 

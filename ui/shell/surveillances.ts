@@ -10,18 +10,10 @@ import { revisionDonnees } from '../base/donnees';
 import { compterFiches, EVENEMENT_RETOUR, gererEchap, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from '../base/disposition';
-import {
-  affichage,
-  compteCourant,
-  ecranCourant,
-  idCompteCourant,
-  jetonCollaborateur,
-  modeCollaborateur,
-  pret,
-  telephone,
-  theme,
-  verrouille,
-} from './etat';
+import { compteCourant, idCompteCourant, modeCollaborateur, verrouille } from '../accounts/etat-session';
+import { telephone } from '../base/telephone';
+import { jetonCollaborateur } from '../lan/etat-collaborateur';
+import { affichage, ecranCourant, pret, theme } from './etat';
 import { appliquerTheme, lireTheme } from './theme';
 
 /** Collaborator devices end their session after 5 minutes without input or hidden. */

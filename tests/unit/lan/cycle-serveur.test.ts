@@ -14,7 +14,8 @@ import { construireSnapshot } from '../../../ui/lan/cycle/snapshot';
 import { demarrerServeurWifi, arreterServeurWifi } from '../../../ui/lan/hote/commandes';
 import { ecrireCompte, ecrireFiche, lireComptes, lireFiches, supprimerBase, type Compte } from '../../../ui/records/db';
 import { lireJournalComplet } from '../../../ui/records/journal';
-import { etatServeurWifi, reinitialiserEtat } from '../../../ui/shell/etat';
+import { etatServeurWifi } from '../../../ui/lan/etat-serveur';
+import { reinitialiserEtat } from '../../../ui/shell/etat';
 import { creerHoteSimule, type HoteSimule } from '../../browser/support/hote-simule';
 
 const OUTIL = resolve(process.env.QUORIX_LAN_DEV ?? 'build/quorix-lan-dev');

@@ -1,5 +1,5 @@
-// The conflict dialog as a global layer: the shell's queue, settled through the registry.
-import { conflits } from '../../shell/etat';
+// The conflict dialog as a global layer: the queue, settled through the registry.
+import { conflits } from './etat';
 import { reporterConflits } from './file';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { resoudreConflit } from './resolution';

@@ -1,7 +1,7 @@
-// The queue of conflicts waiting for the user (the shell's `conflits` signal). LAN conflicts may
+// The queue of conflicts waiting for the user (the `conflits` signal of etat.ts). LAN conflicts may
 // hold the only copy of a collaborator's edit, so they are also kept in localStorage until
 // settled: "Reporter", the back key or a reload hide them, they do not lose them.
-import { conflits } from '../../shell/etat';
+import { conflits } from './etat';
 import { ecrireCle, lireCle, stockageLocal, supprimerCle } from '../../base/stockage';
 import type { ConflitSync } from './types';
 

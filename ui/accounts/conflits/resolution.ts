@@ -2,7 +2,7 @@
 // kind of device, then takes it off the queue. A failure leaves the conflict queued.
 import { signal } from '@preact/signals';
 import { signalerDonneesModifiees } from '../../base/donnees';
-import { compteCourant, modeCollaborateur } from '../../shell/etat';
+import { compteCourant, modeCollaborateur } from '../etat-session';
 import { retirerConflit } from './file';
 import { resolveurPour } from './registre';
 import { ERREUR_SANS_RESOLUTION } from './textes';

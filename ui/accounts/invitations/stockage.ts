@@ -2,7 +2,7 @@
 // a read-modify-write inside one transaction, so the team screen and the synchronisation cycle
 // never overwrite each other's changes.
 import { attendre, executerTransaction, lireMeta, type EntreeCleValeur } from '../../records/db';
-import { invitations as invitationsAffichees } from '../../shell/etat';
+import { invitations as invitationsAffichees } from './etat';
 import { CLE_INVITATIONS, normaliserInvitations } from './regles';
 import type { Invitation } from './types';
 

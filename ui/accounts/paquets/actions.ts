@@ -2,7 +2,7 @@
 // data-changed signal, and the message line.
 import { signal } from '@preact/signals';
 import { signalerDonneesModifiees } from '../../base/donnees';
-import { compteCourant, comptes } from '../../shell/etat';
+import { compteCourant, comptes } from '../etat-session';
 import { ajouterConflits } from '../conflits/file';
 import { messageSynchronisation } from '../conflits/resolution';
 import { exporterPaquet, importerTextePaquet } from './operations';

@@ -1,6 +1,6 @@
 // The backup dialog as a global layer: export or restore with a passphrase that lives only here.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { dialogueSauvegarde } from '../../shell/etat';
+import { dialogueSauvegarde } from './etat';
 import { confirmerSauvegarde, fermerDialogueSauvegarde } from './actions';
 import {
   BOUTON_ANNULER,

@@ -1,8 +1,11 @@
-// What the backup buttons and dialog do to the shell: open the dialog, run the export or the
+// What the backup buttons and dialog do: open the dialog, run the export or the
 // restore, report in the settings message line, adopt a restored identity.
 import { signalerDonneesModifiees } from '../../base/donnees';
-import { compteCourant, dialogueSauvegarde, messageParametres, structure } from '../../shell/etat';
-import { adopterStructure } from '../../shell/sessions';
+import { compteCourant } from '../etat-session';
+import { dialogueSauvegarde } from './etat';
+import { messageParametres } from '../../base/message-parametres';
+import { structure } from '../../records/structure/etat';
+import { adopterStructure } from '../../records/structure/etat';
 import { LONGUEUR_MIN_PHRASE } from './chiffrement';
 import { exporterSauvegarde, restaurerDepuisTexte } from './operations';
 import { ERREUR_LECTURE_FICHIER, ERREUR_PHRASE_COURTE, messageRestauration } from './textes';

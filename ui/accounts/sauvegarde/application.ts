@@ -3,7 +3,7 @@
 import { executerTransaction, attendre, type TableModule } from '../../records/db';
 import { derniereEntree, entreeSuivante } from '../../records/journal/journal';
 import { validerSansAttendre } from '../../records/db/requetes';
-import { CLE_STRUCTURE } from '../../shell/structure';
+import { CLE_STRUCTURE } from '../../records/structure/structure';
 import { validerContenuSauvegarde } from './contenu';
 
 export interface ResultatRestauration {

@@ -2,7 +2,7 @@
 // known fields with their types, images only as the PNG or JPEG data URLs the identity itself
 // accepts (never SVG or any other document that a viewer could run), other keys only as plain values.
 
-import { estImageValide } from '../../shell/structure';
+import { estImageValide } from '../../records/structure/structure';
 
 const TEXTES = [
   'nomOrganisme',

@@ -1,7 +1,7 @@
 // The workspace's document actions, loaded on the first use: export, print, blank form and the
 // viewer on a record or a list. Each answers the message the workspace shows.
 import type { DefinitionModule } from '../../records/catalogue/types';
-import type { StructureOrganisme } from '../../shell/structure';
+import type { StructureOrganisme } from '../../records/structure/structure';
 import { construireDocument, type FicheDocument } from '../construction';
 import {
   exporterPdf,

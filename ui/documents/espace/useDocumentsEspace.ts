@@ -3,7 +3,7 @@
 // button. The heavy part (building, PDF, print) is loaded on the first click.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../../records/catalogue/types';
-import { structureParDefaut, type StructureOrganisme } from '../../shell/structure';
+import { structureParDefaut, type StructureOrganisme } from '../../records/structure/structure';
 import type { FicheDocument } from '../construction';
 import { orientationPour, memoriserOrientation } from '../orientations';
 import {

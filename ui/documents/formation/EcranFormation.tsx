@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { CATALOGUE, type DefinitionModule } from '../../records/catalogue';
 import { ouvrirModule } from '../../shell/controleur';
 import { enregistrerCoucheRetour } from '../../base/couches-retour';
-import { compteCourant } from '../../shell/etat';
+import { compteCourant } from '../../accounts/etat-session';
 import { Icone } from '../../base/icone';
 import { NOM_PRODUIT } from '../../base/produit';
 import { badgeModule, SEUIL_REUSSITE } from './notation';

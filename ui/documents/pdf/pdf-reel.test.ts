@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { module1 } from '../../records/catalogue';
-import { structureParDefaut } from '../../shell/structure';
+import { structureParDefaut } from '../../records/structure/structure';
 import { construireDocument } from '../construction';
 import type { DefinitionDocument } from '../types';
 import { genererPdfBase64 } from './moteur';

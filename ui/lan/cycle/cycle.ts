@@ -4,7 +4,8 @@
 import { signalerDonneesModifiees } from '../../base/donnees';
 import { lireComptes } from '../../records/db';
 import { ajouterConflits } from '../../accounts/conflits/file';
-import { comptes, etatServeurWifi } from '../../shell/etat';
+import { comptes } from '../../accounts/etat-session';
+import { etatServeurWifi } from '../etat-serveur';
 import { hotePresent } from '../../base/hote';
 import { publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
 import { appliquerLot, type Ecritures } from './application';

@@ -1,7 +1,8 @@
 // The 2-second timer of the cycle: armed while the page is a main device whose LAN server is
 // active and whose host is present; a tick during a running cycle does nothing more.
 import { computed, effect } from '@preact/signals';
-import { etatServeurWifi, modeCollaborateur } from '../../shell/etat';
+import { modeCollaborateur } from '../../accounts/etat-session';
+import { etatServeurWifi } from '../etat-serveur';
 import { hotePresent } from '../../base/hote';
 import { PERIODE_CYCLE_MS, cycleSynchronisation } from './cycle';
 

@@ -15,9 +15,9 @@ import {
   type EntreeCleValeur,
   type EntreeJournal,
 } from '../../records/db';
-import { structure as structureCourante } from '../../shell/etat';
+import { structure as structureCourante } from '../../records/structure/etat';
 import { NOM_PRODUIT, VERSION_PRODUIT } from '../../base/produit';
-import { CLE_STRUCTURE, fusionnerStructure } from '../../shell/structure';
+import { CLE_STRUCTURE, fusionnerStructure } from '../../records/structure/structure';
 
 /** The interface's package identifier, as the database name and the LAN server's state folder use it. */
 export const IDENTIFIANT_PAQUET = 'com.quorix.reclamia';

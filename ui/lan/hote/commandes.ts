@@ -1,7 +1,7 @@
 // Interface wrappers of the six LAN host commands. Each parses the JSON text the host returns;
 // without the host bridge each gives its documented fallback.
 import { hotePresent, invoquerHote } from '../../base/hote';
-import { etatServeurWifiInitial, type EtatServeurWifi } from '../../shell/etat';
+import { etatServeurWifiInitial, type EtatServeurWifi } from '../etat-serveur';
 import { lireEtatServeur, lirePublication, lireTirage, type DocumentTirage } from './documents';
 
 /** The port the LAN server asks for. */

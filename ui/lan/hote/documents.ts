@@ -1,6 +1,6 @@
 // The documents the six LAN host commands answer, read defensively: the host returns JSON text,
 // and anything unexpected gives the documented default rather than an exception.
-import { etatServeurWifiInitial, type EtatServeurWifi } from '../../shell/etat';
+import { etatServeurWifiInitial, type EtatServeurWifi } from '../etat-serveur';
 
 /** One queued change of a collaborator, as the pull document lists it. */
 export interface MutationTiree {

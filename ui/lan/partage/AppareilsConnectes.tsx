@@ -1,7 +1,7 @@
 // The connected devices of the LAN card, shown while sharing is on, each with its cut-off.
 import { libelleRole } from '../../accounts/roles';
 import { heureComplete } from '../../accounts/equipe/regles';
-import { etatServeurWifi } from '../../shell/etat';
+import { etatServeurWifi } from '../etat-serveur';
 import { lireSessions } from '../hote/documents';
 import { revoquerAppareil } from './appareils';
 

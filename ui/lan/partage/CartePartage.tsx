@@ -1,6 +1,6 @@
 // The top of the team screen's LAN card: title, text, status badge and the sharing switch.
 import { useState } from 'preact/hooks';
-import { etatServeurWifi } from '../../shell/etat';
+import { etatServeurWifi } from '../etat-serveur';
 import { Icone } from '../../base/icone';
 import { basculerPartage } from './bascule';
 

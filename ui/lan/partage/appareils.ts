@@ -1,6 +1,7 @@
 // Cutting off a connected device: revoke its session on the LAN server and journal it.
 import { ajouterJournal } from '../../records/journal';
-import { compteCourant, etatServeurWifi } from '../../shell/etat';
+import { compteCourant } from '../../accounts/etat-session';
+import { etatServeurWifi } from '../etat-serveur';
 import { revoquerSessionWifi } from '../hote/commandes';
 import type { SessionWifi } from '../hote/documents';
 

@@ -1,7 +1,8 @@
 // The sharing switch: starts the LAN server with a fresh snapshot, or stops it, with its journal
 // entries and the team screen's messages.
 import { ajouterJournal } from '../../records/journal';
-import { compteCourant, etatServeurWifi, etatServeurWifiInitial } from '../../shell/etat';
+import { compteCourant } from '../../accounts/etat-session';
+import { etatServeurWifi, etatServeurWifiInitial } from '../etat-serveur';
 import { hotePresent, texteErreur } from '../../base/hote';
 import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
 import { construireSnapshot, snapshotEnvoye } from '../cycle/snapshot';

@@ -17,6 +17,9 @@ import { PLACEHOLDER_DATE } from './textes';
 import { verifierDate, verifierDateEnCours, verifierDateQuittee } from './verification';
 import './dates.css';
 
+/** The shell's back request for an open calendar pop-up (it closes before anything else). */
+export const EVENEMENT_RETOUR_CALENDRIER = 'quorix-back-cal';
+
 /** Phone width of a form field: half a row or the whole row. */
 export type LargeurTelephone = 'half' | 'full';
 
@@ -194,11 +197,11 @@ export function ChampDate(p: ProprietesChampDate) {
       if (racine.current && e.target instanceof Node && !racine.current.contains(e.target)) setOuvert(false);
     };
     window.addEventListener('keydown', surTouche, true);
-    window.addEventListener('quorix-back-cal', surRetour);
+    window.addEventListener(EVENEMENT_RETOUR_CALENDRIER, surRetour);
     document.addEventListener('pointerdown', surPressionDocument, true);
     return () => {
       window.removeEventListener('keydown', surTouche, true);
-      window.removeEventListener('quorix-back-cal', surRetour);
+      window.removeEventListener(EVENEMENT_RETOUR_CALENDRIER, surRetour);
       document.removeEventListener('pointerdown', surPressionDocument, true);
     };
   }, [ouvert]);

@@ -5,7 +5,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/ho
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { permissionsDuRole } from '../../accounts/roles';
-import type { StructureOrganisme } from '../../shell/structure';
+import type { StructureOrganisme } from '../structure/structure';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
@@ -41,12 +41,8 @@ import {
   OutilsDocuments,
 } from '../../documents/vues-differees';
 import { ZoneAlignement } from '../../documents/espace/ZoneAlignement';
+import { EVENEMENT_RETOUR_MODULE, type VueEspace } from './vue';
 import './espace.css';
-
-export type VueEspace = 'liste' | 'formulaire' | 'fiche';
-
-/** The shell's cancelable back request, offered to the workspace first. */
-export const EVENEMENT_RETOUR_MODULE = 'quorix-back-module';
 
 export { MESSAGE_CREATION_REFUSEE, MESSAGE_MODIFICATION_REFUSEE } from './useFormulaireEspace';
 

@@ -1,13 +1,12 @@
 // The module workspace: list, record sheet and record form of any module, and its pure rules.
 export {
   EspaceModule,
-  EVENEMENT_RETOUR_MODULE,
   MESSAGE_CREATION_REFUSEE,
   MESSAGE_MODIFICATION_REFUSEE,
   titreVue,
   type ProprietesEspaceModule,
-  type VueEspace,
 } from './EspaceModule';
+export { EVENEMENT_RETOUR_MODULE, vueEspace, type VueEspace } from './vue';
 export {
   FILTRE_TOUS,
   cleDateTri,

@@ -3,7 +3,7 @@
 import type { DefinitionModule } from '../catalogue/types';
 import { exporterCsv, importerCsv } from '../csv';
 import { envoyerResumeWhatsApp } from '../resume';
-import { structureParDefaut, type StructureOrganisme } from '../../shell/structure';
+import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
 import { ecrireEnregistrement, type GestionnaireMutation } from '../formulaire/ecriture';
 import type { Fiche } from './liste';
 import type { Outil } from './VueListe';

@@ -1,7 +1,9 @@
 // Banners above the header: the collaborator connection banner and the training banner.
 import { libelleRole } from '../../accounts/roles';
 import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
-import { autresOperationsEnAttente, avisWifi, compteCourant, connexionWifi, fileHorsLigne, modeCollaborateur, modeFormation } from '../etat';
+import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
+import { autresOperationsEnAttente, avisWifi, connexionWifi, fileHorsLigne } from '../../lan/etat-collaborateur';
+import { modeFormation } from '../etat';
 
 function BanniereCollaborateur() {
   const compte = compteCourant.value;

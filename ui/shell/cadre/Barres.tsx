@@ -2,7 +2,8 @@
 import { CATALOGUE } from '../../records/catalogue';
 import { Icone } from '../../base/icone';
 import { basculerTiroirPlus, demanderRetour, ouvrirEcran, ouvrirModule } from '../controleur';
-import { ecranCourant, moduleCourant, tiroirPlusOuvert, vueEspace } from '../etat';
+import { vueEspace } from '../../records/espace/vue';
+import { ecranCourant, moduleCourant, tiroirPlusOuvert } from '../etat';
 import { REGISTRE_ECRANS } from '../registre';
 
 export function BarreContextuelle() {

@@ -10,14 +10,8 @@ import {
   ouvrirEcran,
 } from '../controleur';
 import { verrouillerSession } from '../sessions';
-import {
-  barreLateraleRepliee,
-  compteCourant,
-  ecranCourant,
-  modeCollaborateur,
-  theme,
-  tiroirPrincipalOuvert,
-} from '../etat';
+import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
+import { barreLateraleRepliee, ecranCourant, theme, tiroirPrincipalOuvert } from '../etat';
 import { basculerTheme } from '../apparence';
 import './cadre.css';
 

@@ -6,7 +6,8 @@ import { CATALOGUE } from '../../records/catalogue';
 import { basculerTheme } from '../apparence';
 import { fermerTiroirs, ouvrirModule } from '../controleur';
 import { verrouillerSession } from '../sessions';
-import { ecranCourant, modeCollaborateur, moduleCourant, theme, tiroirPlusOuvert, tiroirPrincipalOuvert } from '../etat';
+import { modeCollaborateur } from '../../accounts/etat-session';
+import { ecranCourant, moduleCourant, theme, tiroirPlusOuvert, tiroirPrincipalOuvert } from '../etat';
 import { ElementMenu, ElementsEcrans } from './ElementMenu';
 
 function Section({ titre, children }: { titre: string; children: ComponentChildren }) {

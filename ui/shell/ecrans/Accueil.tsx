@@ -6,16 +6,11 @@ import { paysParCode } from '../../records/champs/pays';
 import { libelleRole } from '../../accounts/roles';
 import { identifiantCourtAppareil } from '../appareil';
 import { ouvrirEcran, ouvrirModule } from '../controleur';
-import {
-  compteCourant,
-  compteurs,
-  connexionWifi,
-  modeCollaborateur,
-  permissions,
-  structure,
-  telephone,
-  totalFiches,
-} from '../etat';
+import { compteCourant, modeCollaborateur, permissions } from '../../accounts/etat-session';
+import { telephone } from '../../base/telephone';
+import { connexionWifi } from '../../lan/etat-collaborateur';
+import { structure } from '../../records/structure/etat';
+import { compteurs, totalFiches } from '../etat';
 import { Icone } from '../../base/icone';
 import { chargerExemples, erreurExemples, exemplesEnCours } from '../exemples';
 import './accueil.css';

@@ -7,7 +7,11 @@ import { EspaceModule } from '../../records/espace';
 import { demandeEspace } from '../canal-espace';
 import { ecrireCollaborateur } from '../collaborateur';
 import { compterFiches, moduleAffiche } from '../controleur';
-import { compteCourant, dirty, modeCollaborateur, modeFormation, moduleCourant, structure, tablesExternes, vueEspace } from '../etat';
+import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
+import { tablesExternes } from '../../lan/etat-collaborateur';
+import { vueEspace } from '../../records/espace/vue';
+import { structure } from '../../records/structure/etat';
+import { dirty, modeFormation, moduleCourant } from '../etat';
 
 export function EcranModule() {
   const s = structure.value;

@@ -3,7 +3,8 @@
 import type { ComponentChildren } from 'preact';
 import { affichageParDefaut, ESPACEMENT_MAX, ESPACEMENT_MIN, HAUTEUR_MAX, HAUTEUR_MIN } from '../affichage';
 import { changerAffichage } from '../apparence';
-import { affichage, telephone } from '../etat';
+import { telephone } from '../../base/telephone';
+import { affichage } from '../etat';
 import { exemplesEnCours } from '../exemples';
 import { effacerExemplesParametres, genererExemplesParametres } from './exemples';
 

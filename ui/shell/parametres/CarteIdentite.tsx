@@ -1,7 +1,7 @@
 // The identity card: every keystroke changes the identity in memory (other screens follow at
 // once); "Enregistrer l'identité" stores it. Nothing is validated, as agreed for this form.
-import { structure } from '../etat';
-import type { StructureOrganisme } from '../structure';
+import { structure } from '../../records/structure/etat';
+import type { StructureOrganisme } from '../../records/structure/structure';
 import { enregistrerStructure } from './enregistrement';
 import { OPTIONS_PAYS, choisirPays } from './identite';
 

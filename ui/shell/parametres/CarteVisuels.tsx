@@ -1,7 +1,7 @@
 // The visuals card: logo, signature and stamp, each imported, switched and previewed; a switch,
 // an import and "Retour au manuscrit" store the whole identity as it stands in memory.
 import { ChoixFichier } from '../../base/ChoixFichier';
-import { structure } from '../etat';
+import { structure } from '../../records/structure/etat';
 import { enregistrerStructure } from './enregistrement';
 import { MESSAGE_RETOUR_MANUSCRIT, retourAuManuscrit } from './identite';
 import { importerVisuel, visuelEnCours } from './import-visuel';

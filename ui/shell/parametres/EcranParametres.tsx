@@ -1,6 +1,7 @@
 // The settings screen (owner on a main device): identity, visuals, document orientation, and
 // display, backups and samples.
-import { messageParametres, telephone } from '../etat';
+import { messageParametres } from '../../base/message-parametres';
+import { telephone } from '../../base/telephone';
 import { BoutonsSauvegarde } from '../../accounts/sauvegarde/BoutonsSauvegarde';
 import { ReglagesDocuments } from '../../documents';
 import { CarteAffichage } from './CarteAffichage';

@@ -3,8 +3,10 @@
 import { attendre, executerTransaction } from '../../records/db';
 import { ajouterJournalDans } from '../../records/journal/journal';
 import { texteErreur } from '../../base/hote';
-import { compteCourant, messageParametres, structure } from '../etat';
-import { CLE_STRUCTURE, type StructureOrganisme } from '../structure';
+import { compteCourant } from '../../accounts/etat-session';
+import { messageParametres } from '../../base/message-parametres';
+import { structure } from '../../records/structure/etat';
+import { CLE_STRUCTURE, type StructureOrganisme } from '../../records/structure/structure';
 import { demanderCycle, partageActif } from '../../lan/cycle';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';

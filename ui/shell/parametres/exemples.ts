@@ -2,7 +2,8 @@
 // the records, and say how many.
 import { signalerDonneesModifiees } from '../../base/donnees';
 import { effacerExemples, genererExemples, texteExemplesCrees, texteExemplesSupprimes } from '../../records/exemples';
-import { compteCourant, messageParametres } from '../etat';
+import { compteCourant } from '../../accounts/etat-session';
+import { messageParametres } from '../../base/message-parametres';
 import { exemplesEnCours } from '../exemples';
 import { texteErreur } from '../../base/hote';
 

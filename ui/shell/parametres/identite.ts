@@ -1,6 +1,6 @@
 // Pure rules of the identity card: the country list and what choosing a country changes.
 import { PAYS, paysParCode, type Pays } from '../../records/champs/pays';
-import type { StructureOrganisme } from '../structure';
+import type { StructureOrganisme } from '../../records/structure/structure';
 
 /** "Gabon (+241 — FCFA)": name, dialling code and displayed currency. */
 export const libellePays = (p: Pays): string => `${p.nom} (${p.indicatif} — ${p.deviseAffichee})`;

@@ -1,6 +1,7 @@
 // `importerVisuel`: the chosen file becomes the image of one row, switched on and stored at once.
 import { signal } from '@preact/signals';
-import { messageParametres, structure } from '../etat';
+import { messageParametres } from '../../base/message-parametres';
+import { structure } from '../../records/structure/etat';
 import { enregistrerStructure } from './enregistrement';
 import { reencoderImage } from './reencodage';
 import { MESSAGE_IMAGE_ILLISIBLE, MESSAGE_VISUEL_IMPORTE, avecVisuel, type ChampVisuel, type DrapeauVisuel } from './visuels';

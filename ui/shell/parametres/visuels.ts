@@ -1,6 +1,6 @@
 // Pure rules of the logo, signature and stamp images: the three rows of the visuals card, the
 // real type of a file by its first bytes, and the size it is re-encoded to.
-import type { StructureOrganisme } from '../structure';
+import type { StructureOrganisme } from '../../records/structure/structure';
 
 export const MESSAGE_IMAGE_ILLISIBLE = 'Impossible de charger ce fichier image.';
 export const MESSAGE_VISUEL_IMPORTE = 'Visuel importé et activé pour vos documents A4.';

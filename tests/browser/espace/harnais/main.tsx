@@ -8,7 +8,7 @@ import * as db from '../../../../ui/records/db';
 import { genererExemples, effacerExemples } from '../../../../ui/records/exemples';
 import { EspaceModule, lireMemoire, type ProprietesEspaceModule } from '../../../../ui/records/espace';
 import type { ChangementExterne, ReponseExterne } from '../../../../ui/records/formulaire';
-import { structureParDefaut } from '../../../../ui/shell/structure';
+import { structureParDefaut } from '../../../../ui/records/structure/structure';
 import '../../../../ui/shell/styles.css';
 
 /** How the fake main device answers the collaborator's mutations. */

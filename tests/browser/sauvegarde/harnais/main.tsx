@@ -7,7 +7,8 @@ import { creerFichierSauvegarde } from '../../../../ui/accounts/sauvegarde/opera
 import { creerPaquet, exporterPaquet, importerTextePaquet } from '../../../../ui/accounts/paquets';
 import * as db from '../../../../ui/records/db';
 import { lireJournalComplet } from '../../../../ui/records/journal';
-import { messageParametres, structure } from '../../../../ui/shell/etat';
+import { messageParametres } from '../../../../ui/base/message-parametres';
+import { structure } from '../../../../ui/records/structure/etat';
 import { revisionDonnees } from '../../../../ui/base/donnees';
 import '../../../../ui/shell/styles.css';
 import '../../../../ui/shell/cadre/cadre.css';
