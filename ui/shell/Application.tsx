@@ -7,7 +7,7 @@ import { installerCycleWifi } from '../lan/cycle';
 import { Cadre } from './cadre/Cadre';
 import { EnteteNue } from './cadre/Entete';
 import { demarrer } from './demarrage';
-import { RejoindreEquipe } from '../accounts/RejoindreEquipe';
+import { RejoindreEquipe } from '../lan/rejoindre/RejoindreEquipe';
 import { brancherClientWifi } from './client-wifi';
 import { connecter, connecterCollaborateur, creerCompteProprietaire } from './sessions';
 import { comptes, compteCourant, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';

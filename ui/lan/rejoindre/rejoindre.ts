@@ -1,6 +1,6 @@
 // The collaborator join screen's rules: the checks in their order and the texts they show. Pure:
 // the screen (RejoindreEquipe.tsx) calls the LAN client and these decide what follows.
-import { pinComplet } from './pin';
+import { pinComplet } from '../../accounts/pin';
 
 export const MINIMUM_MOT_DE_PASSE_COLLABORATEUR = 6;
 

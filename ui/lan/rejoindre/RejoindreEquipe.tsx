@@ -1,12 +1,12 @@
 // The collaborator join screen: an invitation code or a direct sign-in against the main device,
 // with the mandatory personalisation of the first access. Only credential hashes leave the device.
 import { useState } from 'preact/hooks';
-import { creerApiWifi, type ApiWifi } from '../lan/api';
-import { libelleAppareil } from '../lan/appareil';
-import { NOM_PRODUIT } from '../base/produit';
-import { Icone } from '../base/icone';
-import { filtrerPin } from './pin';
-import { ChampSixChiffres } from './ChampSixChiffres';
+import { creerApiWifi, type ApiWifi } from '../api';
+import { libelleAppareil } from '../appareil';
+import { NOM_PRODUIT } from '../../base/produit';
+import { Icone } from '../../base/icone';
+import { filtrerPin } from '../../accounts/pin';
+import { ChampSixChiffres } from '../../accounts/ChampSixChiffres';
 import {
   ERREUR_COMPTE_INTROUVABLE,
   ERREUR_CONNEXION_REFUSEE,
@@ -23,7 +23,7 @@ import {
   verifierSecrets,
   type SaisieConnexion,
 } from './rejoindre';
-import './accounts.css';
+import '../../accounts/accounts.css';
 
 export interface ProprietesRejoindreEquipe {
   structureNom: string;
