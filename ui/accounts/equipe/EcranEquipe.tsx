@@ -1,14 +1,11 @@
 // The team-management screen of the main device, top to bottom: the LAN card (switch, badge,
 // message line, connected devices), the collaborator form, the current invitation, the code
-// check, the accounts table and the place of the sync-package buttons.
-import { demanderCycle } from '../../lan/cycle';
-import { AppareilsConnectes } from '../../lan/partage/AppareilsConnectes';
-import { CartePartage } from '../../lan/partage/CartePartage';
-import { adresseBase } from '../../lan/partage/bascule';
+// check, the accounts table and the place of the sync-package buttons. The LAN card and the
+// publication of changes are the LAN side's: the frame plugs them in.
+import type { ComponentType } from 'preact';
 import { paysParCode } from '../../records/champs/pays';
 import { lireComptes, type Compte } from '../../records/db';
 import { comptes, compteCourant } from '../etat-session';
-import { etatServeurWifi } from '../../lan/etat-serveur';
 import { prefixeTelephoneEquipe, structure } from '../../records/structure/etat';
 import { NOM_PRODUIT } from '../../base/produit';
 import { BlocInvitation } from './BlocInvitation';
@@ -19,6 +16,22 @@ import { basculerActivation, creerCollaborateur, inviterCollaborateur, validerCo
 import { TableComptes } from './TableComptes';
 import { VerificationCode } from './VerificationCode';
 import './equipe.css';
+
+/** A piece of the LAN card; what it reports goes to the screen's message line. */
+export type PieceCarteReseau = ComponentType<{ onMessage: (message: string) => void }>;
+
+export interface ProprietesEcranEquipe {
+  /** Top of the LAN card: title, status badge and the sharing switch. */
+  CartePartage: PieceCarteReseau;
+  /** The connected devices, each with its cut-off. */
+  AppareilsConnectes: PieceCarteReseau;
+  /** The address an invitation points to (the server's while sharing is on). */
+  adresseInvitation: () => string;
+  /** The server's address shown with an invitation; empty while sharing is off. */
+  urlServeur: string;
+  /** Accounts or invitations changed: published to the collaborators at once. */
+  onEquipeModifiee: () => void;
+}
 
 const dire = (message: string) => (messageEquipe.value = message);
 
@@ -47,39 +60,38 @@ function prefixeTelephone(): string {
   return prefixeTelephoneEquipe.value || `${paysParCode(structure.value.paysCode).indicatif} `;
 }
 
-export function EcranEquipe() {
+export function EcranEquipe({ CartePartage, AppareilsConnectes, adresseInvitation, urlServeur, onEquipeModifiee }: ProprietesEcranEquipe) {
   const valeurs = formulaire.value ?? formulaireVide(prefixeTelephone());
   const courant = compteCourant.value;
-  const etat = etatServeurWifi.value;
   const invitation = invitationCourante.value;
 
   async function creer() {
-    const r = await executer(() => creerCollaborateur(valeurs, courant, adresseBase()));
+    const r = await executer(() => creerCollaborateur(valeurs, courant, adresseInvitation()));
     if (!r.ok) return;
     formulaire.value = { ...valeurs, nom: '', identifiant: '', motDePasse: '', pin: '' };
     if (r.invitation) invitationCourante.value = r.invitation;
     await rechargerComptes();
-    void demanderCycle();
+    onEquipeModifiee();
   }
 
   async function inviter(compte: Compte) {
-    const r = await executer(() => inviterCollaborateur(compte, adresseBase()));
+    const r = await executer(() => inviterCollaborateur(compte, adresseInvitation()));
     if (r.ok && r.invitation) invitationCourante.value = r.invitation;
-    void demanderCycle();
+    onEquipeModifiee();
   }
 
   async function basculer(compte: Compte) {
     const r = await executer(() => basculerActivation(compte.id, courant));
     await rechargerComptes();
     // Published and pulled at once: the server then refuses the revoked account's session.
-    if (r.ok) void demanderCycle();
+    if (r.ok) onEquipeModifiee();
   }
 
   async function valider() {
     const r = await executer(() => validerCodeInvitation(codeSaisi.value));
     if (!r.ok) return;
     codeSaisi.value = '';
-    void demanderCycle();
+    onEquipeModifiee();
   }
 
   return (
@@ -96,7 +108,7 @@ export function EcranEquipe() {
       {invitation && (
         <BlocInvitation
           invitation={invitation}
-          urlServeur={etat.actif ? etat.url_base : ''}
+          urlServeur={urlServeur}
           nomApplication={NOM_PRODUIT}
           nomReseau={valeurs.nomWifi}
           nomInvitant={courant?.nom_complet || courant?.identifiant || ''}

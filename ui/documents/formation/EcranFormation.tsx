@@ -1,10 +1,8 @@
 // The training screen: per-module cards with their state, practice mode, the evaluation, the
 // certificate of a passed module and the diploma once every module is passed.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { CATALOGUE, type DefinitionModule } from '../../records/catalogue';
-import { ouvrirModule } from '../../shell/controleur';
+import type { DefinitionModule } from '../../records/catalogue';
 import { enregistrerCoucheRetour } from '../../base/couches-retour';
-import { compteCourant } from '../../accounts/etat-session';
 import { Icone } from '../../base/icone';
 import { NOM_PRODUIT } from '../../base/produit';
 import { badgeModule, SEUIL_REUSSITE } from './notation';
@@ -190,16 +188,5 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Propr
 
       {titre ? <VueTitre titre={titre} occupe={occupe} onFermer={() => setTitre(null)} onTelecharger={() => void telecharger()} /> : null}
     </section>
-  );
-}
-
-/** The training screen as the frame shows it: the catalogue, the signed-in learner, practice. */
-export function EcranFormationCourant() {
-  return (
-    <EcranFormation
-      modules={CATALOGUE}
-      apprenant={compteCourant.value?.nom_complet ?? ''}
-      onDemarrerPratique={(id) => ouvrirModule(id, { formation: true })}
-    />
   );
 }

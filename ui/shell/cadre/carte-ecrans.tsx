@@ -1,7 +1,7 @@
 // The screen map: for each registry id, the component the frame draws. A feature adds its screen
 // here, one entry; screens not built yet show the placeholder.
 import type { ComponentType } from 'preact';
-import { EcranEquipe } from '../../accounts/equipe/EcranEquipe';
+import { EcranEquipeCourant } from '../ecrans/EcranEquipe';
 import { EcranJournal } from '../../records/journal';
 import { ecranPermis, entreesJournal } from '../controleur';
 import { ecranCourant } from '../etat';
@@ -12,7 +12,7 @@ import { EcranProvisoire } from '../ecrans/EcranProvisoire';
 import { EcranAide } from '../ecrans/aide/Aide';
 import { APropos } from '../ecrans/APropos';
 import { EcranParametres } from '../parametres/EcranParametres';
-import { EcranFormationCourant } from '../../documents/formation/EcranFormation';
+import { EcranFormationCourant } from '../ecrans/EcranFormation';
 
 const provisoire = (ecran: IdEcran): ComponentType => () => <EcranProvisoire ecran={ecran} />;
 
@@ -22,7 +22,7 @@ export const CARTE_ECRANS: Readonly<Record<IdEcran, ComponentType>> = {
   journal: () => <EcranJournal entrees={entreesJournal.value} />,
   contrats: provisoire('contrats'),
   parametres: EcranParametres,
-  equipe: EcranEquipe,
+  equipe: EcranEquipeCourant,
   formation: EcranFormationCourant,
   aide: EcranAide,
   apropos: APropos,

@@ -1,0 +1,23 @@
+// The team screen as the frame shows it: the accounts side's screen with the LAN card, the
+// invitation address and the publication of changes plugged in.
+import { EcranEquipe } from '../../accounts/equipe/EcranEquipe';
+import { demanderCycle } from '../../lan/cycle';
+import { etatServeurWifi } from '../../lan/etat-serveur';
+import { AppareilsConnectes } from '../../lan/partage/AppareilsConnectes';
+import { adresseBase } from '../../lan/partage/bascule';
+import { CartePartage } from '../../lan/partage/CartePartage';
+
+const publier = () => void demanderCycle();
+
+export function EcranEquipeCourant() {
+  const serveur = etatServeurWifi.value;
+  return (
+    <EcranEquipe
+      CartePartage={CartePartage}
+      AppareilsConnectes={AppareilsConnectes}
+      adresseInvitation={adresseBase}
+      urlServeur={serveur.actif ? serveur.url_base : ''}
+      onEquipeModifiee={publier}
+    />
+  );
+}
