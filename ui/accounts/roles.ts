@@ -1,6 +1,5 @@
 // The four account roles, their labels and the permission flags the interface derives from them.
-
-export type Role = 'proprietaire' | 'gestionnaire' | 'operateur' | 'lecteur';
+import type { Role } from '../records/db';
 
 export interface Permissions {
   peutEcrire: boolean;

@@ -1,13 +1,13 @@
 // Table preferences per module (density, column and cell alignment triples), on this device
 // ("quorix-table-align-v1"), and the resolution of one cell's effective triple.
-import { alignementParDefaut } from '../records/espace/alignement';
+import { alignementParDefaut, LIGNE_EN_TETE } from '../records/espace/alignement';
 import { ecrireCle, stockageLocal, type Stockage } from '../base/stockage';
 import { lireJson } from './orientations';
 import type { AlignementH, AlignementV, Densite, TripletAlignement } from './types';
+import { estObjet } from '../base/lecteurs';
 
 export const CLE_PREFERENCES_TABLEAU = 'quorix-table-align-v1';
-/** Row id of the header row in cell keys. */
-export const LIGNE_EN_TETE = '__header__';
+export { LIGNE_EN_TETE };
 const SEPARATEUR = '::';
 
 export interface PreferencesTableau {
@@ -31,8 +31,6 @@ export const estDensite = (v: unknown): v is Densite => typeof v === 'string' &&
 export function preferencesParDefaut(): PreferencesTableau {
   return { densiteGlobale: 'normal', colonnes: {}, cellules: {} };
 }
-
-const estObjet = (v: unknown): v is Record<string, unknown> => !!v && typeof v === 'object' && !Array.isArray(v);
 
 /** Only valid members; undefined when none is left. */
 export function normaliserTriplet(brut: unknown): TripletAlignement | undefined {

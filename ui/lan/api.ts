@@ -3,7 +3,7 @@
 // join-screen calls, which raise them to the screen.
 import { genererSelHex, hacherSecret } from '../records/crypto';
 import { pinComplet } from '../accounts/pin';
-import { corpsMutation, estObjet, type Mutation } from './mutation';
+import { corpsMutation, type Mutation } from './mutation';
 import {
   ERREUR_MUTATION_CONFLIT,
   ERREUR_MUTATION_HORS_LIGNE,
@@ -12,6 +12,7 @@ import {
   ERREUR_RESEAU_SNAPSHOT,
   ERREUR_SNAPSHOT_REVOQUE,
 } from './textes';
+import { estObjet, texte } from '../base/lecteurs';
 
 export type Reponse = Record<string, unknown>;
 
@@ -55,7 +56,6 @@ export type Hacheur = (secret: string, selHex: string) => Promise<string>;
 
 export const MINIMUM_MOT_DE_PASSE = 6;
 
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 const entete = (jeton: string) => ({ Authorization: 'Bearer ' + jeton });
 
 async function json(r: Response): Promise<Reponse> {

@@ -5,9 +5,10 @@
 import { batch, type Signal } from '@preact/signals';
 import { genererUuid } from '../records/crypto';
 import type { Compte } from '../records/db';
+import type { ConflitWifi } from '../accounts/conflits/types';
 import { interpreterSnapshot, type ApiWifi, type ReponseMutation } from './api';
 import { ajouterAFile, appliquerFile, entreesDuCompte, fileApresVidage, retirerUpsertsFiche, tablesDuSnapshot, type Tables } from './file';
-import { construireMutation, estObjet, type Changement, type EntreeFile, type Mutation } from './mutation';
+import { construireMutation, type Changement, type EntreeFile, type Mutation } from './mutation';
 import { stabiliserObjet, stabiliserTables } from './signature';
 import type { StockageCollaborateur } from './stockage';
 import {
@@ -22,20 +23,17 @@ import {
   MESSAGE_SESSION_REVOQUEE_RAFRAICHISSEMENT,
   messageOperationsRefusees,
 } from './textes';
+import { estObjet, texte } from '../base/lecteurs';
+
+/** The conflict of a change the main device refused for its version: the server's copy when it sent one. */
+function conflitWifi(table: string, local: Record<string, unknown>, courant: unknown): ConflitWifi {
+  return { table, id: texte(local.id), local, distant: estObjet(courant) ? courant : {}, source: 'wifi' };
+}
 
 /** Period of the refresh (or flush, when changes wait) while a session is open. */
 export const PERIODE_RAFRAICHISSEMENT_MS = 4000;
 /** Accepted changes in a burst (a CSV import) lead to one refresh this long after the last one. */
 export const DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS = 300;
-
-/** A version conflict met on the LAN, settled in the conflict dialog. */
-export interface ConflitWifi {
-  table: string;
-  id: string;
-  local: Record<string, unknown>;
-  distant: unknown;
-  source: 'wifi';
-}
 
 /** What `ecrireViaWifi` answers to the workspace. */
 export interface ResultatEcritureWifi {
@@ -112,8 +110,6 @@ const minuterieGlobale: Minuterie = {
   setInterval: (fn, ms) => globalThis.setInterval(fn, ms),
   clearInterval: (id) => globalThis.clearInterval(id as ReturnType<typeof setInterval>),
 };
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 function estCompte(v: unknown): v is Compte {
   return estObjet(v) && typeof v.id === 'string' && v.id !== '';
@@ -320,7 +316,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
       }
       reglees.add(e.op_uuid);
       if (r.conflit === true && r.current !== undefined && e.record) {
-        conflits.push({ table: e.table, id: texte(e.record.id), local: e.record, distant: r.current, source: 'wifi' });
+        conflits.push(conflitWifi(e.table, e.record, r.current));
       } else if (r.ok !== true) {
         refus.push(texte(r.erreur));
       } else {
@@ -372,8 +368,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
       return { ok: true, horsLigne: true, record: m.record, message: MESSAGE_ECRITURE_HORS_LIGNE };
     }
     if (r.conflit === true && r.current !== undefined && m.record) {
-      const conflit: ConflitWifi = { table: m.table, id: texte(m.record.id), local: m.record, distant: r.current, source: 'wifi' };
-      d.ajouterConflits([conflit]);
+      d.ajouterConflits([conflitWifi(m.table, m.record, r.current)]);
       return { ok: false, conflit: true, message: MESSAGE_ECRITURE_CONFLIT };
     }
     if (r.ok === true) {
@@ -391,7 +386,7 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
     if (choix === 'local') {
-      const distant = estObjet(conflit.distant) ? conflit.distant : {};
+      const { distant } = conflit;
       const m: Mutation = { op_uuid: uuid(), type: 'upsert', table: conflit.table, record: conflit.local, cree_le: maintenant().toISOString() };
       if (typeof distant.version_enregistrement === 'number') m.base_version = distant.version_enregistrement;
       const r = await api.envoyerMutation(jeton, m, true);

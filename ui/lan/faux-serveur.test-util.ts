@@ -4,7 +4,8 @@ import { signal } from '@preact/signals';
 import type { ApiWifi, ReponseMutation, SnapshotBrut } from './api';
 import { appliquerMutation, type Tables } from './file';
 import type { Mutation } from './mutation';
-import { creerClientWifi, type ConflitWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
+import type { ConflitWifi } from '../accounts/conflits/types';
+import { creerClientWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
 import { creerStockageCollaborateur } from './stockage';
 import type { Stockage } from '../base/stockage';
 

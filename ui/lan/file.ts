@@ -1,6 +1,7 @@
 // The offline queue's rules: adding an entry, laying the queue over the main device's tables,
 // and what stays queued after a flush. Pure functions over plain data.
-import { estObjet, idCible, type EntreeFile, type Mutation } from './mutation';
+import { estObjet } from '../base/lecteurs';
+import { idCible, type EntreeFile, type Mutation } from './mutation';
 
 export type Tables = Record<string, unknown[]>;
 

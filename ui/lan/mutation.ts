@@ -1,5 +1,6 @@
 // Mutations: what a collaborator sends to /api/wifi/mutate and keeps in the offline queue.
 import { genererUuid } from '../records/crypto';
+import { estObjet, texte } from '../base/lecteurs';
 
 export type TypeMutation = 'upsert' | 'delete';
 
@@ -26,10 +27,6 @@ export interface Changement {
   id?: string;
   base_version?: number;
 }
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
-export const estObjet = (v: unknown): v is Record<string, unknown> =>
-  v !== null && typeof v === 'object' && !Array.isArray(v);
 
 /** The mutation of a change: keys without a value are left out. */
 export function construireMutation(c: Changement, maintenant: Date = new Date(), uuid: () => string = genererUuid): Mutation {

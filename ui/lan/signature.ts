@@ -1,6 +1,6 @@
 // Keeping the same objects when a refresh brings the same data, so the open list does not redraw
 // every few seconds: records are compared by a cheap signature (id, version, operation id).
-import { estObjet } from './mutation';
+import { estObjet } from '../base/lecteurs';
 import type { Tables } from './file';
 
 export function signatureFiche(f: unknown): string {

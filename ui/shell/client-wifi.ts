@@ -5,7 +5,6 @@ import { messageResolution } from '../accounts/conflits/textes';
 import { CATALOGUE } from '../records/catalogue';
 import { creerApiWifi } from '../lan/api';
 import { creerClientWifi, type ClientWifi } from '../lan/client';
-import { estObjet } from '../lan/mutation';
 import { creerStockageCollaborateur } from '../lan/stockage';
 import { MESSAGE_CONFLIT_REFUSE } from '../lan/textes';
 import { enregistrerActionsCollaborateur } from './collaborateur';
@@ -41,7 +40,7 @@ export function brancherClientWifi(): ClientWifi {
     nomsTables: CATALOGUE.map((m) => m.table),
     adopterStructure,
     // The conflict dialog's queue, which also keeps LAN conflicts until they are settled.
-    ajouterConflits: (liste) => ajouterConflits(liste.map((c) => ({ ...c, distant: estObjet(c.distant) ? c.distant : {} }))),
+    ajouterConflits,
     donneesModifiees: () => void compterFiches(),
   });
   const c = client;

@@ -3,7 +3,8 @@
 // its own (client-wifi.ts); until then these defaults end the session locally and refuse writes:
 // a collaborator device never falls back to its local database.
 import type { Changement } from '../lan/mutation';
-import type { ConflitWifi, ResultatEcritureWifi } from '../lan/client';
+import type { ConflitWifi } from '../accounts/conflits/types';
+import type { ResultatEcritureWifi } from '../lan/client';
 import { CLE_JETON } from '../lan/stockage';
 import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/textes';
 import { compteCourant } from '../accounts/etat-session';

@@ -4,15 +4,12 @@
 import { conflits } from './etat';
 import { ecrireCle, lireCle, stockageLocal, supprimerCle } from '../../base/stockage';
 import type { ConflitSync } from './types';
+import { estObjet } from '../../base/lecteurs';
 
 /** Stored LAN conflicts, settled or not yet. */
 export const CLE_CONFLITS_WIFI = 'quorix-conflits-wifi-v1';
 
 const cleConflit = (c: Pick<ConflitSync, 'source' | 'table' | 'id'>) => `${c.source}|${c.table}|${c.id}`;
-
-function estObjet(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
-}
 
 /** A stored or handed-in list read as conflicts; malformed items are dropped. */
 export function normaliserConflits(valeur: unknown): ConflitSync[] {

@@ -13,6 +13,11 @@ export interface ConflitSync {
   source: SourceConflit;
 }
 
+/** A LAN conflict: a collaborator's change against the main device's version. */
+export interface ConflitWifi extends ConflitSync {
+  source: 'wifi';
+}
+
 /** What settling one conflict gave, shown to the user. */
 export interface ResultatResolution {
   ok: boolean;

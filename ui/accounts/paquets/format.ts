@@ -1,6 +1,7 @@
 // The sync package file: its name, its content, and a strict reading of a package from a file
 // (checked whole before anything is written).
 import { normaliserTombstones, TABLES_MODULES, type FicheModule, type TableModule, type Tombstone } from '../../records/db';
+import { estObjet } from '../../base/lecteurs';
 
 export const VERSION_FORMAT_PAQUET = 1;
 
@@ -50,10 +51,6 @@ export function construirePaquet(
 /** Deletions that concern a module table and name a record. */
 export function tombstonesDeModules(liste: readonly Tombstone[]): Tombstone[] {
   return liste.filter((t) => t.id !== '' && (TABLES_MODULES as readonly string[]).includes(t.table));
-}
-
-function estObjet(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
 /** A version read from a file: absent counts as 1 later on; anything else must be a whole number. */

@@ -2,6 +2,7 @@
 import { appConfig } from '../../../config/app-config';
 import { lireFiches, TABLES_MODULES, type FicheModule, type TableModule } from '../../records/db';
 import { normaliserStructure } from './structure';
+import { estObjet } from '../../base/lecteurs';
 
 /** `application`, `exporte_le`, `structure`, then one list per module table in catalogue order. */
 export interface ContenuSauvegarde {
@@ -33,10 +34,6 @@ export async function construireContenuSauvegarde(structure: unknown, maintenant
     contenu[t] = tables[i];
   });
   return contenu;
-}
-
-function estObjet(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
 /**

@@ -1,6 +1,7 @@
 // Applying a kept batch of pulled changes to the local database, entry by entry, as saves and
 // deletes by the collaborators who made them. Each applied or dropped entry leaves the kept
 // batch at once, so a failure resumes at the next cycle where it stopped.
+import type { ConflitWifi } from '../../accounts/conflits/types';
 import { fusionnerInvitations, modifierInvitations, normaliserInvitations } from '../../accounts/invitations';
 import {
   attendre,
@@ -14,15 +15,6 @@ import {
 import { ecrireLot } from './attente';
 import { compteApresPremierAcces, lireChangement, estConflit, type LotEnAttente } from './regles';
 import { opPubliee, retenirOpPubliee } from './snapshot';
-
-/** A version conflict between a collaborator's change and a local edit (the conflict dialog settles it). */
-export interface ConflitWifi {
-  table: string;
-  id: string;
-  local: Record<string, unknown>;
-  distant: Record<string, unknown>;
-  source: 'wifi';
-}
 
 export interface BilanApplication {
   /** Records were saved or deleted. */

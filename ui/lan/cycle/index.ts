@@ -2,4 +2,3 @@
 export { construireSnapshot, IDENTIFIANT_PAQUET, oublierCacheSnapshot } from './snapshot';
 export { cycleSynchronisation, demanderCycle, partageActif, PERIODE_CYCLE_MS, cycleEnCours, remplacerEcritures } from './cycle';
 export { installerCycleWifi } from './minuterie';
-export type { ConflitWifi } from './application';

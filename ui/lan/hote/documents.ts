@@ -1,6 +1,7 @@
 // The documents the six LAN host commands answer, read defensively: the host returns JSON text,
 // and anything unexpected gives the documented default rather than an exception.
 import { etatServeurWifiInitial, type EtatServeurWifi } from '../etat-serveur';
+import { estObjet, texte } from '../../base/lecteurs';
 
 /** One queued change of a collaborator, as the pull document lists it. */
 export interface MutationTiree {
@@ -31,7 +32,6 @@ export function valeurJson(reponse: unknown): unknown {
   }
 }
 
-const estObjet = (v: unknown): v is Record<string, unknown> => !!v && typeof v === 'object' && !Array.isArray(v);
 const entierPositif = (v: unknown): v is number => typeof v === 'number' && Number.isSafeInteger(v) && v >= 0;
 
 /** A status document over the default state: each key of the right type is taken. */
@@ -81,7 +81,6 @@ export interface SessionWifi {
 }
 
 export function lireSessions(sessions: readonly unknown[]): SessionWifi[] {
-  const texte = (v: unknown) => (typeof v === 'string' ? v : '');
   return sessions.filter(estObjet).map((s) => ({
     token: texte(s.token),
     compte_id: texte(s.compte_id),

@@ -24,6 +24,7 @@ import {
   type SaisieConnexion,
 } from './rejoindre';
 import '../../accounts/accounts.css';
+import { texte } from '../../base/lecteurs';
 
 export interface ProprietesRejoindreEquipe {
   structureNom: string;
@@ -40,8 +41,6 @@ const ONGLETS: ReadonlyArray<{ onglet: Onglet; id: string; testId: string; libel
   { onglet: 'invitation', id: 'onglet-invite', testId: 'onglet-rejoindre-invite', libelle: "Code d'invitation (15 min)" },
   { onglet: 'connexion', id: 'onglet-directe', testId: 'onglet-connexion-directe', libelle: 'Connexion directe' },
 ];
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 interface ChampProps {
   id: string;

@@ -1,6 +1,7 @@
 // The collaborator join screen's rules: the checks in their order and the texts they show. Pure:
 // the screen (RejoindreEquipe.tsx) calls the LAN client and these decide what follows.
 import { pinComplet } from '../../accounts/pin';
+import { texte } from '../../base/lecteurs';
 
 export const MINIMUM_MOT_DE_PASSE_COLLABORATEUR = 6;
 
@@ -25,8 +26,6 @@ export const ERREUR_RESEAU_CONNEXION = "Erreur de communication avec l'appareil 
 /** A first access whose answer was lost: the main device already holds the new credentials. */
 export const INFO_PREMIER_ACCES_DEJA_FAIT =
   "Votre premier accès est déjà enregistré sur l'appareil maître : connectez-vous avec votre nouveau mot de passe et votre nouveau PIN personnels.";
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 /** Check of the invitation tab: the message, or '' when the code may be sent. */
 export function verifierCode(code: string): string {

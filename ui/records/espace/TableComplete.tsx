@@ -6,16 +6,13 @@ import { useMemo, useRef } from 'preact/hooks';
 import { champParCle } from '../catalogue';
 import type { DefinitionChamp, DefinitionModule, SensTri, TypeChamp } from '../catalogue/types';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
-import { alignementParDefaut, type AlignementH } from './alignement';
+import { alignementParDefaut, LIGNE_EN_TETE, type AlignementH } from './alignement';
 import { BadgeExemple, BadgeStatut } from './cellules';
 import { estColonneFixe, gabaritTable } from './colonnes-table';
 import { clesLignes } from './fenetre';
 import { estExemple, texteValeur, type Fiche } from './liste';
 import { useDebordLateral } from './useDebordLateral';
 import { useFenetreLignes } from './useFenetreLignes';
-
-/** Row id of the header in alignment lookups. */
-export const LIGNE_EN_TETE = '__header__';
 
 /**
  * Class suffix of one cell (row id or "__header__", field key, field type): its horizontal

@@ -5,6 +5,9 @@ import type { TypeChamp } from '../catalogue/types';
 
 export type AlignementH = 'left' | 'center' | 'right';
 
+/** Row id of the header row in alignment lookups and stored cell keys. */
+export const LIGNE_EN_TETE = '__header__';
+
 const MOTS_NUMERIQUES_CALCULE = [
   'total', 'reste', 'valeur', 'montant', 'cout', 'recette', 'solde', 'net', 'brut', 'prix', 'part', 'ecart',
   'arriere', 'avance', 'moyenne', 'note', 'taux', 'qte', 'quantite', 'nb', 'nombre',

@@ -24,7 +24,7 @@ export {
   type ReglagesListe,
   type ValeurIndicateur,
 } from './liste';
-export { alignementParDefaut, type AlignementH } from './alignement';
+export { alignementParDefaut, LIGNE_EN_TETE, type AlignementH } from './alignement';
 export { lireMemoire, memoriserListe, oublierMemoires, reglagesInitiaux, type MemoireListe } from './memoire';
 export { fichesExternes, fichesLocales, ordonnerParModification } from './chargement';
 export {
@@ -33,5 +33,5 @@ export {
   MESSAGE_SANS_DROIT_SUPPRESSION,
   MESSAGE_SUPPRESSION_REFUSEE,
 } from './suppression';
-export { LIGNE_EN_TETE, type ResolveurAlignement } from './TableComplete';
+export type { ResolveurAlignement } from './TableComplete';
 export { texteFiche, titreFiche } from './VueFiche';

@@ -2,6 +2,7 @@
 // device and in training mode, a mutation sent to the main device on a collaborator device.
 import { genererUuid } from '../crypto/aleatoire';
 import { ecrireFiche } from '../db/fiches';
+import { estObjet } from '../../base/lecteurs';
 
 /** A change handed to the collaborator client (`onMutationExterne`). */
 export interface ChangementExterne {
@@ -44,7 +45,6 @@ export const MESSAGE_HORS_LIGNE =
   'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.';
 export const MESSAGE_REFUS = "Enregistrement refusé par l'appareil maître.";
 
-const estObjet = (v: unknown): v is Record<string, unknown> => v !== null && typeof v === 'object' && !Array.isArray(v);
 const texteNonVide = (v: unknown): string => (typeof v === 'string' && v !== '' ? v : '');
 
 /**

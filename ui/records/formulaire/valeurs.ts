@@ -1,8 +1,7 @@
 // Form values: a new record's starting values (draft, then defaults) and an edited record's.
 import { dateDuJour } from '../catalogue/numeros';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../catalogue/types';
-
-const estObjet = (v: unknown): v is Record<string, unknown> => v !== null && typeof v === 'object' && !Array.isArray(v);
+import { estObjet } from '../../base/lecteurs';
 
 /** Empty for the form: missing, null or the empty string. */
 export function valeurAbsente(v: unknown): boolean {
