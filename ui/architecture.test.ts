@@ -1,0 +1,145 @@
+// The interface's floors, checked on every import: a file imports from its own subsystem or from
+// a lower floor, never upward and never sideways into another subsystem of its floor. The shell
+// only assembles. Tests, test utilities and fixtures may import anything.
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { posix } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import ts from 'typescript';
+import { describe, expect, it } from 'vitest';
+
+/** Floor of each subsystem folder of `ui/`; two subsystems on one floor may not import each other. */
+const ETAGES: Readonly<Record<string, number>> = { base: 0, records: 1, accounts: 2, documents: 3, lan: 3, shell: 4 };
+
+/** Files of the interface that hold no production code. */
+const FICHIER_DE_TEST = /\.(?:test|test-util|fixture)\.tsx?$/;
+const SOURCE = /\.tsx?$/;
+
+/**
+ * Climbs still in place, each `importer -> imported` (paths from the repository root). The
+ * workspace wires the documents subsystem and the roles itself until it receives them from the
+ * shell; once that lands this list is emptied. An entry that no longer occurs fails the check, so
+ * the list only shrinks.
+ */
+const MONTEES_TOLEREES: readonly string[] = [
+  'ui/records/espace/EspaceModule.tsx -> ui/accounts/roles.ts',
+  'ui/records/espace/EspaceModule.tsx -> ui/documents/espace/useDocumentsEspace.ts',
+  'ui/records/espace/EspaceModule.tsx -> ui/documents/vues-differees.ts',
+  'ui/records/espace/EspaceModule.tsx -> ui/documents/espace/ZoneAlignement.tsx',
+];
+
+/** The module specifiers a file names: static imports, `export … from`, `import type` and `import()`. */
+export function specificateurs(source: string): string[] {
+  return ts.preProcessFile(source, true, true).importedFiles.map((f) => f.fileName);
+}
+
+/** The file a relative specifier names, as the bundler finds it (extension or folder index added). */
+export function resoudre(importeur: string, specificateur: string, existe: (chemin: string) => boolean): string {
+  const base = posix.normalize(posix.join(posix.dirname(importeur), specificateur.replace(/\?.*$/, '')));
+  const candidats = [base, `${base}.ts`, `${base}.tsx`, `${base}/index.ts`, `${base}/index.tsx`];
+  return candidats.find(existe) ?? base;
+}
+
+/** The subsystem folder of a path under `ui/`, or null for what lies elsewhere or at the root. */
+function subsysteme(chemin: string): string | null {
+  const parties = chemin.split('/');
+  return parties[0] === 'ui' && parties.length > 2 ? parties[1]! : null;
+}
+
+/** Why an import breaks the floors, or null when it may stand. */
+export function raisonMontee(importeur: string, importe: string): string | null {
+  const de = subsysteme(importeur);
+  const vers = subsysteme(importe);
+  if (de === null || vers === null || de === vers) return null;
+  const etageDe = ETAGES[de];
+  const etageVers = ETAGES[vers];
+  if (etageDe === undefined) return `ui/${de} is on no floor`;
+  if (etageVers === undefined) return `ui/${vers} is on no floor`;
+  if (etageVers > etageDe) return `${de} is below ${vers}`;
+  if (etageVers === etageDe) return `${de} and ${vers} share a floor`;
+  return null;
+}
+
+export interface Montee {
+  importeur: string;
+  importe: string;
+  raison: string;
+}
+
+/** Every import of the given production files that breaks the floors. */
+export function montees(fichiers: ReadonlyMap<string, string>, existe: (chemin: string) => boolean): Montee[] {
+  const trouvees: Montee[] = [];
+  for (const [importeur, source] of fichiers) {
+    if (FICHIER_DE_TEST.test(importeur)) continue;
+    for (const specificateur of specificateurs(source)) {
+      if (!specificateur.startsWith('.')) continue;
+      const importe = resoudre(importeur, specificateur, existe);
+      const raison = raisonMontee(importeur, importe);
+      if (raison) trouvees.push({ importeur, importe, raison });
+    }
+  }
+  return trouvees;
+}
+
+const RACINE = fileURLToPath(new URL('..', import.meta.url));
+
+function sourcesInterface(): Map<string, string> {
+  const fichiers = new Map<string, string>();
+  for (const entree of readdirSync(posix.join(RACINE, 'ui'), { recursive: true, encoding: 'utf8' })) {
+    const chemin = posix.join('ui', entree.split('\\').join('/'));
+    if (SOURCE.test(chemin)) fichiers.set(chemin, readFileSync(posix.join(RACINE, chemin), 'utf8'));
+  }
+  return fichiers;
+}
+
+describe('interface floors', () => {
+  it('no import climbs outside the tolerated list, and every tolerated climb still exists', () => {
+    const existe = (chemin: string) => existsSync(posix.join(RACINE, chemin)) && SOURCE.test(chemin);
+    const trouvees = montees(sourcesInterface(), existe).map((m) => `${m.importeur} -> ${m.importe}`);
+    expect(trouvees.filter((m) => !MONTEES_TOLEREES.includes(m)), 'imports that climb the floors').toEqual([]);
+    expect(MONTEES_TOLEREES.filter((m) => !trouvees.includes(m)), 'tolerated climbs that are gone').toEqual([]);
+  });
+});
+
+describe('the floor check itself', () => {
+  // A small tree with one file per case; the check must name exactly the faulty imports.
+  const arbre = new Map<string, string>([
+    ['ui/base/a.ts', `import { b } from '../records/b';`],
+    ['ui/records/b.ts', `import { c } from '../base/c';\nexport { d } from '../shell/d';`],
+    ['ui/accounts/e.tsx', `import type { F } from '../lan/f';\nconst V = () => <p>L'équipe</p>;\nconst g = () => import('../documents/g');`],
+    ['ui/documents/g.ts', `import '../lan/style.css';\nimport { h } from './h';\nimport { signal } from '@preact/signals';`],
+    ['ui/lan/f.ts', `// import { x } from '../shell/x';\nconst s = "import { y } from '../shell/y'";\nexport * from '../records';`],
+    ['ui/shell/x.ts', `import { tout } from '../documents/g';\nimport { z } from '../lan/f';`],
+    ['ui/nouveau/n.ts', `import { c } from '../base/c';`],
+    ['ui/main.tsx', `import { x } from './shell/x';`],
+    ['ui/lan/f.test.ts', `import { x } from '../shell/x';`],
+    ['ui/base/memoire.test-util.ts', `import { x } from '../shell/x';`],
+  ]);
+  const existe = (chemin: string) => arbre.has(chemin) || chemin === 'ui/records/index.ts';
+
+  it('names each upward, sideways or unplaced import, whatever its form', () => {
+    expect(montees(arbre, existe)).toEqual([
+      { importeur: 'ui/base/a.ts', importe: 'ui/records/b.ts', raison: 'base is below records' },
+      { importeur: 'ui/records/b.ts', importe: 'ui/shell/d', raison: 'records is below shell' },
+      { importeur: 'ui/accounts/e.tsx', importe: 'ui/lan/f.ts', raison: 'accounts is below lan' },
+      { importeur: 'ui/accounts/e.tsx', importe: 'ui/documents/g.ts', raison: 'accounts is below documents' },
+      { importeur: 'ui/documents/g.ts', importe: 'ui/lan/style.css', raison: 'documents and lan share a floor' },
+      { importeur: 'ui/nouveau/n.ts', importe: 'ui/base/c', raison: 'ui/nouveau is on no floor' },
+    ]);
+  });
+
+  it('reads comments and strings as text, not as imports', () => {
+    expect(specificateurs(arbre.get('ui/lan/f.ts')!)).toEqual(['../records']);
+  });
+
+  it.each([
+    ['a file of its own subsystem', 'ui/lan/client.ts', 'ui/lan/api.ts', null],
+    ['a lower floor', 'ui/lan/client.ts', 'ui/accounts/conflits/types.ts', null],
+    ['the shell assembling every floor', 'ui/shell/x.ts', 'ui/lan/api.ts', null],
+    ['the entry point', 'ui/main.tsx', 'ui/shell/Application.tsx', null],
+    ['a file outside the interface', 'ui/documents/g.ts', 'config/app-config.ts', null],
+    ['the floor above', 'ui/records/b.ts', 'ui/accounts/roles.ts', 'records is below accounts'],
+    ['the other subsystem of the floor', 'ui/lan/f.ts', 'ui/documents/g.ts', 'lan and documents share a floor'],
+  ])('%s', (_cas, importeur, importe, attendu) => {
+    expect(raisonMontee(importeur, importe)).toBe(attendu);
+  });
+});
