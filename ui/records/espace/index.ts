@@ -1,13 +1,9 @@
 // The module workspace: list, record sheet and record form of any module, and its pure rules.
-export {
-  EspaceModule,
-  EVENEMENT_RETOUR_MODULE,
-  MESSAGE_CREATION_REFUSEE,
-  MESSAGE_MODIFICATION_REFUSEE,
-  titreVue,
-  type ProprietesEspaceModule,
-  type VueEspace,
-} from './EspaceModule';
+export { EspaceModule, type ProprietesEspaceModule } from './EspaceModule';
+export { SANS_EXTENSION, type ApportsEspace, type ContexteExtensionEspace, type ExtensionEspace } from './extension';
+export { EVENEMENT_RETOUR_MODULE } from './retour';
+export { titreVue, type VueEspace } from './vue';
+export { MESSAGE_CREATION_REFUSEE, MESSAGE_MODIFICATION_REFUSEE } from './useFormulaireEspace';
 export {
   FILTRE_TOUS,
   cleDateTri,

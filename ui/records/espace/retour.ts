@@ -1,0 +1,27 @@
+// What the shell's back request does in the workspace: the first open layer closes (the form's
+// unsaved-changes dialog, the tools drawer, the delete dialog, the row menu, in that order), else
+// the form or sheet goes back to the list. The request Escape raises only closes a layer.
+import type { VueEspace } from './vue';
+
+/** The shell's cancelable back request, offered to the workspace first. */
+export const EVENEMENT_RETOUR_MODULE = 'quorix-back-module';
+
+export interface EtatRetour {
+  dialogueFormulaire: boolean;
+  tiroir: boolean;
+  suppression: boolean;
+  menuLigne: boolean;
+  vue: VueEspace;
+}
+
+export type EffetRetour = 'dialogue' | 'tiroir' | 'suppression' | 'menu' | 'liste';
+
+/** What to close; `null` leaves the request to the shell. */
+export function effetRetour(etat: EtatRetour, couchesSeulement: boolean): EffetRetour | null {
+  if (etat.dialogueFormulaire) return 'dialogue';
+  if (etat.tiroir) return 'tiroir';
+  if (etat.suppression) return 'suppression';
+  if (etat.menuLigne) return 'menu';
+  if (!couchesSeulement && etat.vue !== 'liste') return 'liste';
+  return null;
+}
