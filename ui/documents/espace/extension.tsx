@@ -17,15 +17,7 @@ function premiereCible(colonnes: readonly string[], visibles: readonly Fiche[]):
 }
 
 export function useExtensionDocuments(c: ContexteExtensionEspace): ApportsEspace {
-  const docs = useDocumentsEspace({
-    module: c.module,
-    cle: c.cle,
-    structure: c.structure,
-    devise: c.devise,
-    onMessage: c.onMessage,
-    onWhatsApp: (f) => c.onWhatsApp(f as Fiche),
-    idsExistants: c.idsExistants,
-  });
+  const docs = useDocumentsEspace(c);
   const { module } = c;
   return {
     envelopperListe: (liste) => (

@@ -2,7 +2,7 @@
 // definition decides its columns, fields, indicators and default sort; the shell gives the user,
 // the rights, the mode, what higher subsystems add (the extension) and, on a collaborator device,
 // the main device's data and write handler. Here the hooks beside it meet the views.
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import type { StructureOrganisme } from '../../shell/structure';
@@ -12,13 +12,11 @@ import { DialogueSaisie } from '../formulaire/DialogueSaisie';
 import { BarreMessage, BarreVue, EnteteListe } from './BarresEspace';
 import { DialogueSuppression } from './DialogueSuppression';
 import { SANS_EXTENSION, type ExtensionEspace } from './extension';
-import { FILTRE_TOUS, texteValeur, triApresClic, type Fiche } from './liste';
-import { demanderAncre } from './memoire-fenetre';
+import { texteValeur } from './liste';
 import { MenuLigne } from './MenuLigne';
 import { actionWhatsApp, outilsListe } from './outils';
-import type { ActionsLigne } from './TableComplete';
 import { useDispositionTelephone } from './telephone';
-import { useDefilementListe } from './useDefilementListe';
+import { useActionsLigne } from './useActionsLigne';
 import { useFichesModule } from './useFichesModule';
 import { useFormulaireEspace } from './useFormulaireEspace';
 import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsShell } from './useLienShell';
@@ -26,7 +24,8 @@ import { useListeEspace } from './useListeEspace';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
 import { useSuppressionEspace } from './useSuppressionEspace';
-import { titreVue, type VueEspace } from './vue';
+import { useVuesEspace } from './useVuesEspace';
+import { titreVue } from './vue';
 import { VueFiche } from './VueFiche';
 import { VueListe } from './VueListe';
 import './espace.css';
@@ -54,19 +53,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const formation = p.modeFormation === true;
   const cle = cleOuverture(module, formation);
 
-  const [vue, setVue] = useState<VueEspace>('liste');
-  const [ficheOuverte, setFicheOuverte] = useState<Fiche | null>(null);
   const [message, setMessage] = useState('');
-  const [menuLigne, setMenuLigne] = useState<Fiche | null>(null);
-  const [tiroir, setTiroir] = useState(false);
-  const fermerTiroir = () => setTiroir(false);
-  const telephone = useDispositionTelephone();
-  // A switch between the phone list and the full table keeps the row the user was looking at.
-  const dispositionPrecedente = useRef(telephone);
-  if (dispositionPrecedente.current !== telephone) {
-    dispositionPrecedente.current = telephone;
-    demanderAncre(module.id);
-  }
+  const telephone = useDispositionTelephone(module.id);
 
   const form = useFormulaireEspace({
     module: () => actuel.current.p.config,
@@ -75,28 +63,19 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     peutEcrire: () => actuel.current.p.peutEcrire,
     contexte: contexteEcriture,
     message: setMessage,
-    avantOuverture: () => {
-      if (actuel.current.vue === 'liste') defilement.memoriser();
-      setMenuLigne(null);
-      fermerTiroir();
-    },
-    montrer: () => {
-      setVue('formulaire');
-      window.scrollTo({ top: 0, behavior: 'instant' });
-    },
-    retourListe: () => {
-      setVue('liste');
-      defilement.restaurer();
-    },
+    avantOuverture: () => vues.avantFormulaire(),
+    montrer: () => vues.montrerFormulaire(),
+    retourListe: () => vues.montrerListe(),
     apresEnregistrement: async (fiche) => {
-      if (fiche) setFicheOuverte(fiche);
+      if (fiche) vues.garderFiche(fiche);
       await rechargerEtSignaler();
     },
   });
   const formulaire = form.formulaire;
 
-  // Latest props and state for handlers called from events and async continuations.
-  const actuel = useRef({ p, vue, ficheOuverte, cle, chargement: true });
+  // Latest props for handlers called from events and async continuations.
+  const actuel = useRef({ p, cle });
+  actuel.current = { p, cle };
   const { fiches, chargement, donnees, charger } = useFichesModule(
     cle,
     () => ({
@@ -105,10 +84,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
       modeFormation: actuel.current.p.modeFormation === true,
       tablesExternes: actuel.current.p.tablesExternes,
     }),
-    // The sheet follows its record's new version when the new list has it.
-    (liste) => setFicheOuverte((f) => (f ? (liste.find((x) => x.id === f.id) ?? f) : f)),
+    (liste) => vues.suivreListe(liste),
   );
-  actuel.current = { p, vue, ficheOuverte, cle, chargement };
 
   function contexteEcriture() {
     const { p: props } = actuel.current;
@@ -121,10 +98,12 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   }
 
   const ouverture = useDemandesShell(p, {
-    vue: () => actuel.current.vue,
+    vue: () => vues.vueCourante(),
     revenirListe: () => revenirListe(false),
     charger: () => void charger(),
   });
+  const vues = useVuesEspace({ moduleId: module.id, cle, ouverture, donnees, chargement });
+  const { vue } = vues;
   const liste = useListeEspace(module, fiches, p.devise);
   const selection = useSelection();
   const suppression = useSuppressionEspace({
@@ -132,90 +111,50 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     peutSupprimer: () => actuel.current.p.peutSupprimer,
     contexte: contexteEcriture,
     message: setMessage,
-    avantDemande: () => setMenuLigne(null),
+    avantDemande: vues.fermerMenu,
     apresSuppression: async (supprimes) => {
       selection.retirer(supprimes);
-      const ouverte = actuel.current.ficheOuverte;
-      if (ouverte && supprimes.has(texteValeur(ouverte.id))) {
-        setFicheOuverte(null);
-        if (actuel.current.vue === 'fiche') {
-          setVue('liste');
-          defilement.restaurer();
-        }
-      }
+      vues.oublierSupprimes(supprimes);
       await rechargerEtSignaler();
     },
   });
 
   // Opening a module, also when the training mode changes or the shell asks to open it again.
   useLayoutEffect(() => {
-    setVue('liste');
+    vues.reinitialiser();
     form.oublier();
-    setFicheOuverte(null);
     selection.vider();
     setMessage('');
     suppression.annuler();
-    setMenuLigne(null);
-    fermerTiroir();
     liste.reinitialiser();
     void charger();
   }, [cle, ouverture]);
-  const defilement = useDefilementListe({
-    moduleId: module.id,
-    cle,
-    ouverture,
-    donnees,
-    chargement,
-    listeAffichee: () => actuel.current.vue === 'liste' && !actuel.current.chargement,
-  });
 
   const titre = titreVue(module, vue, formulaire?.idEdite != null);
   useRapportsShell(p, { vue, titre, dirty: vue === 'formulaire' && formulaire?.dirty === true, ouverture });
 
-  function ouvrirFiche(fiche: Fiche) {
-    defilement.memoriser();
-    setMenuLigne(null);
-    setFicheOuverte(fiche);
-    setVue('fiche');
-    window.scrollTo({ top: 0, behavior: 'instant' });
-  }
-
   /** Back to the list; a form with unsaved changes asks first unless forced. */
   function revenirListe(force: boolean) {
-    if (actuel.current.vue === 'formulaire' && !form.peutFermer(force)) return;
+    if (vues.vueCourante() === 'formulaire' && !form.peutFermer(force)) return;
     form.oublier();
-    setVue('liste');
-    defilement.restaurer();
+    vues.montrerListe();
   }
 
-  useRetourModule({
-    etat: () => ({
-      dialogueFormulaire: formulaire?.dialogue === true,
-      tiroir,
-      suppression: suppression.enAttente !== null,
-      menuLigne: menuLigne !== null,
-      vue,
-    }),
-    fermer: (effet) => {
-      if (effet === 'dialogue') form.fermerDialogue();
-      else if (effet === 'tiroir') fermerTiroir();
-      else if (effet === 'suppression') suppression.annuler();
-      else if (effet === 'menu') setMenuLigne(null);
-      else revenirListe(false);
-    },
+  const etatRetour = {
+    dialogueFormulaire: formulaire?.dialogue === true,
+    tiroir: vues.tiroir,
+    suppression: suppression.enAttente !== null,
+    menuLigne: vues.menuLigne !== null,
+    vue,
+  };
+  useRetourModule(etatRetour, (effet) => {
+    if (effet === 'dialogue') form.fermerDialogue();
+    else if (effet === 'tiroir') vues.fermerTiroir();
+    else if (effet === 'suppression') suppression.annuler();
+    else if (effet === 'menu') vues.fermerMenu();
+    else revenirListe(false);
   });
-
-  // Row handlers stay the same object for the workspace's life, so unchanged rows never redraw.
-  const refActions = useRef({ ouvrirFiche, ouvrirEdition: form.ouvrirEdition });
-  refActions.current = { ouvrirFiche, ouvrirEdition: form.ouvrirEdition };
-  const actionsLigne = useMemo<ActionsLigne>(
-    () => ({
-      basculer: selection.basculer,
-      ouvrir: (fiche) => refActions.current.ouvrirFiche(fiche),
-      modifier: (fiche) => refActions.current.ouvrirEdition(fiche),
-    }),
-    [],
-  );
+  const actionsLigne = useActionsLigne({ basculer: selection.basculer, ouvrir: vues.ouvrirFiche, modifier: form.ouvrirEdition });
 
   const { visibles } = liste;
   const outils = outilsListe({
@@ -227,7 +166,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     onMutationExterne: p.onMutationExterne,
     onMessage: setMessage,
     onImporte: rechargerEtSignaler,
-    fermerTiroir,
+    fermerTiroir: vues.fermerTiroir,
   });
   const whatsapp = actionWhatsApp(module, p.structure, p.devise, setMessage);
   const apports = (p.extension ?? SANS_EXTENSION)({
@@ -240,6 +179,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     idsExistants: () => new Set(fiches.map((f) => texteValeur(f.id))),
   });
 
+  const { ficheOuverte, menuLigne } = vues;
   const vueListe = vue === 'liste' && (
     <VueListe
       module={module}
@@ -254,22 +194,22 @@ export function EspaceModule(p: ProprietesEspaceModule) {
       peutSupprimer={p.peutSupprimer}
       telephone={telephone && apports.tableComplete !== true}
       outils={outils}
-      tiroirOuvert={tiroir}
+      tiroirOuvert={vues.tiroir}
       actions={actionsLigne}
-      onRecherche={(recherche) => liste.changer({ recherche })}
-      onFiltre={(filtre) => liste.changer({ filtre })}
-      onEffacerFiltres={() => liste.changer({ recherche: '', filtre: FILTRE_TOUS })}
-      onTri={(cleColonne) => liste.changer(triApresClic(liste.reglages, cleColonne))}
-      onToutSelectionner={() => selection.toutSelectionner(visibles.map((f) => texteValeur(f.id)))}
+      onRecherche={liste.rechercher}
+      onFiltre={liste.filtrer}
+      onEffacerFiltres={liste.effacerFiltres}
+      onTri={liste.trier}
+      onToutSelectionner={() => selection.toutSelectionner(visibles)}
       onAjouter={form.ouvrirNouveau}
       onSupprimerSelection={() =>
         suppression.demander([...selection.selection], `${selection.selection.size} élément(s) sélectionné(s)`)
       }
-      onBasculerTiroir={() => setTiroir((t) => !t)}
-      onMenu={setMenuLigne}
+      onBasculerTiroir={vues.basculerTiroir}
+      onMenu={vues.ouvrirMenu}
       resoudreAlignement={apports.resoudreAlignement}
-      complementOutils={apports.outils?.(visibles, fermerTiroir)}
-      actionsSelection={apports.actionsSelection?.(liste.triees.filter((f) => selection.selection.has(texteValeur(f.id))))}
+      complementOutils={apports.outils?.(visibles, vues.fermerTiroir)}
+      actionsSelection={apports.actionsSelection?.(selection.parmi(liste.triees))}
       avantTable={apports.avantTable?.(visibles)}
     />
   );
@@ -325,11 +265,11 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           fiche={menuLigne}
           peutEcrire={p.peutEcrire}
           peutSupprimer={p.peutSupprimer}
-          onFermer={() => setMenuLigne(null)}
-          onOuvrir={ouvrirFiche}
+          onFermer={vues.fermerMenu}
+          onOuvrir={vues.ouvrirFiche}
           onModifier={form.ouvrirEdition}
           onSupprimer={(f) => suppression.demander([texteValeur(f.id)], nomAffichageFiche(f))}
-          actionsDocuments={apports.actionsMenu?.(menuLigne, () => setMenuLigne(null))}
+          actionsDocuments={apports.actionsMenu?.(menuLigne, vues.fermerMenu)}
         />
       )}
 

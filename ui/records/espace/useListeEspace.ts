@@ -2,7 +2,7 @@
 // they give: the records sorted, those shown, and the indicator cards over the shown ones.
 import { useMemo, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
-import { filtrerFiches, trierFiches, valeursIndicateurs, type Fiche, type ReglagesListe } from './liste';
+import { filtrerFiches, FILTRE_TOUS, triApresClic, trierFiches, valeursIndicateurs, type Fiche, type ReglagesListe } from './liste';
 import { lireMemoire, memoriserListe, reglagesInitiaux } from './memoire';
 
 export function useListeEspace(module: DefinitionModule, fiches: Fiche[], devise: string | undefined) {
@@ -26,10 +26,16 @@ export function useListeEspace(module: DefinitionModule, fiches: Fiche[], devise
     });
   }
 
-  /** Opening the module: its remembered settings, else its defaults. */
-  function reinitialiser() {
-    setReglages(reglagesInitiaux(module, lireMemoire(module.id)));
-  }
-
-  return { reglages, triees, visibles, indicateurs, changer, reinitialiser };
+  return {
+    reglages,
+    triees,
+    visibles,
+    indicateurs,
+    rechercher: (recherche: string) => changer({ recherche }),
+    filtrer: (filtre: string) => changer({ filtre }),
+    effacerFiltres: () => changer({ recherche: '', filtre: FILTRE_TOUS }),
+    trier: (cleColonne: string) => changer(triApresClic(reglages, cleColonne)),
+    /** Opening the module: its remembered settings, else its defaults. */
+    reinitialiser: () => setReglages(reglagesInitiaux(module, lireMemoire(module.id))),
+  };
 }
