@@ -15,17 +15,11 @@ const FICHIER_DE_TEST = /\.(?:test|test-util|fixture)\.tsx?$/;
 const SOURCE = /\.tsx?$/;
 
 /**
- * Climbs still in place, each `importer -> imported` (paths from the repository root). The
- * workspace wires the documents subsystem and the roles itself until it receives them from the
- * shell; once that lands this list is emptied. An entry that no longer occurs fails the check, so
- * the list only shrinks.
+ * Climbs tolerated for a while, each `importer -> imported` (paths from the repository root). Keep
+ * it empty: a climb is mended by passing the higher piece in from the shell. An entry that no longer
+ * occurs fails the check, so the list only shrinks.
  */
-const MONTEES_TOLEREES: readonly string[] = [
-  'ui/records/espace/EspaceModule.tsx -> ui/accounts/roles.ts',
-  'ui/records/espace/EspaceModule.tsx -> ui/documents/espace/useDocumentsEspace.ts',
-  'ui/records/espace/EspaceModule.tsx -> ui/documents/vues-differees.ts',
-  'ui/records/espace/EspaceModule.tsx -> ui/documents/espace/ZoneAlignement.tsx',
-];
+const MONTEES_TOLEREES: readonly string[] = [];
 
 /** The module specifiers a file names: static imports, `export … from`, `import type` and `import()`. */
 export function specificateurs(source: string): string[] {

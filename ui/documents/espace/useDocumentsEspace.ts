@@ -18,7 +18,7 @@ import {
   resoudreAlignement,
   type PreferencesTableau,
 } from '../preferences-tableau';
-import type { Densite, Orientation, TripletAlignement } from '../types';
+import type { Orientation, TripletAlignement } from '../types';
 import { documentAffiche, fermerDocument, statutVisualiseur } from '../visualiseur/etat';
 
 export type Portee = 'cellule' | 'colonne';
@@ -180,9 +180,6 @@ export function useDocumentsEspace(p: ParametresDocumentsEspace) {
       enregistrer(
         portee === 'colonne' ? avecColonne(preferences, cible.cle, membres) : avecCellule(preferences, cible.ligne, cible.cle, membres),
       );
-    },
-    densite(d: Densite) {
-      enregistrer(avecDensite(preferences, d));
     },
     reinitialiser() {
       setPreferences(reinitialiserPreferencesTableau(actuel.current.module.id));

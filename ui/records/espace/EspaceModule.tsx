@@ -1,428 +1,223 @@
 // The module workspace: the one screen through which users work on any module. The module
 // definition decides its columns, fields, indicators and default sort; the shell gives the user,
-// the role, the mode and, on a collaborator device, the main device's data and write handler.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+// the rights, the mode, what higher subsystems add (the extension) and, on a collaborator device,
+// the main device's data and write handler. Here the hooks beside it meet the views.
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
-import { permissionsDuRole } from '../../accounts/roles';
 import type { StructureOrganisme } from '../structure/structure';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
 import { BarreMessage, BarreVue, EnteteListe } from './BarresEspace';
 import { DialogueSuppression } from './DialogueSuppression';
-import {
-  filtrerFiches,
-  FILTRE_TOUS,
-  texteValeur,
-  triApresClic,
-  trierFiches,
-  valeursIndicateurs,
-  type Fiche,
-  type ReglagesListe,
-} from './liste';
-import { lireMemoire, memoriserListe, reglagesInitiaux } from './memoire';
-import { demanderAncre } from './memoire-fenetre';
+import { SANS_EXTENSION, type ExtensionEspace } from './extension';
+import { texteValeur } from './liste';
 import { MenuLigne } from './MenuLigne';
-import { MESSAGE_SANS_DROIT_SUPPRESSION, supprimerEnregistrements } from './suppression';
-import type { ActionsLigne } from './TableComplete';
+import { actionWhatsApp, outilsListe } from './outils';
 import { useDispositionTelephone } from './telephone';
+import { useActionsLigne } from './useActionsLigne';
 import { useFichesModule } from './useFichesModule';
 import { useFormulaireEspace } from './useFormulaireEspace';
+import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsShell } from './useLienShell';
+import { useListeEspace } from './useListeEspace';
+import { useRetourModule } from './useRetourModule';
+import { useSelection } from './useSelection';
+import { useSuppressionEspace } from './useSuppressionEspace';
+import { useVuesEspace } from './useVuesEspace';
+import { titreVue } from './vue';
 import { VueFiche } from './VueFiche';
-import { VueListe, type Outil } from './VueListe';
-import { actionWhatsApp, outilsListe } from './outils';
-import { useDocumentsEspace } from '../../documents/espace/useDocumentsEspace';
-import {
-  ActionsFicheDocuments,
-  ActionsMenuDocuments,
-  BarreAlignement,
-  BoutonExporterSelection,
-  OutilsDocuments,
-} from '../../documents/vues-differees';
-import { ZoneAlignement } from '../../documents/espace/ZoneAlignement';
-import { EVENEMENT_RETOUR_MODULE, type VueEspace } from './vue';
+import { VueListe } from './VueListe';
 import './espace.css';
 
-export { MESSAGE_CREATION_REFUSEE, MESSAGE_MODIFICATION_REFUSEE } from './useFormulaireEspace';
-
-export interface ProprietesEspaceModule {
+export interface ProprietesEspaceModule extends DemandesShell, RapportsShell {
   config: DefinitionModule;
   utilisateur: string;
-  /** `proprietaire` when not given; any unknown value may only read. */
-  role?: string;
+  /** The account's rights: a reader has neither. */
+  peutEcrire: boolean;
+  peutSupprimer: boolean;
+  /** What higher subsystems add (the documents); the same function for the workspace's life. */
+  extension?: ExtensionEspace;
   devise?: string;
   structure?: StructureOrganisme;
-  modeFormation?: boolean;
-  /** Collaborator device: the main device's snapshot lists by table name. */
-  tablesExternes?: Readonly<Record<string, unknown>>;
   /** Collaborator device: sends one mutation to the main device. */
   onMutationExterne?: GestionnaireMutation;
   onDonneesModifiees?: () => void;
-  onDirtyChange?: (dirty: boolean) => void;
-  onVueChange?: (vue: VueEspace, titre: string) => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
-  /**
-   * The shell's latest request, acted on once per new number: "ouvrir" resets the workspace as
-   * when a module opens (also the module already open), "liste" leaves the form or sheet.
-   */
-  demande?: { numero: number; type: 'ouvrir' | 'liste' };
-  /** Moves when records changed outside the workspace: the list reloads. */
-  revisionDonnees?: number;
-}
-
-interface SuppressionEnAttente {
-  ids: string[];
-  nom: string;
 }
 
 const cleOuverture = (module: DefinitionModule, formation: boolean) => `${module.id}|${formation ? 'form' : 'op'}`;
 
-export function titreVue(module: DefinitionModule, vue: VueEspace, edition: boolean): string {
-  if (vue === 'formulaire') return (edition ? 'Modifier — ' : 'Nouveau — ') + module.objetCentral;
-  if (vue === 'fiche') return 'Fiche — ' + module.objetCentral;
-  return module.nom;
-}
-
-function defilementFenetre(): number {
-  return typeof window === 'undefined' ? 0 : window.scrollY;
-}
-
-
 export function EspaceModule(p: ProprietesEspaceModule) {
   const module = p.config;
   const formation = p.modeFormation === true;
-  const droits = permissionsDuRole(p.role ?? 'proprietaire');
   const cle = cleOuverture(module, formation);
-  // Number of the shell's latest "ouvrir" request: a new one resets like a new module.
-  const derniereOuverture = useRef(0);
-  if (p.demande?.type === 'ouvrir') derniereOuverture.current = p.demande.numero;
-  const ouverture = derniereOuverture.current;
 
-  const [vue, setVue] = useState<VueEspace>('liste');
-  const [reglages, setReglages] = useState<ReglagesListe>(() => reglagesInitiaux(module, lireMemoire(module.id)));
-  const [selection, setSelection] = useState<ReadonlySet<string>>(() => new Set());
-  const [ficheOuverte, setFicheOuverte] = useState<Fiche | null>(null);
   const [message, setMessage] = useState('');
-  const [suppression, setSuppression] = useState<SuppressionEnAttente | null>(null);
-  const [menuLigne, setMenuLigne] = useState<Fiche | null>(null);
-  const [tiroir, setTiroir] = useState(false);
-  const telephone = useDispositionTelephone();
-  // A switch between the phone list and the full table keeps the row the user was looking at.
-  const dispositionPrecedente = useRef(telephone);
-  if (dispositionPrecedente.current !== telephone) {
-    dispositionPrecedente.current = telephone;
-    demanderAncre(module.id);
-  }
+  const telephone = useDispositionTelephone(module.id);
 
   const form = useFormulaireEspace({
     module: () => actuel.current.p.config,
     modeFormation: () => actuel.current.p.modeFormation === true,
     cle: () => actuel.current.cle,
-    peutEcrire: () => actuel.current.droits.peutEcrire,
+    peutEcrire: () => actuel.current.p.peutEcrire,
     contexte: contexteEcriture,
     message: setMessage,
-    avantOuverture: () => {
-      if (actuel.current.vue === 'liste') memoriserDefilement();
-      setMenuLigne(null);
-      setTiroir(false);
-    },
-    montrer: () => {
-      setVue('formulaire');
-      window.scrollTo({ top: 0, behavior: 'instant' });
-    },
-    retourListe: () => {
-      setVue('liste');
-      restaurerDefilement(actuel.current.p.config.id);
-    },
+    avantOuverture: () => vues.avantFormulaire(),
+    montrer: () => vues.montrerFormulaire(),
+    retourListe: () => vues.montrerListe(),
     apresEnregistrement: async (fiche) => {
-      if (fiche) setFicheOuverte(fiche);
-      await charger();
-      actuel.current.p.onDonneesModifiees?.();
+      if (fiche) vues.garderFiche(fiche);
+      await rechargerEtSignaler();
     },
   });
   const formulaire = form.formulaire;
 
-  // Latest props and state for handlers called from events and async continuations.
-  const actuel = useRef({ p, vue, formulaire, suppression, tiroir, menuLigne, ficheOuverte, droits, cle, chargement: true });
-  const suppressionEnCours = useRef(false);
-  const dernierDefilement = useRef(0);
-  const defilementEnAttente = useRef<number | null>(null);
-
+  // Latest props for handlers called from events and async continuations.
+  const actuel = useRef({ p, cle });
+  actuel.current = { p, cle };
   const { fiches, chargement, donnees, charger } = useFichesModule(
     cle,
-    () => {
-      const { p: props, cle: cleCourante } = actuel.current;
-      return {
-        cle: cleCourante,
-        table: props.config.table,
-        modeFormation: props.modeFormation === true,
-        tablesExternes: props.tablesExternes,
-      };
-    },
-    // The sheet follows its record's new version when the new list has it.
-    (liste) => setFicheOuverte((f) => (f ? (liste.find((x) => x.id === f.id) ?? f) : f)),
+    () => ({
+      cle: actuel.current.cle,
+      table: actuel.current.p.config.table,
+      modeFormation: actuel.current.p.modeFormation === true,
+      tablesExternes: actuel.current.p.tablesExternes,
+    }),
+    (liste) => vues.suivreListe(liste),
   );
-  actuel.current = { p, vue, formulaire, suppression, tiroir, menuLigne, ficheOuverte, droits, cle, chargement };
 
   function contexteEcriture() {
     const { p: props } = actuel.current;
-    return {
-      utilisateur: props.utilisateur,
-      modeFormation: props.modeFormation === true,
-      onMutationExterne: props.onMutationExterne,
-    };
+    return { utilisateur: props.utilisateur, modeFormation: props.modeFormation === true, onMutationExterne: props.onMutationExterne };
   }
 
-  // Opening a module, also when the training mode changes. A layout effect: its cleanup must
-  // keep the list position of the module being left before the new content's scroll events.
+  async function rechargerEtSignaler() {
+    await charger();
+    actuel.current.p.onDonneesModifiees?.();
+  }
+
+  const ouverture = useDemandesShell(p, {
+    vue: () => vues.vueCourante(),
+    revenirListe: () => revenirListe(false),
+    charger: () => void charger(),
+  });
+  const vues = useVuesEspace({ moduleId: module.id, cle, ouverture, donnees, chargement });
+  const { vue } = vues;
+  const liste = useListeEspace(module, fiches, p.devise);
+  const selection = useSelection();
+  const suppression = useSuppressionEspace({
+    table: () => actuel.current.p.config.table,
+    peutSupprimer: () => actuel.current.p.peutSupprimer,
+    contexte: contexteEcriture,
+    message: setMessage,
+    avantDemande: vues.fermerMenu,
+    apresSuppression: async (supprimes) => {
+      selection.retirer(supprimes);
+      vues.oublierSupprimes(supprimes);
+      await rechargerEtSignaler();
+    },
+  });
+
+  // Opening a module, also when the training mode changes or the shell asks to open it again.
   useLayoutEffect(() => {
-    const memoire = lireMemoire(module.id);
-    setVue('liste');
+    vues.reinitialiser();
     form.oublier();
-    setFicheOuverte(null);
-    setSelection(new Set());
+    selection.vider();
     setMessage('');
-    setSuppression(null);
-    setMenuLigne(null);
-    setTiroir(false);
-    setReglages(reglagesInitiaux(module, memoire));
-    dernierDefilement.current = memoire?.defilement ?? 0;
-    defilementEnAttente.current = memoire && memoire.defilement > 0 ? memoire.defilement : null;
+    suppression.annuler();
+    liste.reinitialiser();
     void charger();
-    return () => {
-      memoriserListe(module.id, { defilement: dernierDefilement.current });
-    };
   }, [cle, ouverture]);
 
-  // Once the reopened module's list is drawn, back to where it was left.
-  useLayoutEffect(() => {
-    const haut = defilementEnAttente.current;
-    if (haut === null || chargement) return;
-    defilementEnAttente.current = null;
-    dernierDefilement.current = haut;
-    window.scrollTo({ top: haut, behavior: 'instant' });
-  }, [donnees, chargement]);
-
-  // The shell's "liste" request: leave the form (through its guard) or the sheet.
-  const demandeTraitee = useRef(p.demande?.numero ?? 0);
-  useEffect(() => {
-    const d = p.demande;
-    if (!d || d.numero === demandeTraitee.current) return;
-    demandeTraitee.current = d.numero;
-    if (d.type === 'liste' && actuel.current.vue !== 'liste') revenirListeRef.current(false);
-  }, [p.demande?.numero]);
-
-  // Records changed elsewhere (sync cycle, import, restore, samples): reload; the latest load wins.
-  const revisionVue = useRef(p.revisionDonnees);
-  useEffect(() => {
-    if (p.revisionDonnees === revisionVue.current) return;
-    revisionVue.current = p.revisionDonnees;
-    void charger();
-  }, [p.revisionDonnees]);
-
-  // New external tables (collaborator refresh): reload.
-  useEffect(() => {
-    if (p.tablesExternes !== undefined && !formation) void charger();
-  }, [p.tablesExternes]);
-
-  // The list's scroll position, kept while a loaded list is shown, so leaving the module
-  // remembers it. Scroll events arrive a frame late: the view is checked when they arrive.
-  useEffect(() => {
-    const surDefilement = () => {
-      const etat = actuel.current;
-      if (etat.vue === 'liste' && !etat.chargement) dernierDefilement.current = defilementFenetre();
-    };
-    window.addEventListener('scroll', surDefilement, { passive: true });
-    return () => window.removeEventListener('scroll', surDefilement);
-  }, []);
-
-  const triees = useMemo(
-    () => trierFiches(module, fiches, reglages.colonneTri, reglages.sensTri),
-    [module, fiches, reglages.colonneTri, reglages.sensTri],
-  );
-  const visibles = useMemo(
-    () => filtrerFiches(module, triees, reglages.recherche, reglages.filtre),
-    [module, triees, reglages.recherche, reglages.filtre],
-  );
-  const indicateurs = useMemo(() => valeursIndicateurs(module, visibles, p.devise), [module, visibles, p.devise]);
-
-  // Reports to the shell.
-  const dirty = vue === 'formulaire' && formulaire?.dirty === true;
-  // Reported again after every reset, so the shell never keeps an older idea of the view.
-  useEffect(() => {
-    p.onDirtyChange?.(dirty);
-  }, [dirty, ouverture]);
   const titre = titreVue(module, vue, formulaire?.idEdite != null);
-  useEffect(() => {
-    p.onVueChange?.(vue, titre);
-  }, [vue, titre, ouverture]);
-
-  function changerReglages(partiel: Partial<ReglagesListe>) {
-    setReglages((r) => {
-      const n = { ...r, ...partiel };
-      memoriserListe(module.id, {
-        recherche: n.recherche,
-        filtre: n.filtre,
-        colonneTri: n.colonneTri,
-        sensTri: n.sensTri,
-      });
-      return n;
-    });
-  }
-
-  /** On the next frame, without animation, back to the remembered list position. */
-  function restaurerDefilement(moduleId: string): void {
-    const haut = lireMemoire(moduleId)?.defilement ?? 0;
-    dernierDefilement.current = haut;
-    requestAnimationFrame(() => window.scrollTo({ top: haut, behavior: 'instant' }));
-  }
-
-  function memoriserDefilement() {
-    dernierDefilement.current = defilementFenetre();
-    memoriserListe(module.id, { defilement: dernierDefilement.current });
-  }
-
-  function ouvrirFiche(fiche: Fiche) {
-    memoriserDefilement();
-    setMenuLigne(null);
-    setFicheOuverte(fiche);
-    setVue('fiche');
-    window.scrollTo({ top: 0, behavior: 'instant' });
-  }
-
+  useRapportsShell(p, { vue, titre, dirty: vue === 'formulaire' && formulaire?.dirty === true, ouverture });
 
   /** Back to the list; a form with unsaved changes asks first unless forced. */
-  function revenirListe(force = false) {
-    if (actuel.current.vue === 'formulaire' && !form.peutFermer(force)) return;
+  function revenirListe(force: boolean) {
+    if (vues.vueCourante() === 'formulaire' && !form.peutFermer(force)) return;
     form.oublier();
-    setVue('liste');
-    restaurerDefilement(module.id);
+    vues.montrerListe();
   }
 
-  function demanderSuppression(ids: string[], nom: string) {
-    if (!actuel.current.droits.peutSupprimer) {
-      setMessage(MESSAGE_SANS_DROIT_SUPPRESSION);
-      return;
-    }
-    setMenuLigne(null);
-    setSuppression({ ids, nom });
-  }
+  const etatRetour = {
+    dialogueFormulaire: formulaire?.dialogue === true,
+    tiroir: vues.tiroir,
+    suppression: suppression.enAttente !== null,
+    menuLigne: vues.menuLigne !== null,
+    vue,
+  };
+  useRetourModule(etatRetour, (effet) => {
+    if (effet === 'dialogue') form.fermerDialogue();
+    else if (effet === 'tiroir') vues.fermerTiroir();
+    else if (effet === 'suppression') suppression.annuler();
+    else if (effet === 'menu') vues.fermerMenu();
+    else revenirListe(false);
+  });
+  const actionsLigne = useActionsLigne({ basculer: selection.basculer, ouvrir: vues.ouvrirFiche, modifier: form.ouvrirEdition });
 
-  async function confirmerSuppression() {
-    const s = actuel.current.suppression;
-    if (!s || suppressionEnCours.current) return;
-    if (!actuel.current.droits.peutSupprimer) {
-      setSuppression(null);
-      setMessage(MESSAGE_SANS_DROIT_SUPPRESSION);
-      return;
-    }
-    suppressionEnCours.current = true;
-    try {
-      const r = await supprimerEnregistrements(module.table, s.ids, contexteEcriture());
-      setSuppression(null);
-      setMessage(r.message);
-      if (!r.ok) return;
-      const supprimes = new Set(s.ids);
-      setSelection((sel) => new Set([...sel].filter((id) => !supprimes.has(id))));
-      const ouverte = actuel.current.ficheOuverte;
-      if (ouverte && supprimes.has(texteValeur(ouverte.id))) {
-        setFicheOuverte(null);
-        if (actuel.current.vue === 'fiche') {
-          setVue('liste');
-          restaurerDefilement(module.id);
-        }
-      }
-      await charger();
-      actuel.current.p.onDonneesModifiees?.();
-    } finally {
-      suppressionEnCours.current = false;
-    }
-  }
-
-  // The shell's back request: close the first open layer, else leave the form or sheet. The
-  // request that Escape raises (detail `couchesSeulement`) only closes a layer.
-  useEffect(() => {
-    const surRetour = (e: Event) => {
-      const etat = actuel.current;
-      const couchesSeulement = (e as CustomEvent<{ couchesSeulement?: boolean } | null>).detail?.couchesSeulement === true;
-      if (etat.formulaire?.dialogue) {
-        form.fermerDialogue();
-      } else if (etat.tiroir) {
-        setTiroir(false);
-      } else if (etat.suppression) {
-        setSuppression(null);
-      } else if (etat.menuLigne) {
-        setMenuLigne(null);
-      } else if (!couchesSeulement && etat.vue !== 'liste') {
-        revenirListeRef.current(false);
-      } else {
-        return;
-      }
-      e.preventDefault();
-    };
-    window.addEventListener(EVENEMENT_RETOUR_MODULE, surRetour);
-    return () => window.removeEventListener(EVENEMENT_RETOUR_MODULE, surRetour);
-  }, []);
-  const revenirListeRef = useRef(revenirListe);
-  revenirListeRef.current = revenirListe;
-
-  // Row handlers stay the same object for the workspace's life, so unchanged rows never redraw.
-  const refActions = useRef({ ouvrirFiche, ouvrirEdition: form.ouvrirEdition });
-  refActions.current = { ouvrirFiche, ouvrirEdition: form.ouvrirEdition };
-  const actionsLigne = useMemo<ActionsLigne>(
-    () => ({
-      basculer: (id) =>
-        setSelection((sel) => {
-          const n = new Set(sel);
-          if (n.has(id)) n.delete(id);
-          else n.add(id);
-          return n;
-        }),
-      ouvrir: (fiche) => refActions.current.ouvrirFiche(fiche),
-      modifier: (fiche) => refActions.current.ouvrirEdition(fiche),
-    }),
-    [],
-  );
-
-  function toutSelectionner() {
-    const ids = visibles.map((f) => texteValeur(f.id));
-    const toutes = ids.length > 0 && ids.every((id) => selection.has(id));
-    setSelection(toutes ? new Set() : new Set([...selection, ...ids]));
-  }
-
-  const outils: Outil[] = outilsListe({
+  const { visibles } = liste;
+  const outils = outilsListe({
     module,
     visibles,
-    peutEcrire: droits.peutEcrire,
+    peutEcrire: p.peutEcrire,
     utilisateur: p.utilisateur,
     modeFormation: formation,
     onMutationExterne: p.onMutationExterne,
     onMessage: setMessage,
-    onImporte: async () => {
-      await charger();
-      actuel.current.p.onDonneesModifiees?.();
-    },
-    fermerTiroir: () => setTiroir(false),
+    onImporte: rechargerEtSignaler,
+    fermerTiroir: vues.fermerTiroir,
   });
   const whatsapp = actionWhatsApp(module, p.structure, p.devise, setMessage);
-  const docs = useDocumentsEspace({
+  const apports = (p.extension ?? SANS_EXTENSION)({
     module,
     cle,
     structure: p.structure,
     devise: p.devise,
     onMessage: setMessage,
-    onWhatsApp: (f) => whatsapp(f as Fiche),
+    onWhatsApp: whatsapp,
     idsExistants: () => new Set(fiches.map((f) => texteValeur(f.id))),
   });
-  const premiereColonne = module.colonnes[0];
-  const premiereCible = visibles[0] && premiereColonne ? { ligne: texteValeur(visibles[0].id), cle: premiereColonne } : undefined;
-  const rangVisible = (id: string) => visibles.findIndex((f) => texteValeur(f.id) === id);
+
+  const { ficheOuverte, menuLigne } = vues;
+  const vueListe = vue === 'liste' && (
+    <VueListe
+      module={module}
+      chargement={chargement}
+      total={fiches.length}
+      visibles={visibles}
+      indicateurs={liste.indicateurs}
+      reglages={liste.reglages}
+      selection={selection.selection}
+      devise={p.devise}
+      peutEcrire={p.peutEcrire}
+      peutSupprimer={p.peutSupprimer}
+      telephone={telephone && apports.tableComplete !== true}
+      outils={outils}
+      tiroirOuvert={vues.tiroir}
+      actions={actionsLigne}
+      onRecherche={liste.rechercher}
+      onFiltre={liste.filtrer}
+      onEffacerFiltres={liste.effacerFiltres}
+      onTri={liste.trier}
+      onToutSelectionner={() => selection.toutSelectionner(visibles)}
+      onAjouter={form.ouvrirNouveau}
+      onSupprimerSelection={() =>
+        suppression.demander([...selection.selection], `${selection.selection.size} élément(s) sélectionné(s)`)
+      }
+      onBasculerTiroir={vues.basculerTiroir}
+      onMenu={vues.ouvrirMenu}
+      resoudreAlignement={apports.resoudreAlignement}
+      complementOutils={apports.outils?.(visibles, vues.fermerTiroir)}
+      actionsSelection={apports.actionsSelection?.(selection.parmi(liste.triees))}
+      avantTable={apports.avantTable?.(visibles)}
+    />
+  );
 
   return (
     <section class="quorix-espace" data-testid={'module-' + module.id} aria-label={module.nom}>
       {vue === 'liste' ? (
-        <EnteteListe module={module} visibles={visibles} peutEcrire={droits.peutEcrire} />
+        <EnteteListe module={module} visibles={visibles} peutEcrire={p.peutEcrire} />
       ) : (
         <BarreVue
           objetCentral={module.objetCentral}
@@ -435,43 +230,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
 
       <BarreMessage message={message} onFermer={() => setMessage('')} />
 
-      {vue === 'liste' && (
-        <ZoneAlignement module={module} docs={docs}>
-        <VueListe
-          module={module}
-          chargement={chargement}
-          total={fiches.length}
-          visibles={visibles}
-          indicateurs={indicateurs}
-          reglages={reglages}
-          selection={selection}
-          devise={p.devise}
-          peutEcrire={droits.peutEcrire}
-          peutSupprimer={droits.peutSupprimer}
-          telephone={telephone && !docs.alignement.actif}
-          outils={outils}
-          tiroirOuvert={tiroir}
-          actions={actionsLigne}
-          onRecherche={(recherche) => changerReglages({ recherche })}
-          onFiltre={(filtre) => changerReglages({ filtre })}
-          onEffacerFiltres={() => changerReglages({ recherche: '', filtre: FILTRE_TOUS })}
-          onTri={(cleColonne) => changerReglages(triApresClic(reglages, cleColonne))}
-          onToutSelectionner={toutSelectionner}
-          onAjouter={form.ouvrirNouveau}
-          onSupprimerSelection={() => demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)}
-          onBasculerTiroir={() => setTiroir((t) => !t)}
-          onMenu={setMenuLigne}
-          resoudreAlignement={docs.resoudreCellule}
-          complementOutils={
-            <OutilsDocuments moduleId={module.id} docs={docs} visibles={visibles} premiereCible={premiereCible} apresChoix={() => setTiroir(false)} />
-          }
-          actionsSelection={
-            <BoutonExporterSelection moduleId={module.id} docs={docs} selection={triees.filter((f) => selection.has(texteValeur(f.id)))} />
-          }
-          avantTable={docs.alignement.actif && <BarreAlignement module={module} docs={docs} rang={rangVisible} />}
-        />
-        </ZoneAlignement>
-      )}
+      {vueListe && apports.envelopperListe ? apports.envelopperListe(vueListe) : vueListe}
 
       {vue === 'formulaire' && formulaire && (
         <VueFormulaire
@@ -491,14 +250,12 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           module={module}
           fiche={ficheOuverte}
           devise={p.devise}
-          peutEcrire={droits.peutEcrire}
-          peutSupprimer={droits.peutSupprimer}
+          peutEcrire={p.peutEcrire}
+          peutSupprimer={p.peutSupprimer}
           onModifier={() => form.ouvrirEdition(ficheOuverte)}
-          onSupprimer={() =>
-            demanderSuppression([texteValeur(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)
-          }
+          onSupprimer={() => suppression.demander([texteValeur(ficheOuverte.id)], `cette fiche (${module.objetCentral})`)}
           onWhatsApp={() => whatsapp(ficheOuverte)}
-          actionsDocuments={<ActionsFicheDocuments moduleId={module.id} docs={docs} fiche={ficheOuverte} telephone={telephone} />}
+          actionsDocuments={apports.actionsFiche?.(ficheOuverte, telephone)}
         />
       )}
 
@@ -506,21 +263,21 @@ export function EspaceModule(p: ProprietesEspaceModule) {
         <MenuLigne
           moduleId={module.id}
           fiche={menuLigne}
-          peutEcrire={droits.peutEcrire}
-          peutSupprimer={droits.peutSupprimer}
-          onFermer={() => setMenuLigne(null)}
-          onOuvrir={ouvrirFiche}
+          peutEcrire={p.peutEcrire}
+          peutSupprimer={p.peutSupprimer}
+          onFermer={vues.fermerMenu}
+          onOuvrir={vues.ouvrirFiche}
           onModifier={form.ouvrirEdition}
-          onSupprimer={(f) => demanderSuppression([texteValeur(f.id)], nomAffichageFiche(f))}
-          actionsDocuments={<ActionsMenuDocuments docs={docs} fiche={menuLigne} fermer={() => setMenuLigne(null)} />}
+          onSupprimer={(f) => suppression.demander([texteValeur(f.id)], nomAffichageFiche(f))}
+          actionsDocuments={apports.actionsMenu?.(menuLigne, vues.fermerMenu)}
         />
       )}
 
-      {suppression && (
+      {suppression.enAttente && (
         <DialogueSuppression
-          nom={suppression.nom}
-          onAnnuler={() => setSuppression(null)}
-          onConfirmer={() => void confirmerSuppression()}
+          nom={suppression.enAttente.nom}
+          onAnnuler={suppression.annuler}
+          onConfirmer={() => void suppression.confirmer()}
         />
       )}
 
@@ -534,4 +291,3 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     </section>
   );
 }
-

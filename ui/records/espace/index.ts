@@ -1,12 +1,8 @@
 // The module workspace: list, record sheet and record form of any module, and its pure rules.
-export {
-  EspaceModule,
-  MESSAGE_CREATION_REFUSEE,
-  MESSAGE_MODIFICATION_REFUSEE,
-  titreVue,
-  type ProprietesEspaceModule,
-} from './EspaceModule';
-export { EVENEMENT_RETOUR_MODULE, vueEspace, type VueEspace } from './vue';
+export { EspaceModule, type ProprietesEspaceModule } from './EspaceModule';
+export { SANS_EXTENSION, type ApportsEspace, type ContexteExtensionEspace, type ExtensionEspace } from './extension';
+export { EVENEMENT_RETOUR_MODULE, titreVue, vueEspace, type VueEspace } from './vue';
+export { MESSAGE_CREATION_REFUSEE, MESSAGE_MODIFICATION_REFUSEE } from './useFormulaireEspace';
 export {
   FILTRE_TOUS,
   cleDateTri,

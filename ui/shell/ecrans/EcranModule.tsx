@@ -1,9 +1,9 @@
-// The module workspace as the shell shows it: the current module with the account's rights, the
+// The module workspace as the shell shows it: the current module with the account's role, the
 // organisation, the training mode, the channel's requests and the "data changed" revision; the
 // workspace reports its view and unsaved changes back.
 import { revisionDonnees } from '../../base/donnees';
 import { demanderCycle } from '../../lan/cycle';
-import { EspaceModule } from '../../records/espace';
+import { EspaceAssemble } from './EspaceAssemble';
 import { demandeEspace } from '../canal-espace';
 import { ecrireCollaborateur } from '../collaborateur';
 import { compterFiches, moduleAffiche } from '../controleur';
@@ -17,7 +17,7 @@ export function EcranModule() {
   const s = structure.value;
   const compte = compteCourant.value;
   return (
-    <EspaceModule
+    <EspaceAssemble
       config={moduleAffiche()}
       utilisateur={compte?.identifiant ?? ''}
       // No account means no rights: the workspace reads an unknown role as a reader's.

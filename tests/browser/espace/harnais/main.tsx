@@ -1,13 +1,14 @@
-// Mounts the module workspace as the shell would, on a main device without host (real
-// IndexedDB) or as a collaborator device with a fake write handler over snapshot tables. Tests
-// seed the database, then call `harnais.monter(...)`; what the workspace reports to the shell
-// is kept in `harnais.rapports`.
+// Mounts the module workspace as the shell assembles it (rights from the role, documents plugged
+// in), on a main device without host (real IndexedDB) or as a collaborator device with a fake
+// write handler over snapshot tables. Tests seed the database, then call `harnais.monter(...)`;
+// what the workspace reports to the shell is kept in `harnais.rapports`.
 import { render } from 'preact';
 import { CATALOGUE, moduleParId } from '../../../../ui/records/catalogue';
 import * as db from '../../../../ui/records/db';
 import { genererExemples, effacerExemples } from '../../../../ui/records/exemples';
-import { EspaceModule, lireMemoire, type ProprietesEspaceModule } from '../../../../ui/records/espace';
+import { lireMemoire } from '../../../../ui/records/espace';
 import type { ChangementExterne, ReponseExterne } from '../../../../ui/records/formulaire';
+import { EspaceAssemble, type ProprietesEspaceAssemble } from '../../../../ui/shell/ecrans/EspaceAssemble';
 import { structureParDefaut } from '../../../../ui/records/structure/structure';
 import '../../../../ui/shell/styles.css';
 
@@ -74,7 +75,7 @@ async function mutationExterne(c: ChangementExterne): Promise<ReponseExterne> {
 
 function afficher() {
   const config = moduleParId(options.module ?? 'module1') ?? CATALOGUE[0]!;
-  const proprietes: ProprietesEspaceModule = {
+  const proprietes: ProprietesEspaceAssemble = {
     config,
     utilisateur: 'proprietaire',
     role: options.role,
@@ -99,7 +100,7 @@ function afficher() {
         }),
     ...(options.collaborateur ? { tablesExternes: tables, onMutationExterne: mutationExterne } : {}),
   };
-  render(<EspaceModule {...proprietes} />, document.getElementById('root')!);
+  render(<EspaceAssemble {...proprietes} />, document.getElementById('root')!);
 }
 
 const harnais = {
