@@ -5,12 +5,12 @@
 #include <iostream>
 #include <string_view>
 
-#include "asset_table.hpp"
-#include "command_table.hpp"
-#include "host_commands.hpp"
-#include "lan_commands.hpp"
-#include "shell.hpp"
-#include "wifi_runtime.hpp"
+#include "commands/lan_commands.hpp"
+#include "core/asset_table.hpp"
+#include "core/command_table.hpp"
+#include "core/host_commands.hpp"
+#include "platform/shell.hpp"
+#include "server/wifi_runtime.hpp"
 
 namespace {
 

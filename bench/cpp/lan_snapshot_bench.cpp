@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "command_table.hpp"
-#include "handlers.hpp"
-#include "lan_commands.hpp"
-#include "wifi_runtime.hpp"
+#include "api/handlers.hpp"
+#include "commands/lan_commands.hpp"
+#include "core/command_table.hpp"
+#include "server/wifi_runtime.hpp"
 
 namespace json = boost::json;
 using namespace quorix::lan;

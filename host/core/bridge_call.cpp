@@ -1,4 +1,4 @@
-#include "bridge_call.hpp"
+#include "core/bridge_call.hpp"
 
 namespace quorix::host {
 

@@ -1,4 +1,4 @@
-#include "command_table.hpp"
+#include "core/command_table.hpp"
 
 #include <exception>
 

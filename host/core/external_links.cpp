@@ -1,4 +1,4 @@
-#include "external_links.hpp"
+#include "core/external_links.hpp"
 
 #include "quorix/app_config.hpp"
 

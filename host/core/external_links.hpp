@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "local_files.hpp"
+#include "core/local_files.hpp"
 
 namespace quorix::host {
 

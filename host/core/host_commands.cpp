@@ -1,7 +1,7 @@
-#include "host_commands.hpp"
+#include "core/host_commands.hpp"
 
-#include "external_links.hpp"
-#include "utf8.hpp"
+#include "core/external_links.hpp"
+#include "core/utf8.hpp"
 
 namespace quorix::host {
 

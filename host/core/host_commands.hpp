@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "command_table.hpp"
-#include "local_files.hpp"
+#include "core/command_table.hpp"
+#include "core/local_files.hpp"
 
 namespace quorix::host {
 

@@ -1,4 +1,4 @@
-#include "local_files.hpp"
+#include "core/local_files.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "ascii_text.hpp"
+#include "core/ascii_text.hpp"
 
 namespace quorix::host {
 namespace {

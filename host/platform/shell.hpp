@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "asset_table.hpp"
-#include "command_table.hpp"
-#include "local_files.hpp"
+#include "core/asset_table.hpp"
+#include "core/command_table.hpp"
+#include "core/local_files.hpp"
 
 namespace quorix::platform {
 

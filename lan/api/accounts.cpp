@@ -1,7 +1,7 @@
 // Server information, joining with an invitation, the salt look-up, sign-in and sign-out.
-#include "common.hpp"
-#include "text.hpp"
-#include "tokens.hpp"
+#include "api/common.hpp"
+#include "api/text.hpp"
+#include "api/tokens.hpp"
 
 namespace quorix::lan::api {
 namespace {

@@ -1,6 +1,6 @@
-#include "common.hpp"
+#include "api/common.hpp"
 
-#include "text.hpp"
+#include "api/text.hpp"
 
 namespace quorix::lan::api {
 

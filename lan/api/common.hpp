@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "handlers.hpp"
-#include "json_fields.hpp"
+#include "api/handlers.hpp"
+#include "state/json_fields.hpp"
 
 namespace quorix::lan::api {
 

@@ -1,6 +1,6 @@
-#include "handlers.hpp"
+#include "api/handlers.hpp"
 
-#include "common.hpp"
+#include "api/common.hpp"
 
 namespace quorix::lan::api {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "collab_state.hpp"
-#include "request.hpp"
-#include "response.hpp"
-#include "routes.hpp"
+#include "http/request.hpp"
+#include "http/response.hpp"
+#include "http/routes.hpp"
+#include "state/collab_state.hpp"
 
 namespace quorix::lan::api {
 

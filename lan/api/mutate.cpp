@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "common.hpp"
-#include "text.hpp"
+#include "api/common.hpp"
+#include "api/text.hpp"
 
 namespace quorix::lan::api {
 namespace {

@@ -1,6 +1,6 @@
 // The session check behind the data routes, and the snapshot answer.
-#include "common.hpp"
-#include "text.hpp"
+#include "api/common.hpp"
+#include "api/text.hpp"
 
 #include <cstdio>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "text.hpp"
+#include "api/text.hpp"
 
 #include <glib.h>
 

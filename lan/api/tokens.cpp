@@ -1,4 +1,4 @@
-#include "tokens.hpp"
+#include "api/tokens.hpp"
 
 #include <sys/random.h>
 

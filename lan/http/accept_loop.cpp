@@ -1,4 +1,4 @@
-#include "accept_loop.hpp"
+#include "http/accept_loop.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <exception>
 
-#include "limits.hpp"
+#include "http/limits.hpp"
 
 namespace quorix::lan::http {
 

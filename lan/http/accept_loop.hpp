@@ -13,7 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "limits.hpp"
+#include "http/limits.hpp"
 
 namespace quorix::lan::http {
 

@@ -1,11 +1,11 @@
-#include "host_check.hpp"
+#include "http/host_check.hpp"
 
 #include <unistd.h>
 
 #include <array>
 #include <climits>
 
-#include "ascii_text.hpp"
+#include "core/ascii_text.hpp"
 
 namespace quorix::lan::http {
 namespace {

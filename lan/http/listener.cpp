@@ -1,4 +1,4 @@
-#include "listener.hpp"
+#include "http/listener.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "limits.hpp"
+#include "http/limits.hpp"
 
 namespace quorix::lan::http {
 namespace {

@@ -1,4 +1,4 @@
-#include "reader.hpp"
+#include "http/reader.hpp"
 
 #include <array>
 #include <string>

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "limits.hpp"
-#include "request.hpp"
+#include "http/limits.hpp"
+#include "http/request.hpp"
 
 namespace quorix::lan::http {
 

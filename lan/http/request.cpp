@@ -1,12 +1,12 @@
-#include "request.hpp"
+#include "http/request.hpp"
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "ascii_text.hpp"
-#include "limits.hpp"
-#include "utf8.hpp"
+#include "core/ascii_text.hpp"
+#include "core/utf8.hpp"
+#include "http/limits.hpp"
 
 namespace quorix::lan::http {
 namespace {

@@ -1,4 +1,4 @@
-#include "routes.hpp"
+#include "http/routes.hpp"
 
 #include <array>
 

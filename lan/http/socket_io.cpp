@@ -1,4 +1,4 @@
-#include "socket_io.hpp"
+#include "http/socket_io.hpp"
 
 #include <fcntl.h>
 #include <sys/socket.h>

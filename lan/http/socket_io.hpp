@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "reader.hpp"
-#include "response.hpp"
-#include "writer.hpp"
+#include "http/reader.hpp"
+#include "http/response.hpp"
+#include "http/writer.hpp"
 
 namespace quorix::lan::http {
 

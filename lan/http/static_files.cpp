@@ -1,11 +1,11 @@
-#include "static_files.hpp"
+#include "http/static_files.hpp"
 
 #include <array>
 #include <fstream>
 #include <iterator>
 
-#include "ascii_text.hpp"
-#include "utf8.hpp"
+#include "core/ascii_text.hpp"
+#include "core/utf8.hpp"
 
 namespace quorix::lan::http {
 namespace {

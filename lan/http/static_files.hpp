@@ -9,8 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "asset_table.hpp"
-#include "response.hpp"
+#include "core/asset_table.hpp"
+#include "http/response.hpp"
 
 namespace quorix::lan::http {
 

@@ -1,4 +1,4 @@
-#include "writer.hpp"
+#include "http/writer.hpp"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "response.hpp"
+#include "http/response.hpp"
 
 namespace quorix::lan::http {
 

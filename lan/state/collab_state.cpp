@@ -1,10 +1,10 @@
-#include "collab_state.hpp"
+#include "state/collab_state.hpp"
 
 #include <algorithm>
 #include <functional>
 #include <string_view>
 
-#include "json_fields.hpp"
+#include "state/json_fields.hpp"
 
 namespace quorix::lan {
 namespace {

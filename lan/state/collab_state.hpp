@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "failure_throttle.hpp"
+#include "state/failure_throttle.hpp"
 
 namespace quorix::lan {
 

@@ -1,4 +1,4 @@
-#include "state_file.hpp"
+#include "state/state_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "json_fields.hpp"
-#include "local_files.hpp"
+#include "core/local_files.hpp"
+#include "state/json_fields.hpp"
 
 namespace quorix::lan {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "collab_state.hpp"
+#include "state/collab_state.hpp"
 
 namespace quorix::lan {
 

@@ -4,36 +4,26 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Banc, type SessionProgramme } from './support/programme';
+import { describe, expect, it } from 'vitest';
+import { utiliserProgramme } from './support/banc';
 
 const PIN = '482913';
 const NOM_BASE = 'quorix_com_quorix_reclamia';
 const DOSSIER_APP = 'QUORIX Reclamia Pro';
 const ID_FICHE = '00000000-0000-4000-8000-000000000001';
 
-let banc: Banc;
-let session: SessionProgramme;
+const programme = utiliserProgramme();
 
-beforeAll(async () => {
-  banc = await Banc.preparer();
-  session = await banc.lancer();
-});
-afterAll(async () => {
-  await session?.fermer();
-  await banc?.liberer();
-});
-
-const attendre = (selecteur: string, contient = '') => session.attendreTexte(selecteur, contient);
+const attendre = (selecteur: string, contient = '') => programme.session.attendreTexte(selecteur, contient);
 
 async function cliquer(selecteur: string): Promise<void> {
   await attendre(selecteur);
-  await session.cliquer(await session.trouver(selecteur));
+  await programme.session.cliquer(await programme.session.trouver(selecteur));
 }
 
-const saisir = (selecteur: string, valeur: string) => session.saisir(selecteur, valeur);
+const saisir = (selecteur: string, valeur: string) => programme.session.saisir(selecteur, valeur);
 
-const dossierApp = () => join(banc.home, 'Documents', DOSSIER_APP);
+const dossierApp = () => join(programme.home, 'Documents', DOSSIER_APP);
 const fichiers = () => (existsSync(dossierApp()) ? readdirSync(dossierApp()) : []);
 const outil = (commande: string, ...args: string[]) => execFileSync(commande, args, { encoding: 'utf8' });
 
@@ -59,7 +49,7 @@ describe('A4 documents in the desktop window', () => {
     await cliquer('[data-testid="bouton-creer-proprietaire"]');
     await attendre('[data-testid="accueil"]');
 
-    await session.executerAsync(
+    await programme.session.executerAsync(
       `
       const base = await new Promise((ok, ko) => {
         const r = indexedDB.open(args[0]);
@@ -82,7 +72,7 @@ describe('A4 documents in the desktop window', () => {
       NOM_BASE,
       ID_FICHE,
     );
-    await session.executer(ESPION_TRAVAILLEURS);
+    await programme.session.executer(ESPION_TRAVAILLEURS);
 
     await cliquer('[data-testid="nav-module1"]');
     await attendre('[data-testid="liste-module1"]', 'Supermarché Étoile');
@@ -103,7 +93,7 @@ describe('A4 documents in the desktop window', () => {
     expect(texteFiche).toContain('Signature et cachet');
 
     // Rendered by the worker inside WebKitGTK, not by the page-thread fallback.
-    const travailleurs = await session.executer<{ crees: string[]; reponses: number; erreurs: number }>('return window.__travailleurs;');
+    const travailleurs = await programme.session.executer<{ crees: string[]; reponses: number; erreurs: number }>('return window.__travailleurs;');
     expect(travailleurs.crees).toHaveLength(1);
     expect(travailleurs.crees[0]).toMatch(/^quorix:\/\/app\/assets\/pdf\.worker-[\w-]+\.js$/);
     expect(travailleurs).toMatchObject({ reponses: 1, erreurs: 0 });
@@ -125,6 +115,6 @@ describe('A4 documents in the desktop window', () => {
       .filter(Boolean);
     expect(numeros).toEqual(Array.from({ length: 12 }, (_, i) => String(i + 1)));
     expect(texteVierge).not.toContain('Signature et cachet');
-    expect(await session.executer<number>('return window.__travailleurs.reponses;')).toBe(2);
+    expect(await programme.session.executer<number>('return window.__travailleurs.reponses;')).toBe(2);
   });
 });

@@ -25,29 +25,23 @@ import {
   type AppareilMaitre,
 } from '../browser/support/parcours-equipe';
 import { maitreProgramme } from './support/appareil-maitre';
-import { Banc, type SessionProgramme } from './support/programme';
+import { utiliserProgramme } from './support/banc';
 
 const CYCLES_DE_GARDE_MS = 2 * 2000;
 
-let banc: Banc;
-let session: SessionProgramme;
+// The program's LAN server listens on loopback only and answers the phone's test name.
+const programme = utiliserProgramme({ QUORIX_AUTOMATION_LAN_BIND: '127.0.0.1', QUORIX_AUTOMATION_LAN_HOST: HOTE_LAN_TEST });
 let navigateur: Browser;
 let contexte: BrowserContext;
 
+// Registered after the program's hooks: Chromium starts once the program is open and closes first.
 beforeAll(async () => {
-  // The program's LAN server listens on loopback only and answers the phone's test name.
-  banc = await Banc.preparer({ QUORIX_AUTOMATION_LAN_BIND: '127.0.0.1', QUORIX_AUTOMATION_LAN_HOST: HOTE_LAN_TEST });
-  [session, navigateur] = await Promise.all([
-    banc.lancer(),
-    lancerChromium({ argsSupplementaires: [`--host-resolver-rules=MAP ${HOTE_LAN_TEST} 127.0.0.1`] }),
-  ]);
+  navigateur = await lancerChromium({ argsSupplementaires: [`--host-resolver-rules=MAP ${HOTE_LAN_TEST} 127.0.0.1`] });
   contexte = await navigateur.newContext({ viewport: { width: 390, height: 820 }, userAgent: AGENT_ANDROID });
 });
 afterAll(async () => {
   await contexte?.close();
   await navigateur?.close();
-  await session?.fermer();
-  await banc?.liberer();
 });
 
 /** Opens a record from the phone's list and edits its amount paid. */
@@ -63,7 +57,7 @@ const texteListe = (maitre: AppareilMaitre) => maitre.texte('liste-module1');
 
 describe('desktop main device and collaborator phone', () => {
   it('join with a code, create on the phone, list and journal on the desktop; an offline edit arrives once', async () => {
-    const maitre = maitreProgramme(session);
+    const maitre = maitreProgramme(programme.session);
     await initialiserProprietaire(maitre);
     await maitre.cliquer('nav-equipe');
     const code = await inviterCollaborateur(maitre, AWA);

@@ -1,36 +1,26 @@
 // The real program under Xvfb: window, embedded interface, bridge, storage across restarts.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Banc, JOURNAL_OUVERTURES, processusProgramme, type SessionProgramme } from './support/programme';
+import { utiliserProgramme } from './support/banc';
+import { JOURNAL_OUVERTURES, processusProgramme } from './support/programme';
 
-let banc: Banc;
-let session: SessionProgramme;
-
-beforeAll(async () => {
-  banc = await Banc.preparer();
-  session = await banc.lancer();
-});
-
-afterAll(async () => {
-  await session?.fermer();
-  await banc?.liberer();
-});
+const programme = utiliserProgramme();
 
 describe('window and embedded interface', () => {
   it('opens one 1200 × 800 window titled with the product name, never smaller than 360 × 560', async () => {
-    expect(await banc.affichage.titresFenetres()).toContain('QUORIX Réclamia Pro');
-    const taille = await session.executer<number[]>('return [window.innerWidth, window.innerHeight];');
+    expect(await programme.affichage.titresFenetres()).toContain('QUORIX Réclamia Pro');
+    const taille = await programme.session.executer<number[]>('return [window.innerWidth, window.innerHeight];');
     expect(taille).toEqual([1200, 800]);
-    await session.redimensionner(200, 200);
-    const reduite = await session.executer<number[]>('return [window.innerWidth, window.innerHeight];');
+    await programme.session.redimensionner(200, 200);
+    const reduite = await programme.session.executer<number[]>('return [window.innerWidth, window.innerHeight];');
     expect(reduite[0]).toBeGreaterThanOrEqual(360);
     expect(reduite[1]).toBeGreaterThanOrEqual(560);
-    await session.redimensionner(1200, 800);
+    await programme.session.redimensionner(1200, 800);
   });
 
   it('serves the page from the compiled-in table with its security policy, in a secure context', async () => {
-    const r = await session.executerAsync<{ url: string; csp: string | null; type: string | null; inconnu: string; meta: string; secure: boolean }>(`
+    const r = await programme.session.executerAsync<{ url: string; csp: string | null; type: string | null; inconnu: string; meta: string; secure: boolean }>(`
       const page = await fetch('./index.html');
       const inconnu = await (await fetch('./chemin/inconnu')).text();
       return {
@@ -54,18 +44,18 @@ describe('window and embedded interface', () => {
   it('gives the page the invoke function before its first script runs', async () => {
     // The interface decides at start-up that it runs inside the desktop program (a main device):
     // on a fresh profile it shows the owner initialisation, not the collaborator join screen.
-    const mode = await session.executerAsync<boolean>(`
+    const mode = await programme.session.executerAsync<boolean>(`
       for (let i = 0; i < 100 && !document.querySelector('[data-testid=bouton-creer-proprietaire]'); i++) await new Promise((ok) => setTimeout(ok, 50));
       return !!document.querySelector('[data-testid=bouton-creer-proprietaire]');`);
     expect(mode).toBe(true);
-    const figee = await session.executer<boolean>(`
+    const figee = await programme.session.executer<boolean>(`
       const d = Object.getOwnPropertyDescriptor(window, 'quorixHote');
       return !!d && d.writable === false && d.configurable === false && Object.isFrozen(d.value);`);
     expect(figee).toBe(true);
   });
 
   it('has WebCrypto, IndexedDB, localStorage and sessionStorage on its origin', async () => {
-    const r = await session.executerAsync<{ hash: string; uuid: string; stockage: string }>(`
+    const r = await programme.session.executerAsync<{ hash: string; uuid: string; stockage: string }>(`
       const cle = await crypto.subtle.importKey('raw', new TextEncoder().encode('123456'), 'PBKDF2', false, ['deriveBits']);
       const sel = new Uint8Array(16).map((_, i) => i * 17);
       const bits = await crypto.subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations: 600000 }, cle, 256);
@@ -82,21 +72,21 @@ describe('window and embedded interface', () => {
   });
 
   it('refuses navigation away from the interface and new windows', async () => {
-    await session.executer(`
+    await programme.session.executer(`
       window.open('https://example.com/', '_blank');
       location.href = 'https://example.com/';
       return null;`);
     await new Promise((ok) => setTimeout(ok, 500));
-    expect(await session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
+    expect(await programme.session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
   });
 });
 
 describe('host commands through the bridge', () => {
   it('saves a file into the Documents folder of the user and answers its path', async () => {
-    const chemin = await session.executerAsync<string>(`
+    const chemin = await programme.session.executerAsync<string>(`
       return window.quorixHote.invoke('enregistrer_fichier_local', {
         dossierApp: 'QUORIX Reclamia Pro', nomFichier: 'Relevé 1/2.pdf', contenuBase64: 'SGVs bG8=', ouvrirApres: false });`);
-    const attendu = join(banc.home, 'Documents', 'QUORIX Reclamia Pro', 'Relev_ 1_2.pdf');
+    const attendu = join(programme.home, 'Documents', 'QUORIX Reclamia Pro', 'Relev_ 1_2.pdf');
     expect(chemin).toBe(attendu);
     expect(readFileSync(attendu, 'utf8')).toBe('Hello');
   });
@@ -108,16 +98,16 @@ describe('host commands through the bridge', () => {
     ['address outside the allow-list', "'ouvrir_url_externe', { url: 'http://wa.me/1' }", "Seule l'ouverture volontaire de WhatsApp ou des Pass officiels QUORIX est autorisée."],
     ['invalid base64', "'enregistrer_fichier_local', { dossierApp: 'Autre', nomFichier: 'x.pdf', contenuBase64: 'SGVs*G8=', ouvrirApres: false }", 'Caractère base64 invalide'],
   ])('rejects a call with a %s with its French text', async (_cas, appel, message) => {
-    const erreur = await session.executerAsync<string>(`
+    const erreur = await programme.session.executerAsync<string>(`
       try { await window.quorixHote.invoke(${appel}); return 'résolu'; } catch (e) { return e.message; }`);
     expect(erreur).toBe(message);
-    expect(existsSync(join(banc.home, 'Documents', 'Autre'))).toBe(false);
+    expect(existsSync(join(programme.home, 'Documents', 'Autre'))).toBe(false);
   });
 });
 
 describe('launching the default application', () => {
   const ouvertures = () => {
-    const f = join(banc.home, JOURNAL_OUVERTURES);
+    const f = join(programme.home, JOURNAL_OUVERTURES);
     return existsSync(f) ? readFileSync(f, 'utf8').trim().split('\n') : [];
   };
   const attendreOuvertures = async (n: number) => {
@@ -126,29 +116,29 @@ describe('launching the default application', () => {
   };
 
   it('opens an allowed address, a saved file on request, and an allowed link the user clicks', async () => {
-    await session.executerAsync(`return window.quorixHote.invoke('ouvrir_url_externe', { url: 'https://wa.me/24206000000?text=Bonjour' });`);
+    await programme.session.executerAsync(`return window.quorixHote.invoke('ouvrir_url_externe', { url: 'https://wa.me/24206000000?text=Bonjour' });`);
     expect(await attendreOuvertures(1)).toEqual(['https://wa.me/24206000000?text=Bonjour']);
 
-    const chemin = await session.executerAsync<string>(`
+    const chemin = await programme.session.executerAsync<string>(`
       return window.quorixHote.invoke('enregistrer_fichier_local', {
         dossierApp: 'QUORIX', nomFichier: 'fiche.pdf', contenuBase64: 'JVBERi0=', ouvrirApres: true });`);
     expect((await attendreOuvertures(2))[1]).toBe(chemin);
 
     // A link the user clicks: the view stays on the interface, the browser gets the address.
-    await session.executer(`
+    await programme.session.executer(`
       const a = document.createElement('a');
       a.href = 'https://www.quorix.com/pass/essai'; a.target = '_blank'; a.textContent = 'Pass';
       a.id = 'lien-essai'; document.body.appendChild(a); return null;`);
-    const element = await session.trouver('#lien-essai');
-    await session.cliquer(element);
+    const element = await programme.session.trouver('#lien-essai');
+    await programme.session.cliquer(element);
     expect((await attendreOuvertures(3))[2]).toBe('https://www.quorix.com/pass/essai');
-    expect(await session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
+    expect(await programme.session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
   });
 });
 
 describe('storage across runs', () => {
   it('finds an IndexedDB record written in the previous run, and ends the process with the window', async () => {
-    await session.executerAsync(`
+    await programme.session.executerAsync(`
       const db = await new Promise((ok, ko) => {
         const r = indexedDB.open('quorix-essai-persistance', 1);
         r.onupgradeneeded = () => r.result.createObjectStore('fiches', { keyPath: 'id' });
@@ -161,14 +151,11 @@ describe('storage across runs', () => {
       });
       db.close();
       return null;`);
-    expect(await processusProgramme(banc.home)).toHaveLength(1);
-    await session.fermerFenetre();
-    for (let i = 0; i < 50 && (await processusProgramme(banc.home)).length > 0; i++) await new Promise((ok) => setTimeout(ok, 100));
-    expect(await processusProgramme(banc.home)).toEqual([]);
-    await session.fermer();
+    expect(await processusProgramme(programme.home)).toHaveLength(1);
+    expect(await programme.fermerFenetre()).toEqual([]);
 
-    session = await banc.lancer();
-    const relu = await session.executerAsync<{ nom: string; session: string | null }>(`
+    await programme.relancer();
+    const relu = await programme.session.executerAsync<{ nom: string; session: string | null }>(`
       const db = await new Promise((ok, ko) => {
         const r = indexedDB.open('quorix-essai-persistance', 1);
         r.onsuccess = () => ok(r.result); r.onerror = () => ko(r.error);

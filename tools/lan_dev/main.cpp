@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "asset_table.hpp"
-#include "bridge_call.hpp"
-#include "command_table.hpp"
-#include "lan_commands.hpp"
-#include "wifi_runtime.hpp"
+#include "commands/lan_commands.hpp"
+#include "core/asset_table.hpp"
+#include "core/bridge_call.hpp"
+#include "core/command_table.hpp"
+#include "server/wifi_runtime.hpp"
 
 namespace json = boost::json;
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "bridge_call.hpp"
-#include "external_links.hpp"
-#include "navigation.hpp"
+#include "core/bridge_call.hpp"
+#include "core/external_links.hpp"
+#include "core/navigation.hpp"
+#include "platform/shell.hpp"
 #include "quorix/app_config.hpp"
-#include "shell.hpp"
 
 namespace quorix::platform {
 namespace {

@@ -2,7 +2,7 @@
 #include <gio/gio.h>
 #include <glib.h>
 
-#include "shell.hpp"
+#include "platform/shell.hpp"
 
 namespace quorix::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "asset_table.hpp"
+#include "core/asset_table.hpp"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // navigation rule.
 #include <gtest/gtest.h>
 
-#include "bridge_call.hpp"
-#include "navigation.hpp"
+#include "core/bridge_call.hpp"
+#include "core/navigation.hpp"
 
 using namespace quorix::host;
 

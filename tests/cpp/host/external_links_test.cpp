@@ -1,4 +1,4 @@
-#include "external_links.hpp"
+#include "core/external_links.hpp"
 
 #include <gtest/gtest.h>
 

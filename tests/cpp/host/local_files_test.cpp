@@ -1,4 +1,4 @@
-#include "local_files.hpp"
+#include "core/local_files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "command_table.hpp"
-#include "host_commands.hpp"
+#include "core/command_table.hpp"
+#include "core/host_commands.hpp"
 
 using namespace quorix::host;
 namespace fs = std::filesystem;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <set>
 
-#include "handlers.hpp"
+#include "api/handlers.hpp"
+#include "api/text.hpp"
+#include "api/tokens.hpp"
 #include "support/fixtures.hpp"
-#include "text.hpp"
-#include "tokens.hpp"
 
 using namespace quorix::lan;
 using namespace quorix::lan::api;

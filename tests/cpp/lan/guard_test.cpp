@@ -11,9 +11,9 @@
 #include <system_error>
 #include <thread>
 
-#include "accept_loop.hpp"
-#include "host_check.hpp"
-#include "reader.hpp"
+#include "http/accept_loop.hpp"
+#include "http/host_check.hpp"
+#include "http/reader.hpp"
 #include "support/fixture_assets.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"

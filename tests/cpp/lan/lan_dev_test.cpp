@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "static_files.hpp"
+#include "http/static_files.hpp"
 #include "support/harness.hpp"
 #include "support/http_client.hpp"
 

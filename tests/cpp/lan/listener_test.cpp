@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "listener.hpp"
+#include "http/listener.hpp"
 
 using namespace quorix::lan::http;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "limits.hpp"
-#include "reader.hpp"
-#include "request.hpp"
+#include "http/limits.hpp"
+#include "http/reader.hpp"
+#include "http/request.hpp"
 
 using namespace quorix::lan::http;
 

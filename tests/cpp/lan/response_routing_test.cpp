@@ -3,10 +3,10 @@
 
 #include <fstream>
 
-#include "response.hpp"
-#include "routes.hpp"
-#include "writer.hpp"
-#include "static_files.hpp"
+#include "http/response.hpp"
+#include "http/routes.hpp"
+#include "http/static_files.hpp"
+#include "http/writer.hpp"
 #include "support/fixture_assets.hpp"
 #include "support/harness.hpp"
 

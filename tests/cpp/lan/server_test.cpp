@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "static_files.hpp"
+#include "http/static_files.hpp"
 #include "support/fixture_assets.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
-#include "collab_state.hpp"
-#include "state_file.hpp"
+#include "state/collab_state.hpp"
+#include "state/state_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 

@@ -2,8 +2,8 @@
 // gets (exactly those of a wrong PIN or an unknown code).
 #include <gtest/gtest.h>
 
-#include "failure_throttle.hpp"
-#include "handlers.hpp"
+#include "api/handlers.hpp"
+#include "state/failure_throttle.hpp"
 #include "support/fixtures.hpp"
 
 using namespace quorix::lan;

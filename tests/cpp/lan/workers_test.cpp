@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "accept_loop.hpp"
+#include "http/accept_loop.hpp"
 
 using quorix::lan::http::Connection;
 using quorix::lan::http::ConnectionWorkers;

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge_call.hpp"
-#include "collab_state.hpp"
-#include "handlers.hpp"
-#include "reader.hpp"
-#include "request.hpp"
-#include "routes.hpp"
-#include "writer.hpp"
+#include "api/handlers.hpp"
+#include "core/bridge_call.hpp"
+#include "http/reader.hpp"
+#include "http/request.hpp"
+#include "http/routes.hpp"
+#include "http/writer.hpp"
+#include "state/collab_state.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "asset_table.hpp"
+#include "core/asset_table.hpp"
 
 namespace quorix::lan::testing {
 

@@ -1,4 +1,4 @@
-#include "harness.hpp"
+#include "support/harness.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,8 +9,8 @@
 
 #include <random>
 
-#include "lan_commands.hpp"
-#include "http_client.hpp"
+#include "commands/lan_commands.hpp"
+#include "support/http_client.hpp"
 
 namespace quorix::lan::testing {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "command_table.hpp"
-#include "wifi_runtime.hpp"
+#include "core/command_table.hpp"
+#include "server/wifi_runtime.hpp"
 
 namespace quorix::lan::testing {
 

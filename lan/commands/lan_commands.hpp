@@ -1,8 +1,8 @@
 // The six LAN host commands, registered into the host command table beside the local ones.
 #pragma once
 
-#include "command_table.hpp"
-#include "wifi_runtime.hpp"
+#include "core/command_table.hpp"
+#include "server/wifi_runtime.hpp"
 
 namespace quorix::lan {
 

@@ -1,4 +1,4 @@
-#include "lan_commands.hpp"
+#include "commands/lan_commands.hpp"
 
 #include <cmath>
 

@@ -15,15 +15,15 @@
 #include <variant>
 #include <vector>
 
-#include "accept_loop.hpp"
-#include "asset_table.hpp"
-#include "collab_state.hpp"
-#include "host_check.hpp"
-#include "limits.hpp"
-#include "listener.hpp"
-#include "request.hpp"
-#include "response.hpp"
-#include "state_file.hpp"
+#include "core/asset_table.hpp"
+#include "http/accept_loop.hpp"
+#include "http/host_check.hpp"
+#include "http/limits.hpp"
+#include "http/listener.hpp"
+#include "http/request.hpp"
+#include "http/response.hpp"
+#include "state/collab_state.hpp"
+#include "state/state_file.hpp"
 
 namespace quorix::lan {
 

@@ -1,17 +1,17 @@
-#include "wifi_runtime.hpp"
+#include "server/wifi_runtime.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <mutex>
 
-#include "accept_loop.hpp"
-#include "common.hpp"
-#include "handlers.hpp"
-#include "json_fields.hpp"
-#include "routes.hpp"
-#include "socket_io.hpp"
-#include "static_files.hpp"
+#include "api/common.hpp"
+#include "api/handlers.hpp"
+#include "http/accept_loop.hpp"
+#include "http/routes.hpp"
+#include "http/socket_io.hpp"
+#include "http/static_files.hpp"
+#include "state/json_fields.hpp"
 
 namespace quorix::lan {
 
