@@ -3,7 +3,7 @@ import { corpsConnexion, creerApiWifi, lireTexteParMorceaux } from './api';
 import { libelleAppareil } from './appareil';
 import { construireMutation, corpsMutation } from './mutation';
 import { CLE_FILE, creerStockageCollaborateur } from './stockage';
-import { StockageMemoire } from './faux-serveur.test-util';
+import { stockageMemoire } from '../base/stockage-memoire.test-util';
 
 type Appel = { url: string; init: RequestInit };
 
@@ -162,8 +162,8 @@ describe('stored queue', () => {
     ['not JSON', '{pas du json'],
     ['not an array', '{"a":1}'],
   ])('%s reads as empty', (_cas, texte) => {
-    const local = new StockageMemoire();
+    const local = stockageMemoire();
     if (texte !== undefined) local.setItem(CLE_FILE, texte);
-    expect(creerStockageCollaborateur(() => new StockageMemoire(), () => local).lireFile()).toEqual([]);
+    expect(creerStockageCollaborateur(() => stockageMemoire(), () => local).lireFile()).toEqual([]);
   });
 });

@@ -4,42 +4,8 @@
 import { genererSelHex, hacherSecret } from '../records/crypto';
 import { pinComplet } from '../accounts/pin';
 import { corpsMutation, type Mutation } from './mutation';
-import {
-  ERREUR_MUTATION_CONFLIT,
-  ERREUR_MUTATION_HORS_LIGNE,
-  ERREUR_MUTATION_REVOQUEE,
-  ERREUR_MUTATION_ROLE,
-  ERREUR_RESEAU_SNAPSHOT,
-  ERREUR_SNAPSHOT_REVOQUE,
-} from './textes';
-import { estObjet, texte } from '../base/lecteurs';
-
-export type Reponse = Record<string, unknown>;
-
-export interface ReponseSnapshot extends Reponse {
-  ok?: boolean;
-  revoque?: boolean;
-  erreur?: string;
-}
-
-export interface ReponseMutation extends Reponse {
-  ok?: boolean;
-  revoque?: boolean;
-  horsLigne?: boolean;
-  conflit?: boolean;
-  current?: unknown;
-  erreur?: string;
-  record?: unknown;
-}
-
-/**
- * A snapshot answer with its raw text and its tag, so an unchanged answer can be recognised
- * without parsing; `inchange` when the server confirmed the tag sent (a bodiless 304).
- */
-export type SnapshotBrut =
-  | { etat: 'texte'; statut: number; texte: string; etiquette: string }
-  | { etat: 'inchange' }
-  | { etat: 'reseau' };
+import { interpreterEnvoi, interpreterSnapshot, lireJson, type Reponse, type ReponseMutation, type ReponseSnapshot, type SnapshotBrut } from './reponses';
+import { estObjet } from '../base/lecteurs';
 
 export interface ParametresConnexion {
   identifiant: string;
@@ -61,15 +27,6 @@ const entete = (jeton: string) => ({ Authorization: 'Bearer ' + jeton });
 async function json(r: Response): Promise<Reponse> {
   const v: unknown = await r.json();
   return estObjet(v) ? v : {};
-}
-
-function lireJson(t: string): Reponse | undefined {
-  try {
-    const v: unknown = JSON.parse(t);
-    return estObjet(v) ? v : {};
-  } catch {
-    return undefined;
-  }
 }
 
 /** What the login call sends: every secret hashed, the new ones with a fresh salt. */
@@ -106,17 +63,6 @@ export interface ApiWifi {
   envoyerMutation(jeton: string, mutation: Mutation, force?: boolean): Promise<ReponseMutation>;
   /** Tells the LAN server; every failure is ignored. */
   deconnecter(jeton: string): Promise<void>;
-}
-
-/** A snapshot answer read from its status and text (the rules of `lireSnapshot`). */
-export function interpreterSnapshot(brut: SnapshotBrut): ReponseSnapshot {
-  // `inchange` only answers a tag, which the callers laying an answer out never send.
-  if (brut.etat !== 'texte') return { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
-  const corps = lireJson(brut.texte);
-  if (brut.statut === 401 || brut.statut === 403) {
-    return { ok: false, revoque: true, erreur: texte(corps?.erreur) || ERREUR_SNAPSHOT_REVOQUE };
-  }
-  return corps ?? { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
 }
 
 /**
@@ -183,8 +129,6 @@ export function creerApiWifi(f: typeof fetch = (...a) => globalThis.fetch(...a),
     },
 
     async envoyerMutation(jeton, mutation, force = false) {
-      let statut: number;
-      let corps: Reponse | undefined;
       try {
         const r = await f('/api/wifi/mutate', {
           method: 'POST',
@@ -192,18 +136,10 @@ export function creerApiWifi(f: typeof fetch = (...a) => globalThis.fetch(...a),
           body: JSON.stringify(corpsMutation(mutation, force)),
           cache: 'no-store',
         });
-        statut = r.status;
-        corps = lireJson(await r.text());
+        return interpreterEnvoi({ statut: r.status, corps: lireJson(await r.text()) });
       } catch {
-        return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
+        return interpreterEnvoi({ etat: 'reseau' });
       }
-      const erreur = texte(corps?.erreur);
-      if (statut === 401) return { ok: false, revoque: true, erreur: erreur || ERREUR_MUTATION_REVOQUEE };
-      if (statut === 403) return { ok: false, erreur: erreur || ERREUR_MUTATION_ROLE };
-      if (statut === 409) return { ok: false, conflit: true, current: corps?.current, revision: corps?.revision, erreur: erreur || ERREUR_MUTATION_CONFLIT };
-      // An unreadable answer from a reachable server: not delivered as far as we know.
-      if (!corps) return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
-      return corps;
     },
 
     async deconnecter(jeton) {

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS, PERIODE_RAFRAICHISSEMENT_MS, sansRevision } from './client';
+import { PERIODE_RAFRAICHISSEMENT_MS } from './client';
+import { DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS } from './rafraichissement';
 import { COMPTES, FauxServeur, attendreCalme, monterClient } from './faux-serveur.test-util';
 import type { EntreeFile } from './mutation';
 import { MESSAGE_ECRITURE_HORS_LIGNE, MESSAGE_SESSION_INACTIVE } from './textes';
@@ -230,14 +231,6 @@ describe('refresh', () => {
     expect(etat.tables.value.clients!.map((r) => (r as { id: string }).id).sort()).toEqual(['a', 'b']);
   });
 
-  it.each([
-    ['the revision at the head is left out', '{"ok":true,"revision":41,"structure":{}}', '"structure":{}}'],
-    ['another head is kept whole', '{"ok":false,"erreur":"x"}', '{"ok":false,"erreur":"x"}'],
-    ['a revision further in is kept', '{"ok":true,"structure":{"revision":3}}', '{"ok":true,"structure":{"revision":3}}'],
-  ])('sansRevision: %s', (_cas, texte, attendu) => {
-    expect(sansRevision(texte)).toBe(attendu);
-  });
-
   it('drops tables other than the module tables', async () => {
     const serveur = new FauxServeur();
     serveur.tables = { clients: [fiche('a')], comptes_secrets: [{ id: 'x' }] };
@@ -334,6 +327,17 @@ describe('settling a "wifi" conflict', () => {
     expect(await client.resoudreConflit(conflit, 'distant')).toEqual({ ok: true });
     expect(serveur.recues).toEqual([]);
     expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['b', 'j']);
+  });
+
+  it('"distant" shows the main device\'s version at the next refresh, even when its data did not change', async () => {
+    const serveur = new FauxServeur();
+    serveur.etiquettes = true;
+    serveur.tables.clients = [conflit.distant];
+    const { client, etat } = await connecte([entree('a', 'c-awa', 'r')], serveur);
+    await client.rafraichirDonnees();
+    expect(etat.tables.value.clients).toEqual([{ id: 'r', nom: 'a' }]);
+    expect(await client.resoudreConflit(conflit, 'distant')).toEqual({ ok: true });
+    expect(etat.tables.value.clients).toEqual([conflit.distant]);
   });
 
   it('"local" resends forced with the distant version as base', async () => {

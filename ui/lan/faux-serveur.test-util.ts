@@ -1,26 +1,14 @@
 // A scripted stand-in for the LAN server behind the collaborator client's API, for unit tests:
 // it keeps tables, applies accepted mutations, and can be taken offline or made to refuse.
 import { signal } from '@preact/signals';
-import type { ApiWifi, ReponseMutation, SnapshotBrut } from './api';
+import type { ApiWifi } from './api';
 import { appliquerMutation, type Tables } from './file';
 import type { Mutation } from './mutation';
 import type { ConflitWifi } from '../accounts/conflits/types';
 import { creerClientWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
 import { creerStockageCollaborateur } from './stockage';
-import type { Stockage } from '../base/stockage';
-
-export class StockageMemoire implements Stockage {
-  donnees = new Map<string, string>();
-  getItem(cle: string) {
-    return this.donnees.get(cle) ?? null;
-  }
-  setItem(cle: string, valeur: string) {
-    this.donnees.set(cle, valeur);
-  }
-  removeItem(cle: string) {
-    this.donnees.delete(cle);
-  }
-}
+import { interpreterEnvoi, interpreterSnapshot, type SnapshotBrut } from './reponses';
+import { stockageMemoire } from '../base/stockage-memoire.test-util';
 
 export const COMPTES = {
   awa: { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Mbemba', role: 'gestionnaire', actif: true },
@@ -52,13 +40,8 @@ export class FauxServeur {
 
   api(): ApiWifi {
     const moi = this;
-    const repondre = (statut: number, corps: Record<string, unknown>): ReponseMutation => {
-      const erreur = typeof corps.erreur === 'string' ? corps.erreur : '';
-      if (statut === 401) return { ok: false, revoque: true, erreur };
-      if (statut === 403) return { ok: false, erreur };
-      if (statut === 409) return { ok: false, conflit: true, current: corps.current, erreur };
-      return corps;
-    };
+    // Answers go through the client's own reading of statuses and bodies, as over the network.
+    const repondre = (statut: number, corps: Record<string, unknown>) => interpreterEnvoi({ statut, corps });
     return {
       rejoindreEquipe: async () => ({}),
       lireSelCollaborateur: async () => ({}),
@@ -77,12 +60,11 @@ export class FauxServeur {
         return { etat: 'texte', statut: 200, texte: etat.texte, etiquette: moi.etiquettes ? etat.etiquette : '' };
       },
       async lireSnapshot(jeton) {
-        const b = await this.lireSnapshotBrut(jeton);
-        return b.etat !== 'texte' ? { ok: false, erreur: 'Réseau Wi-Fi temporairement inaccessible.' } : JSON.parse(b.texte);
+        return interpreterSnapshot(await this.lireSnapshotBrut(jeton));
       },
       async envoyerMutation(_jeton, mutation, force = false) {
         moi.pendantEnvoi?.(mutation);
-        if (!moi.enLigne) return { ok: false, horsLigne: true, erreur: 'Hors ligne : opération mise en attente de synchronisation.' };
+        if (!moi.enLigne) return interpreterEnvoi({ etat: 'reseau' });
         moi.recues.push({ mutation, force });
         if (moi.revoque) return repondre(401, { ok: false, erreur: 'Session révoquée par le Propriétaire.' });
         const forcee = moi.reponses.get(mutation.op_uuid);
@@ -90,12 +72,12 @@ export class FauxServeur {
           moi.reponses.delete(mutation.op_uuid);
           return repondre(forcee.statut, forcee.corps);
         }
-        if (moi.appliquees.has(mutation.op_uuid)) return { ok: true, idempotent: true };
+        if (moi.appliquees.has(mutation.op_uuid)) return repondre(200, { ok: true, idempotent: true });
         moi.appliquees.add(mutation.op_uuid);
         moi.revision++;
         const record = mutation.record ? { ...mutation.record, op_uuid: mutation.op_uuid, version_enregistrement: moi.revision } : undefined;
         moi.tables[mutation.table] = appliquerMutation(moi.tables[mutation.table] ?? [], record ? { ...mutation, record } : mutation);
-        return record ? { ok: true, record, revision: moi.revision } : { ok: true, revision: moi.revision };
+        return repondre(200, record ? { ok: true, record, revision: moi.revision } : { ok: true, revision: moi.revision });
       },
       deconnecter: async () => undefined,
     };
@@ -167,7 +149,7 @@ export function etatClient(): EtatClientWifi {
   };
 }
 
-export function monterClient(serveur: FauxServeur, local = new StockageMemoire(), session = new StockageMemoire(), options: Partial<DependancesClientWifi> = {}) {
+export function monterClient(serveur: FauxServeur, local = stockageMemoire(), session = stockageMemoire(), options: Partial<DependancesClientWifi> = {}) {
   const etat = etatClient();
   const minuterie = new FausseMinuterie();
   let uuid = 0;
