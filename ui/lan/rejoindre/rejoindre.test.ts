@@ -2,7 +2,11 @@ import { describe, expect, it } from 'vitest';
 import {
   ERREUR_CODE_FORMAT,
   ERREUR_CODE_REFUSE,
+  ERREUR_COMPTE_INTROUVABLE,
   lireInvitation,
+  lireSel,
+  parametresConnexion,
+  premierAccesTermine,
   verifierCode,
   verifierIdentifiantEtPin,
   verifierSecrets,
@@ -61,6 +65,33 @@ describe('join screen checks', () => {
       aMotDePasse: true,
       premierAcces: true,
       info: 'Invitation validée pour awa. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.',
+    });
+  });
+
+  it.each([
+    ['an unknown account', { ok: false, erreur: 'Compte désactivé.' }, { erreur: 'Compte désactivé.' }, null],
+    ['an answer without salt', { ok: true, premier_acces: false }, { erreur: ERREUR_COMPTE_INTROUVABLE }, null],
+    ['a first access still to make', { ok: true, sel_hex: 'aa', a_mot_de_passe: true, premier_acces: true }, { sel: 'aa', aMotDePasse: true, premierAcces: true }, null],
+    ['a personalised account', { ok: true, sel_hex: 'bb', a_mot_de_passe: true }, { sel: 'bb', aMotDePasse: true, premierAcces: false }, { sel: 'bb', aMotDePasse: true, premierAcces: false }],
+    ['flags that are not true', { ok: true, sel_hex: 'cc', a_mot_de_passe: 'oui', premier_acces: 1 }, { sel: 'cc', aMotDePasse: false, premierAcces: false }, { sel: 'cc', aMotDePasse: false, premierAcces: false }],
+  ])('salt lookup: %s', (_cas, reponse, lu, termine) => {
+    expect(lireSel(reponse)).toEqual(lu);
+    // Only an account whose first access is over lets a lost first-access answer be recovered.
+    expect(premierAccesTermine(reponse)).toEqual(termine);
+  });
+
+  it.each([
+    ['a first access sends both new secrets', {}, { motDePasse: 'initial1', nouveauPin: '222222', nouveauMotDePasse: 'perso-77' }],
+    ['an account without password sends none, whatever was typed', { aMotDePasse: false }, { motDePasse: '', nouveauPin: '222222', nouveauMotDePasse: 'perso-77' }],
+    ['a normal sign-in sends no new secret, whatever was typed', { premierAcces: false }, { motDePasse: 'initial1', nouveauPin: '', nouveauMotDePasse: '' }],
+  ])('sign-in parameters: %s', (_cas, modif, attendu) => {
+    expect(parametresConnexion({ ...premier, identifiant: '  Awa.M ', ...modif }, 'aa', '482913', 'iPhone / iPad')).toEqual({
+      identifiant: 'awa.m',
+      sel: 'aa',
+      pin: '111111',
+      codeInvite: '482913',
+      libelleAppareil: 'iPhone / iPad',
+      ...attendu,
     });
   });
 });

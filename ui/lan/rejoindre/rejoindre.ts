@@ -1,7 +1,9 @@
-// The collaborator join screen's rules: the checks in their order and the texts they show. Pure:
-// the screen (RejoindreEquipe.tsx) calls the LAN client and these decide what follows.
+// The collaborator join screen's rules: the checks in their order, the reading of the main
+// device's answers and the texts they show. Pure: the screen's hook (useRejoindreEquipe.ts) calls
+// the LAN API and these decide what follows.
 import { pinComplet } from '../../accounts/pin';
 import { texte } from '../../base/lecteurs';
+import type { ParametresConnexion } from '../api';
 
 export const MINIMUM_MOT_DE_PASSE_COLLABORATEUR = 6;
 
@@ -60,14 +62,19 @@ export function lireInvitation(reponse: Record<string, unknown>): InvitationVali
   };
 }
 
-export interface SaisieConnexion {
-  identifiant: string;
+/** The secrets typed on the account step. */
+export interface Secrets {
   motDePasse: string;
   pin: string;
   nouveauMotDePasse: string;
   confirmationMotDePasse: string;
   nouveauPin: string;
   confirmationPin: string;
+}
+
+/** The sign-in as typed, with the account's flags as far as they are known. */
+export interface SaisieConnexion extends Secrets {
+  identifiant: string;
   aMotDePasse: boolean;
   premierAcces: boolean;
 }
@@ -97,7 +104,49 @@ export function personnalisationManquante(s: SaisieConnexion): boolean {
   return s.premierAcces && (!s.nouveauMotDePasse || !s.nouveauPin);
 }
 
-/** The login answer when it opens a session (token and account), else null. */
+/** What the salt lookup tells of an account: its salt and flags, or the error to show. */
+export interface CompteConnu {
+  sel: string;
+  aMotDePasse: boolean;
+  premierAcces: boolean;
+}
+
+export function lireSel(reponse: Record<string, unknown>): CompteConnu | { erreur: string } {
+  const sel = texte(reponse.sel_hex);
+  if (reponse.ok !== true || !sel) return { erreur: texte(reponse.erreur) || ERREUR_COMPTE_INTROUVABLE };
+  return { sel, aMotDePasse: reponse.a_mot_de_passe === true, premierAcces: reponse.premier_acces === true };
+}
+
+/**
+ * After a first-access sign-in failed: the account as the main device now holds it when the first
+ * access is already over there (the answer was lost after it took the new secrets), else null.
+ */
+export function premierAccesTermine(reponse: Record<string, unknown>): CompteConnu | null {
+  const compte = lireSel(reponse);
+  return 'erreur' in compte || compte.premierAcces ? null : compte;
+}
+
+/** What the login call is given: the secrets the account's flags ask for, and nothing more. */
+export function parametresConnexion(s: SaisieConnexion, sel: string, codeInvite: string, libelleAppareil: string): ParametresConnexion {
+  return {
+    identifiant: s.identifiant.trim().toLowerCase(),
+    sel,
+    pin: s.pin,
+    motDePasse: s.aMotDePasse ? s.motDePasse : '',
+    codeInvite,
+    nouveauPin: s.premierAcces ? s.nouveauPin : '',
+    nouveauMotDePasse: s.premierAcces ? s.nouveauMotDePasse : '',
+    libelleAppareil,
+  };
+}
+
+/** The sign-in button's text. */
+export function libelleBoutonConnexion(occupe: boolean, premierAcces: boolean): string {
+  if (occupe) return 'Authentification sécurisée...';
+  return premierAcces ? "Enregistrer mes accès et ouvrir l'application" : "Se connecter à l'équipe";
+}
+
+/** Whether the login answer opens a session (a token and an account). */
 export function sessionOuverte(reponse: Record<string, unknown>): boolean {
   return reponse.ok === true && texte(reponse.token) !== '' && reponse.compte !== null && typeof reponse.compte === 'object';
 }
