@@ -1,6 +1,6 @@
 // The interface's floors, checked on every import: a file imports from its own subsystem or from
 // a lower floor, never upward and never sideways into another subsystem of its floor. The shell
-// only assembles. Tests, test utilities and fixtures may import anything.
+// only assembles. Tests and test utilities may import anything.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { posix } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,7 +11,7 @@ import { describe, expect, it } from 'vitest';
 const ETAGES: Readonly<Record<string, number>> = { base: 0, records: 1, accounts: 2, documents: 3, lan: 3, shell: 4 };
 
 /** Files of the interface that hold no production code. */
-const FICHIER_DE_TEST = /\.(?:test|test-util|fixture)\.tsx?$/;
+const FICHIER_DE_TEST = /\.(?:test|test-util)\.tsx?$/;
 const SOURCE = /\.tsx?$/;
 
 /**

@@ -4,8 +4,8 @@
 // Prints medians; never fails on a target.
 // Usage: node bench/lancer.mjs bench/csv/import.ts
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
 
 const ESSAIS = 5;
 const LIGNES = 1000;

@@ -10,10 +10,10 @@ import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { servirDossier } from '../../tests/browser/support/serveur-statique';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
 
-const HARNAIS = 'tests/browser/espace/harnais';
+const HARNAIS = 'tests/browser/records/espace/harnais';
 
 const RENDUS = 5;
 const FRAPPES = 20;

@@ -5,7 +5,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { Banc, processusProgramme } from '../../tests/desktop/support/programme';
+import { Banc, processusProgramme } from '../../tests/desktop/support/programme.test-util';
 
 const ESSAIS = 5;
 

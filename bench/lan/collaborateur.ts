@@ -9,8 +9,8 @@
 import { pbkdf2Sync } from 'node:crypto';
 import { loadavg } from 'node:os';
 import type { Browser, Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../../tests/browser/support/lan-dev';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../../tests/browser/support/lan-dev.test-util';
 
 const ESSAIS = 3;
 const FICHES = 5000;

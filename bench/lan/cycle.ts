@@ -8,9 +8,9 @@
 import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { creerHoteSimule } from '../../tests/browser/support/hote-simule';
-import { servirDossier } from '../../tests/browser/support/serveur-statique';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { creerHoteSimule } from '../../tests/browser/support/hote-simule.test-util';
+import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
 
 const NOM_BASE = 'quorix_com_quorix_reclamia';
 const TABLES = ['campagnes_comm', 'tarifs_comm', 'stocks_supports', 'clients_prestataires', 'caisse_agence'];

@@ -4,9 +4,9 @@
 // Usage: node bench/lancer.mjs bench/largeurs/captures.ts [output folder] [module ids...]
 import { mkdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { servirDossier } from '../../tests/browser/support/serveur-statique';
-import { LARGEURS, MODULES, THEMES, VUES, ouvrirApplication, ouvrirVue } from '../../tests/browser/largeurs/parcours';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import { LARGEURS, MODULES, THEMES, VUES, ouvrirApplication, ouvrirVue } from '../../tests/browser/support/parcours-modules.test-util';
 
 export default async function captures(args: string[]): Promise<void> {
   const dossier = resolve(args[0] ?? 'build/captures');

@@ -6,9 +6,9 @@
 // Usage: node bench/lancer.mjs bench/parametres/visuels.ts  (after a build into build/dist)
 import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { servirDossier } from '../../tests/browser/support/serveur-statique';
-import { initialiser, lireStore } from '../../tests/browser/shell/outils';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import { initialiser, lireStore } from '../../tests/browser/support/application.test-util';
 
 const ESSAIS = 3;
 const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;

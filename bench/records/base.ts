@@ -4,8 +4,8 @@
 // Prints medians; never fails on a target.
 // Usage: node bench/lancer.mjs bench/records/base.ts
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
 
 const HOTE_LAN = 'quorix-lan.test';
 const ESSAIS = 5;

@@ -7,9 +7,9 @@
 import { readFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite';
-import { creerHoteSimule } from '../../tests/browser/support/hote-simule';
+import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
+import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
+import { creerHoteSimule } from '../../tests/browser/support/hote-simule.test-util';
 
 const ESSAIS = 3;
 const PAR_MODULE = 2000;
@@ -49,7 +49,7 @@ async function remplir(page: Page): Promise<void> {
 }
 
 export default async function main() {
-  const harnais = await demarrerHarnais('tests/browser/sauvegarde/harnais');
+  const harnais = await demarrerHarnais('tests/browser/accounts/sauvegarde/harnais');
   const hote = await creerHoteSimule();
   const navigateur = await lancerChromium();
   try {

@@ -3,7 +3,7 @@
 // dashboard shown; and the 600000-iteration PBKDF2 alone in the same webview, which dominates
 // the sign-in. Prints figures; never fails on a target.
 // Usage: node bench/lancer.mjs bench/shell/demarrage.ts
-import { Banc, processusProgramme, type SessionProgramme } from '../../tests/desktop/support/programme';
+import { Banc, processusProgramme, type SessionProgramme } from '../../tests/desktop/support/programme.test-util';
 
 const ESSAIS = 5;
 const PIN = '482913';

@@ -1,7 +1,7 @@
 // Start-up without a display: the program stops with its French message, no window, exit code 1.
 import { describe, expect, it } from 'vitest';
 import { spawnSync } from 'node:child_process';
-import { cheminProgramme, nouveauDossierUtilisateur } from './support/programme';
+import { cheminProgramme, nouveauDossierUtilisateur } from './support/programme.test-util';
 
 describe('start-up failure', () => {
   it('prints the start-up error and its cause when no display is available', () => {

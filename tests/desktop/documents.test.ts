@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { utiliserProgramme } from './support/banc';
+import { utiliserProgramme } from './support/banc.test-util';
 
 const PIN = '482913';
 const NOM_BASE = 'quorix_com_quorix_reclamia';

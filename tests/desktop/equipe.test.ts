@@ -6,8 +6,8 @@
 // starts again on the same port: the queue empties and the change arrives once.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { lancerChromium } from '../browser/support/chromium';
-import { HOTE_LAN_TEST } from '../browser/support/lan-dev';
+import { lancerChromium } from '../browser/support/chromium.test-util';
+import { HOTE_LAN_TEST } from '../browser/support/lan-dev.test-util';
 import {
   AGENT_ANDROID,
   AWA,
@@ -23,9 +23,9 @@ import {
   rejoindreParInvitation,
   statutConnecte,
   type AppareilMaitre,
-} from '../browser/support/parcours-equipe';
-import { maitreProgramme } from './support/appareil-maitre';
-import { utiliserProgramme } from './support/banc';
+} from '../browser/support/parcours-equipe.test-util';
+import { maitreProgramme } from './support/appareil-maitre.test-util';
+import { utiliserProgramme } from './support/banc.test-util';
 
 const CYCLES_DE_GARDE_MS = 2 * 2000;
 

@@ -2,8 +2,8 @@
 import { describe, expect, it } from 'vitest';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { utiliserProgramme } from './support/banc';
-import { JOURNAL_OUVERTURES, processusProgramme } from './support/programme';
+import { utiliserProgramme } from './support/banc.test-util';
+import { JOURNAL_OUVERTURES, processusProgramme } from './support/programme.test-util';
 
 const programme = utiliserProgramme();
 

@@ -2,7 +2,7 @@
 // open session survive a reload of the page, the theme chosen survives a restart, and after
 // closing and starting the program again the PIN is asked and opens the programme.session.
 import { describe, expect, it } from 'vitest';
-import { utiliserProgramme } from './support/banc';
+import { utiliserProgramme } from './support/banc.test-util';
 
 const PIN = '482913';
 const RAISON_DEMARRAGE = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';

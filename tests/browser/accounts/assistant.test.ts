@@ -2,8 +2,8 @@
 // the PIN filter, creation from step 1 with its defaults, and accessibility.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { hacherPin, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
-import { utiliserBanc } from '../support/banc';
+import { hacherPin, lireStore, nouvellePage, verifierAccessibilite } from '../support/application.test-util';
+import { utiliserBanc } from '../support/banc.test-util';
 
 const banc = utiliserBanc();
 

@@ -3,8 +3,8 @@
 // by a fake clock.
 import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { PIN_PROPRIETAIRE, ajouterComptes, initialiser, lireStore, nouvellePage, verifierAccessibilite } from '../shell/outils';
-import { utiliserBanc } from '../support/banc';
+import { PIN_PROPRIETAIRE, ajouterComptes, initialiser, lireStore, nouvellePage, verifierAccessibilite } from '../support/application.test-util';
+import { utiliserBanc } from '../support/banc.test-util';
 
 const banc = utiliserBanc();
 

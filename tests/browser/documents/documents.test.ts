@@ -6,9 +6,9 @@ import { readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { utiliserBanc } from '../support/banc';
-import { creerHoteSimule, type HoteSimule } from '../support/hote-simule';
-import { initialiser, NOM_BASE } from '../shell/outils';
+import { utiliserBanc } from '../support/banc.test-util';
+import { creerHoteSimule, type HoteSimule } from '../support/hote-simule.test-util';
+import { initialiser, NOM_BASE } from '../support/application.test-util';
 
 const banc = utiliserBanc();
 let hote: HoteSimule;

@@ -4,10 +4,10 @@
 import { pbkdf2Sync } from 'node:crypto';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { utiliserBanc } from '../support/banc';
-import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../support/lan-dev';
-import { AGENT_ANDROID, remplirCampagne } from '../support/parcours-equipe';
-import { verifierAccessibilite } from '../shell/outils';
+import { utiliserBanc } from '../support/banc.test-util';
+import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../support/lan-dev.test-util';
+import { AGENT_ANDROID, remplirCampagne } from '../support/parcours-equipe.test-util';
+import { verifierAccessibilite } from '../support/application.test-util';
 
 const POLL = { timeout: 30_000, interval: 100 };
 const CODE = '482913';

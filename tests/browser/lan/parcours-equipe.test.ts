@@ -6,9 +6,9 @@
 // port and the queued change arrives once.
 import type { BrowserContext } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { utiliserBanc } from '../support/banc';
-import { creerHoteSimule, type HoteSimule } from '../support/hote-simule';
-import { HOTE_LAN_TEST, argumentsHoteLan } from '../support/lan-dev';
+import { utiliserBanc } from '../support/banc.test-util';
+import { creerHoteSimule, type HoteSimule } from '../support/hote-simule.test-util';
+import { HOTE_LAN_TEST, argumentsHoteLan } from '../support/lan-dev.test-util';
 import {
   AGENT_ANDROID,
   AWA,
@@ -24,7 +24,7 @@ import {
   maitreChromium,
   rejoindreParInvitation,
   statutConnecte,
-} from '../support/parcours-equipe';
+} from '../support/parcours-equipe.test-util';
 
 const banc = utiliserBanc({ hotesLocaux: [HOTE_LAN_TEST] });
 let hote: HoteSimule;

@@ -6,8 +6,8 @@ import { join, resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { build } from 'vite';
 import type { Page } from 'playwright-core';
-import { servirDossier } from '../support/serveur-statique';
-import { utiliserBanc } from '../support/banc';
+import { servirDossier } from '../support/serveur-statique.test-util';
+import { utiliserBanc } from '../support/banc.test-util';
 
 const HOTE_LAN = 'quorix-lan.test';
 const REFERENCE = {

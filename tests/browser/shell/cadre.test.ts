@@ -3,8 +3,8 @@
 // theme and display preferences kept per account.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { affichageDe, ajouterComptes, initialiser, nouvellePage, seReconnecter, verifierAccessibilite } from './outils';
-import { utiliserBanc } from '../support/banc';
+import { affichageDe, ajouterComptes, initialiser, nouvellePage, seReconnecter, verifierAccessibilite } from '../support/application.test-util';
+import { utiliserBanc } from '../support/banc.test-util';
 
 const banc = utiliserBanc();
 

@@ -16,7 +16,7 @@ import { ecrireCompte, ecrireFiche, lireComptes, lireFiches, supprimerBase, type
 import { lireJournalComplet } from '../../../ui/records/journal';
 import { etatServeurWifi } from '../../../ui/lan/etat-serveur';
 import { reinitialiserEtat } from '../../../ui/shell/etat';
-import { creerHoteSimule, type HoteSimule } from '../../browser/support/hote-simule';
+import { creerHoteSimule, type HoteSimule } from '../../browser/support/hote-simule.test-util';
 
 const OUTIL = resolve(process.env.QUORIX_LAN_DEV ?? 'build/quorix-lan-dev');
 const TABLE = 'tarifs_comm';

@@ -4,7 +4,7 @@ import { CATALOGUE } from '../catalogue';
 import { appariementTelephone, dispositionFormulaire } from './disposition';
 import { largeurLibelleEm, libelleFormulaire } from './libelles';
 import { presentationChamp } from './presentation';
-import { FORMULAIRES_FCFA, type LigneFormulaire } from './formulaires.fixture';
+import { FORMULAIRES_FCFA, type LigneFormulaire } from './formulaires.test-util';
 
 /** The expected rows for another currency label: only the money labels change. */
 function pourDevise(lignes: readonly LigneFormulaire[], devise: string): LigneFormulaire[] {
