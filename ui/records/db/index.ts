@@ -3,7 +3,20 @@ export * from './schema';
 export type * from './types';
 export { ouvrirBase, fermerBase, supprimerBase, executerTransaction } from './connexion';
 export { attendre } from './requetes';
-export { ecrireFiche, supprimerFiches, lireTombstones, ErreurTable } from './fiches';
+export { ecrireFiche, supprimerFiches, lireTombstones } from './fiches';
+export {
+  lireEtEcrire,
+  appliquerEcritures,
+  ErreurTable,
+  type LotEcritures,
+  type PlanLot,
+  type LectureLot,
+  type EcritureFiche,
+  type DemandeJournal,
+  type StoreLot,
+  type StoreEntrees,
+} from './lot';
+export { estampillerFiche, versionStockee } from './estampille';
 export { cleTombstone, fusionnerTombstones, normaliserTombstones, retirerTombstone } from './tombstones';
 export { empreinteSha256 } from './empreinte';
 export {
