@@ -5,7 +5,7 @@ import { executerTransaction } from './connexion';
 import { estampillerFiche } from './estampille';
 import { ErreurTable, lireEtEcrire } from './lot';
 import { attendre } from './requetes';
-import { CLE_TOMBSTONES, estTableModule, type TableModule } from './schema';
+import { CLE_TOMBSTONES, estTableModule, TABLES_MODULES, type TableModule } from './schema';
 import { normaliserTombstones } from './tombstones';
 import type { EntreeCleValeur, FicheModule, FichePartielle, Tombstone } from './types';
 
@@ -72,11 +72,24 @@ export async function supprimerFiches(table: string, ids: readonly string[], uti
   }));
 }
 
+async function lireListeTombstones(tx: IDBTransaction): Promise<Tombstone[]> {
+  const entree = (await attendre(tx.objectStore('meta').get(CLE_TOMBSTONES))) as EntreeCleValeur | undefined;
+  return normaliserTombstones(entree?.valeur);
+}
+
 /** The stored tombstone list (empty when missing or not a list). */
 export function lireTombstones(): Promise<Tombstone[]> {
-  return executerTransaction(['meta'], 'readonly', async (tx) => {
-    const entree = (await attendre(tx.objectStore('meta').get(CLE_TOMBSTONES))) as EntreeCleValeur | undefined;
-    return normaliserTombstones(entree?.valeur);
+  return executerTransaction(['meta'], 'readonly', lireListeTombstones);
+}
+
+/** Every module table (catalogue order) and the tombstone list, read together as one consistent state. */
+export function lireModulesEtTombstones(): Promise<{ tables: Map<TableModule, FicheModule[]>; tombstones: Tombstone[] }> {
+  return executerTransaction([...TABLES_MODULES, 'meta'], 'readonly', async (tx) => {
+    const [listes, tombstones] = await Promise.all([
+      Promise.all(TABLES_MODULES.map((t) => attendre(tx.objectStore(t).getAll() as IDBRequest<FicheModule[]>))),
+      lireListeTombstones(tx),
+    ]);
+    return { tables: new Map(TABLES_MODULES.map((t, i) => [t, listes[i]!])), tombstones };
   });
 }
 

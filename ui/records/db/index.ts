@@ -1,9 +1,9 @@
-// The local database: layout, record writes with their tombstones and journal entries, plain access.
+// The local database's public face: its layout, named reads, plain puts, record writes and
+// deletes, and the batch. Transactions and requests stay inside this folder and the journal's.
 export * from './schema';
 export type * from './types';
-export { ouvrirBase, fermerBase, supprimerBase, executerTransaction } from './connexion';
-export { attendre } from './requetes';
-export { ecrireFiche, supprimerFiches, lireTombstones } from './fiches';
+export { ouvrirBase, fermerBase, supprimerBase } from './connexion';
+export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones } from './fiches';
 export {
   lireEtEcrire,
   appliquerEcritures,
@@ -16,8 +16,7 @@ export {
   type StoreLot,
   type StoreEntrees,
 } from './lot';
-export { estampillerFiche, versionStockee } from './estampille';
-export { cleTombstone, fusionnerTombstones, normaliserTombstones, retirerTombstone } from './tombstones';
+export { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
 export { empreinteSha256 } from './empreinte';
 export {
   lireTout,
@@ -33,5 +32,6 @@ export {
   lireResultatsFormation,
   ecrireResultatFormation,
   lireFiches,
+  lireFiche,
   type StoreSimple,
 } from './entrees';
