@@ -30,6 +30,9 @@ export interface ProprietesModale extends Omit<HTMLAttributes<HTMLDivElement>, '
 const CLASSE_FOND = 'quorix-espace-fond';
 const CLASSE_BOITE = 'quorix-espace-modale';
 
+/** The look of the frame's own dialogs (backup, conflicts, leaving a form), drawn above any screen. */
+export const HABILLAGE_CADRE = { classeFond: 'quorix-fond-modal', classeBoite: 'quorix-modal' } as const;
+
 export function Modale(p: ProprietesModale) {
   const {
     etiquette,

@@ -1,6 +1,6 @@
 // The conflict dialog: the first queued conflict, field by field, and the user's choice.
 import { useState } from 'preact/hooks';
-import { Modale } from '../../base/Modale';
+import { HABILLAGE_CADRE, Modale } from '../../base/Modale';
 import { lignesComparaison, nomModule, versionAffichee } from './comparaison';
 import {
   badgeSource,
@@ -45,8 +45,7 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
   return (
     // Each conflict that comes up gets focus on "keep mine", as the first one did.
     <Modale
-      classeFond="quorix-fond-modal"
-      classeBoite="quorix-modal"
+      {...HABILLAGE_CADRE}
       classe="quorix-modal-conflits"
       etiquette={ETIQUETTE_DIALOGUE_CONFLITS}
       aria-busy={enCours}

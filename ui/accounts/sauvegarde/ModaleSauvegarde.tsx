@@ -1,6 +1,6 @@
 // The backup dialog as a global layer: export or restore with a passphrase that lives only here.
 import { useState } from 'preact/hooks';
-import { Modale } from '../../base/Modale';
+import { HABILLAGE_CADRE, Modale } from '../../base/Modale';
 import { dialogueSauvegarde } from './etat';
 import { confirmerSauvegarde, fermerDialogueSauvegarde } from './actions';
 import {
@@ -42,8 +42,7 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
 
   return (
     <Modale
-      classeFond="quorix-fond-modal"
-      classeBoite="quorix-modal"
+      {...HABILLAGE_CADRE}
       classe="quorix-modal-sauvegarde"
       etiquette={ETIQUETTE_MODALE}
       aria-busy={enCours}

@@ -1,5 +1,5 @@
 // The unsaved-changes dialog, shown while a navigation is held back.
-import { Modale } from '../../base/Modale';
+import { HABILLAGE_CADRE, Modale } from '../../base/Modale';
 import { continuerSaisie, quitterSansEnregistrer } from '../controleur';
 import { navigationEnAttente } from '../etat';
 
@@ -11,8 +11,7 @@ export function DialogueProtection() {
 function Boite() {
   return (
     <Modale
-      classeFond="quorix-fond-modal"
-      classeBoite="quorix-modal"
+      {...HABILLAGE_CADRE}
       etiquette="Quitter le formulaire en cours"
       aria-describedby="quorix-protection-texte"
       testId="modal-protection-nav"
