@@ -281,13 +281,17 @@ describe('the conflict layer and the keyboard', () => {
 
   it('takes focus, keeps Tab inside, refocuses each next conflict, and Escape gives focus back to what had it', async () => {
     // Conflicts come up on their own (after a synchronisation): focus was elsewhere on the page.
-    act(() => (conflits.value = [conflit('wifi', 'a'), conflit('paquet', 'b')]));
+    act(() => {
+      conflits.value = [conflit('wifi', 'a'), conflit('paquet', 'b')];
+    });
     expect(focus()).toBe('conflit-garder-local');
     for (let i = 0; i < 5; i++) {
       tabuler(i % 2 === 1);
       expect(dialogue()!.contains(document.activeElement), `Tab n°${i + 1}`).toBe(true);
     }
-    act(() => (conflits.value = [conflit('paquet', 'b')]));
+    act(() => {
+      conflits.value = [conflit('paquet', 'b')];
+    });
     await vi.waitFor(() => expect(focus()).toBe('conflit-garder-local'));
 
     expect(echap().defaultPrevented).toBe(true);

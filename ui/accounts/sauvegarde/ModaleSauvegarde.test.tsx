@@ -25,14 +25,18 @@ beforeEach(() => {
   );
 });
 afterEach(() => {
-  act(() => (dialogueSauvegarde.value = null));
+  act(() => {
+    dialogueSauvegarde.value = null;
+  });
   render(null, racine);
   document.body.replaceChildren();
 });
 
 function ouvrir(d: DialogueSauvegarde): void {
   racine.querySelector<HTMLElement>('[data-testid="ouvreur"]')!.focus();
-  act(() => (dialogueSauvegarde.value = d));
+  act(() => {
+    dialogueSauvegarde.value = d;
+  });
 }
 
 describe('ModaleSauvegarde and the keyboard', () => {
