@@ -2,6 +2,9 @@
 // Tab by itself): the page's handlers see the key first; unless one prevents it, Tab moves focus
 // to the next focusable element of the whole document, so a layer that does not hold focus loses it.
 
+import { Fragment, h, render, type ComponentType } from 'preact';
+import { act } from 'preact/test-utils';
+
 const FOCALISABLES = 'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
 
 function presser(cle: string, options: KeyboardEventInit = {}): KeyboardEvent {
@@ -34,3 +37,22 @@ export function focus(): string {
   if (!actif || actif === document.body) return '(body)';
   return (actif as HTMLElement).dataset.testid ?? actif.textContent?.trim() ?? actif.tagName;
 }
+
+/**
+ * Mounts a global layer after a button with test id "ouvreur", which gets focus: the layer's
+ * opener, for tests that check where focus goes back. Returns the mount point (unmount with
+ * `demonter`).
+ */
+export function monterAvecOuvreur(Couche: ComponentType): HTMLElement {
+  const racine = document.createElement('div');
+  document.body.append(racine);
+  act(() => render(h(Fragment, null, h('button', { 'data-testid': 'ouvreur' }, 'Ouvrir'), h(Couche, null)), racine));
+  racine.querySelector<HTMLElement>('[data-testid="ouvreur"]')!.focus();
+  return racine;
+}
+
+export function demonter(racine: HTMLElement): void {
+  render(null, racine);
+  document.body.replaceChildren();
+}
+

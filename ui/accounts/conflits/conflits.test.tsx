@@ -14,7 +14,7 @@ import { ajouterConflits, CLE_CONFLITS_WIFI, reporterConflits, restaurerConflits
 import { ecrireResolution } from './locale';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { CoucheConflits } from './CoucheConflits';
-import { echap, focus, tabuler } from '../../base/clavier.test-util';
+import { demonter, echap, focus, monterAvecOuvreur, tabuler } from '../../base/clavier.test-util';
 import { enregistrerResolution, reinitialiserResolutions } from './registre';
 import { resoudreConflit } from './resolution';
 import type { ConflitSync } from './types';
@@ -260,23 +260,9 @@ describe('ModaleConflitsSync', () => {
 describe('the conflict layer and the keyboard', () => {
   let racine: HTMLElement;
   beforeEach(() => {
-    racine = document.createElement('div');
-    document.body.append(racine);
-    act(() =>
-      render(
-        <>
-          <button data-testid="ouvreur">Ouvrir</button>
-          <CoucheConflits />
-        </>,
-        racine,
-      ),
-    );
-    racine.querySelector<HTMLElement>('[data-testid="ouvreur"]')!.focus();
+    racine = monterAvecOuvreur(CoucheConflits);
   });
-  afterEach(() => {
-    render(null, racine);
-    document.body.replaceChildren();
-  });
+  afterEach(() => demonter(racine));
   const dialogue = () => racine.querySelector('[data-testid="modal-conflits-sync"]');
 
   it('takes focus, keeps Tab inside, refocuses each next conflict, and Escape gives focus back to what had it', async () => {

@@ -1,10 +1,9 @@
 // @vitest-environment happy-dom
 // The backup dialog and the keyboard: focus in on the passphrase, Tab kept inside, Escape closes,
 // focus back on the button that opened it.
-import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { echap, focus, tabuler } from '../../base/clavier.test-util';
+import { demonter, echap, focus, monterAvecOuvreur, tabuler } from '../../base/clavier.test-util';
 import { dialogueSauvegarde } from './etat';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
 import type { DialogueSauvegarde } from './types';
@@ -12,28 +11,16 @@ import type { DialogueSauvegarde } from './types';
 let racine: HTMLElement;
 
 beforeEach(() => {
-  racine = document.createElement('div');
-  document.body.append(racine);
-  act(() =>
-    render(
-      <>
-        <button data-testid="ouvreur">Ouvrir</button>
-        <ModaleSauvegarde />
-      </>,
-      racine,
-    ),
-  );
+  racine = monterAvecOuvreur(ModaleSauvegarde);
 });
 afterEach(() => {
   act(() => {
     dialogueSauvegarde.value = null;
   });
-  render(null, racine);
-  document.body.replaceChildren();
+  demonter(racine);
 });
 
 function ouvrir(d: DialogueSauvegarde): void {
-  racine.querySelector<HTMLElement>('[data-testid="ouvreur"]')!.focus();
   act(() => {
     dialogueSauvegarde.value = d;
   });
