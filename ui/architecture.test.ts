@@ -1,6 +1,7 @@
 // The interface's floors, checked on every import: a file imports from its own subsystem or from
 // a lower floor, never upward and never sideways into another subsystem of its floor. The shell
-// only assembles. Tests and test utilities may import anything.
+// only assembles, and the database is reached through its public face. Tests and test utilities
+// may import anything.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { posix } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -53,6 +54,26 @@ export function raisonMontee(importeur: string, importe: string): string | null 
   return null;
 }
 
+/**
+ * Folders whose inside is private: a file outside them reaches them only through their
+ * `index.ts`. The database and the journal keep transactions and requests to themselves (they
+ * share them with each other), so every writer goes through the named operations.
+ */
+const FACES_PRIVEES: readonly { dossier: string; voisins: readonly string[] }[] = [
+  { dossier: 'ui/records/db/', voisins: ['ui/records/journal/'] },
+  { dossier: 'ui/records/journal/', voisins: ['ui/records/db/'] },
+];
+
+/** Why an import reaches inside a private folder, or null when it may stand. */
+export function raisonInterne(importeur: string, importe: string): string | null {
+  for (const { dossier, voisins } of FACES_PRIVEES) {
+    if (!importe.startsWith(dossier) || importeur.startsWith(dossier) || voisins.some((v) => importeur.startsWith(v))) continue;
+    if (importe === `${dossier}index.ts`) return null;
+    return `${dossier.slice(0, -1)} is reached through its index only`;
+  }
+  return null;
+}
+
 export interface Montee {
   importeur: string;
   importe: string;
@@ -67,7 +88,7 @@ export function montees(fichiers: ReadonlyMap<string, string>, existe: (chemin: 
     for (const specificateur of specificateurs(source)) {
       if (!specificateur.startsWith('.')) continue;
       const importe = resoudre(importeur, specificateur, existe);
-      const raison = raisonMontee(importeur, importe);
+      const raison = raisonMontee(importeur, importe) ?? raisonInterne(importeur, importe);
       if (raison) trouvees.push({ importeur, importe, raison });
     }
   }
@@ -107,6 +128,13 @@ describe('the floor check itself', () => {
     ['ui/main.tsx', `import { x } from './shell/x';`],
     ['ui/lan/f.test.ts', `import { x } from '../shell/x';`],
     ['ui/base/memoire.test-util.ts', `import { x } from '../shell/x';`],
+    ['ui/accounts/h.ts', `import { lireEtEcrire } from '../records/db';\nimport { attendre } from '../records/db/requetes';`],
+    ['ui/records/db/lot.ts', `import { derniereEntree } from '../journal/journal';\nimport { attendre } from './requetes';`],
+    ['ui/records/espace/k.ts', `import type { FicheModule } from '../db/types';`],
+    ['ui/records/db/requetes.ts', ''],
+    ['ui/records/db/types.ts', ''],
+    ['ui/records/db/index.ts', ''],
+    ['ui/records/journal/journal.ts', ''],
   ]);
   const existe = (chemin: string) => arbre.has(chemin) || chemin === 'ui/records/index.ts';
 
@@ -118,6 +146,8 @@ describe('the floor check itself', () => {
       { importeur: 'ui/accounts/e.tsx', importe: 'ui/documents/g.ts', raison: 'accounts is below documents' },
       { importeur: 'ui/documents/g.ts', importe: 'ui/lan/style.css', raison: 'documents and lan share a floor' },
       { importeur: 'ui/nouveau/n.ts', importe: 'ui/base/c', raison: 'ui/nouveau is on no floor' },
+      { importeur: 'ui/accounts/h.ts', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
+      { importeur: 'ui/records/espace/k.ts', importe: 'ui/records/db/types.ts', raison: 'ui/records/db is reached through its index only' },
     ]);
   });
 
@@ -135,5 +165,17 @@ describe('the floor check itself', () => {
     ['the other subsystem of the floor', 'ui/lan/f.ts', 'ui/documents/g.ts', 'lan and documents share a floor'],
   ])('%s', (_cas, importeur, importe, attendu) => {
     expect(raisonMontee(importeur, importe)).toBe(attendu);
+  });
+
+  it.each([
+    ['the database index from another floor', 'ui/accounts/x.ts', 'ui/records/db/index.ts', null],
+    ['the journal index from the same subsystem', 'ui/records/exemples/x.ts', 'ui/records/journal/index.ts', null],
+    ['the database from inside', 'ui/records/db/fiches.ts', 'ui/records/db/requetes.ts', null],
+    ['the journal reaching the database', 'ui/records/journal/journal.ts', 'ui/records/db/connexion.ts', null],
+    ['a database file from the same subsystem', 'ui/records/csv/x.ts', 'ui/records/db/fiches.ts', 'ui/records/db is reached through its index only'],
+    ['a journal file from above', 'ui/shell/x.ts', 'ui/records/journal/journal.ts', 'ui/records/journal is reached through its index only'],
+    ['a folder whose name starts the same', 'ui/records/x.ts', 'ui/records/dbx/y.ts', null],
+  ])('private inside: %s', (_cas, importeur, importe, attendu) => {
+    expect(raisonInterne(importeur, importe)).toBe(attendu);
   });
 });

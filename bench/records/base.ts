@@ -41,10 +41,10 @@ async function ecritures(page: Page): Promise<{ fiches: number; puts: number }> 
 
 async function remplirJournal(page: Page, total: number): Promise<void> {
   await page.evaluate(async (n) => {
-    const { db, journal } = window.quorixRecords;
+    const { db } = window.quorixRecords;
     await db.supprimerBase();
-    await db.executerTransaction(['journal'], 'readwrite', async (tx) => {
-      for (let i = 0; i < n; i++) await journal.ajouterJournalDans(tx, 'proprietaire', 'MODIFICATION', `campagnes_comm:${i}`, `version=${i}`);
+    await db.appliquerEcritures({
+      journal: Array.from({ length: n }, (_, i) => ({ utilisateur: 'proprietaire', action: 'MODIFICATION', cible: `campagnes_comm:${i}`, details: `version=${i}` })),
     });
   }, total);
 }

@@ -1,8 +1,7 @@
 // Creation of the owner account: salted PIN hash, account, organisation identity and the first
 // journal entry, stored together.
 import { genererSelHex, genererUuid, hacherSecret } from '../records/crypto';
-import { executerTransaction, attendre, type Compte } from '../records/db';
-import { ajouterJournalDans } from '../records/journal';
+import { appliquerEcritures, type Compte } from '../records/db';
 import { CLE_STRUCTURE, type StructureOrganisme } from '../records/structure/structure';
 
 /**
@@ -25,10 +24,12 @@ export async function enregistrerCompteProprietaire(identifiant: string, pin: st
     actif: true,
     cree_le: new Date().toISOString(),
   };
-  await executerTransaction(['comptes', 'parametres', 'journal'], 'readwrite', async (tx) => {
-    await attendre(tx.objectStore('comptes').put(compte));
-    await attendre(tx.objectStore('parametres').put({ cle: CLE_STRUCTURE, valeur: identite }));
-    await ajouterJournalDans(tx, identifiant, 'INITIALISATION', 'appareil_maitre', identite.nomOrganisme);
+  await appliquerEcritures({
+    entrees: [
+      { store: 'comptes', entree: compte },
+      { store: 'parametres', entree: { cle: CLE_STRUCTURE, valeur: identite } },
+    ],
+    journal: [{ utilisateur: identifiant, action: 'INITIALISATION', cible: 'appareil_maitre', details: identite.nomOrganisme }],
   });
   return compte;
 }

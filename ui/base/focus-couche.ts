@@ -27,16 +27,29 @@ function garderTab(boite: HTMLElement, e: KeyboardEvent): void {
   }
 }
 
+export interface OptionsFocusCouche {
+  /** Tab and Shift+Tab stay inside the layer. */
+  modale?: boolean;
+  /** Focus goes to the layer itself (it must take `tabIndex={-1}`), not to a control in it. */
+  surBoite?: boolean;
+}
+
+/** Moves focus into the layer: its `[data-focus-initial]` element, else its first control, else itself. */
+export function entrerFocus(boite: HTMLElement, options: OptionsFocusCouche = {}): void {
+  const cible = options.surBoite ? boite : (boite.querySelector<HTMLElement>('[data-focus-initial]') ?? focalisables(boite)[0] ?? boite);
+  cible.focus();
+}
+
 /**
- * For a layer drawn while this hook's component is mounted: focus its `[data-focus-initial]`
- * element or its first control, trap Tab when `modale`, and on close give focus back to the
- * element that had it before, when focus was inside the layer or lost.
+ * For a layer drawn while this hook's component is mounted: move focus into it (`entrerFocus`),
+ * trap Tab when `modale`, and on close give focus back to the element that had it before, when
+ * focus was inside the layer or lost.
  */
-export function useFocusCouche(boite: RefObject<HTMLElement | null>, options: { modale?: boolean } = {}): void {
+export function useFocusCouche(boite: RefObject<HTMLElement | null>, options: OptionsFocusCouche = {}): void {
   useEffect(() => {
     const ouvreur = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     const b = boite.current;
-    if (b) (b.querySelector<HTMLElement>('[data-focus-initial]') ?? focalisables(b)[0] ?? b).focus();
+    if (b) entrerFocus(b, options);
     const surTouche = (e: KeyboardEvent) => {
       if (options.modale && boite.current) garderTab(boite.current, e);
     };

@@ -1,5 +1,6 @@
 // The conflict dialog: the first queued conflict, field by field, and the user's choice.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
+import { HABILLAGE_CADRE, Modale } from '../../base/Modale';
 import { lignesComparaison, nomModule, versionAffichee } from './comparaison';
 import {
   badgeSource,
@@ -25,13 +26,9 @@ export interface ProprietesModaleConflits {
 export function ModaleConflitsSync(p: ProprietesModaleConflits) {
   const [enCours, setEnCours] = useState(false);
   const [message, setMessage] = useState<{ texte: string; ok: boolean } | null>(null);
-  const boite = useRef<HTMLDivElement>(null);
   const conflit = p.conflits[0];
-  const cle = conflit ? `${conflit.source}|${conflit.table}|${conflit.id}` : '';
-  useEffect(() => {
-    if (cle) boite.current?.querySelector<HTMLElement>('[data-focus-initial]')?.focus();
-  }, [cle]);
   if (!conflit) return null;
+  const cle = `${conflit.source}|${conflit.table}|${conflit.id}`;
 
   const lignes = lignesComparaison(conflit);
   const choisir = async (choix: ChoixConflit) => {
@@ -46,87 +43,84 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
   };
 
   return (
-    <div class="quorix-fond-modal">
-      <div
-        ref={boite}
-        class="quorix-modal quorix-modal-conflits"
-        role="dialog"
-        aria-modal="true"
-        aria-label={ETIQUETTE_DIALOGUE_CONFLITS}
-        aria-busy={enCours}
-        data-testid="modal-conflits-sync"
-        onKeyDown={(e) => {
-          if (e.key === 'Escape' && !enCours) p.onFermer();
-        }}
-      >
-        <div class="quorix-conflits-tete">
-          <div>
-            <h2>{titreConflits(p.conflits.length)}</h2>
-            <p class="quorix-conflits-fiche">
-              Module : {nomModule(conflit.table)} · Fiche {conflit.id.slice(0, 12)}{' '}
-              <span class={`quorix-badge-conflit quorix-badge-conflit-${conflit.source}`} data-testid="badge-source-conflit">
-                {badgeSource(conflit.source)}
-              </span>
-            </p>
-          </div>
-          <button type="button" class="quorix-bouton" onClick={p.onFermer} disabled={enCours}>
-            {BOUTON_REPORTER}
-          </button>
-        </div>
-        <p>{TEXTE_CONFLIT}</p>
-        <div class="quorix-conflits-defilement">
-          <table class="quorix-conflits-table">
-            <thead>
-              <tr>
-                <th scope="col">{COLONNE_CHAMP}</th>
-                <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
-                <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
-              </tr>
-            </thead>
-            <tbody>
-              {lignes.map((l) => (
-                <tr
-                  key={l.cle}
-                  class={l.differe ? 'quorix-conflit-differe' : undefined}
-                  data-testid={`conflit-ligne-${l.cle}`}
-                  data-differe={l.differe ? 'oui' : 'non'}
-                >
-                  <th scope="row">{l.libelle}</th>
-                  <td>{l.local}</td>
-                  <td>{l.distant}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-        {!lignes.some((l) => l.differe) && <p class="quorix-conflits-note">{METADONNEES_SEULES}</p>}
-        {message && (
-          <p class={message.ok ? 'quorix-info' : 'quorix-error'} role="status" data-testid="message-conflit">
-            {message.texte}
+    // Each conflict that comes up gets focus on "keep mine", as the first one did.
+    <Modale
+      {...HABILLAGE_CADRE}
+      classe="quorix-modal-conflits"
+      etiquette={ETIQUETTE_DIALOGUE_CONFLITS}
+      aria-busy={enCours}
+      testId="modal-conflits-sync"
+      onFermer={p.onFermer}
+      occupe={enCours}
+      cleFocus={cle}
+    >
+      <div class="quorix-conflits-tete">
+        <div>
+          <h2>{titreConflits(p.conflits.length)}</h2>
+          <p class="quorix-conflits-fiche">
+            Module : {nomModule(conflit.table)} · Fiche {conflit.id.slice(0, 12)}{' '}
+            <span class={`quorix-badge-conflit quorix-badge-conflit-${conflit.source}`} data-testid="badge-source-conflit">
+              {badgeSource(conflit.source)}
+            </span>
           </p>
-        )}
-        <div class="quorix-modal-actions">
-          <button
-            type="button"
-            class="quorix-bouton"
-            data-testid="conflit-prendre-distant"
-            disabled={enCours}
-            onClick={() => void choisir('distant')}
-          >
-            {BOUTON_PRENDRE_DISTANT}
-          </button>
-          <button
-            type="button"
-            class="quorix-bouton quorix-bouton-principal"
-            data-testid="conflit-garder-local"
-            data-focus-initial
-            disabled={enCours}
-            onClick={() => void choisir('local')}
-          >
-            {BOUTON_GARDER_LOCAL}
-          </button>
         </div>
+        <button type="button" class="quorix-bouton" onClick={p.onFermer} disabled={enCours}>
+          {BOUTON_REPORTER}
+        </button>
       </div>
-    </div>
+      <p>{TEXTE_CONFLIT}</p>
+      <div class="quorix-conflits-defilement">
+        <table class="quorix-conflits-table">
+          <thead>
+            <tr>
+              <th scope="col">{COLONNE_CHAMP}</th>
+              <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
+              <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+            </tr>
+          </thead>
+          <tbody>
+            {lignes.map((l) => (
+              <tr
+                key={l.cle}
+                class={l.differe ? 'quorix-conflit-differe' : undefined}
+                data-testid={`conflit-ligne-${l.cle}`}
+                data-differe={l.differe ? 'oui' : 'non'}
+              >
+                <th scope="row">{l.libelle}</th>
+                <td>{l.local}</td>
+                <td>{l.distant}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+      {!lignes.some((l) => l.differe) && <p class="quorix-conflits-note">{METADONNEES_SEULES}</p>}
+      {message && (
+        <p class={message.ok ? 'quorix-info' : 'quorix-error'} role="status" data-testid="message-conflit">
+          {message.texte}
+        </p>
+      )}
+      <div class="quorix-modal-actions">
+        <button
+          type="button"
+          class="quorix-bouton"
+          data-testid="conflit-prendre-distant"
+          disabled={enCours}
+          onClick={() => void choisir('distant')}
+        >
+          {BOUTON_PRENDRE_DISTANT}
+        </button>
+        <button
+          type="button"
+          class="quorix-bouton quorix-bouton-principal"
+          data-testid="conflit-garder-local"
+          data-focus-initial
+          disabled={enCours}
+          onClick={() => void choisir('local')}
+        >
+          {BOUTON_GARDER_LOCAL}
+        </button>
+      </div>
+    </Modale>
   );
 }

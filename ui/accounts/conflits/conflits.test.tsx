@@ -13,6 +13,8 @@ import { lignesComparaison, texteValeur } from './comparaison';
 import { ajouterConflits, CLE_CONFLITS_WIFI, reporterConflits, restaurerConflitsEnAttente } from './file';
 import { ecrireResolution } from './locale';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
+import { CoucheConflits } from './CoucheConflits';
+import { demonter, echap, focus, monterAvecOuvreur, tabuler } from '../../base/clavier.test-util';
 import { enregistrerResolution, reinitialiserResolutions } from './registre';
 import { resoudreConflit } from './resolution';
 import type { ConflitSync } from './types';
@@ -254,3 +256,36 @@ describe('ModaleConflitsSync', () => {
     expect(racine.innerHTML).toBe('');
   });
 });
+
+describe('the conflict layer and the keyboard', () => {
+  let racine: HTMLElement;
+  beforeEach(() => {
+    racine = monterAvecOuvreur(CoucheConflits);
+  });
+  afterEach(() => demonter(racine));
+  const dialogue = () => racine.querySelector('[data-testid="modal-conflits-sync"]');
+
+  it('takes focus, keeps Tab inside, refocuses each next conflict, and Escape gives focus back to what had it', async () => {
+    // Conflicts come up on their own (after a synchronisation): focus was elsewhere on the page.
+    act(() => {
+      conflits.value = [conflit('wifi', 'a'), conflit('paquet', 'b')];
+    });
+    expect(focus()).toBe('conflit-garder-local');
+    for (let i = 0; i < 5; i++) {
+      tabuler(i % 2 === 1);
+      expect(dialogue()!.contains(document.activeElement), `Tab n°${i + 1}`).toBe(true);
+    }
+    act(() => {
+      conflits.value = [conflit('paquet', 'b')];
+    });
+    await vi.waitFor(() => expect(focus()).toBe('conflit-garder-local'));
+
+    expect(echap().defaultPrevented).toBe(true);
+    expect(conflits.value).toEqual([]);
+    await vi.waitFor(() => {
+      expect(dialogue()).toBeNull();
+      expect(focus()).toBe('ouvreur');
+    });
+  });
+});
+

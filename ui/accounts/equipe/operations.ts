@@ -2,13 +2,12 @@
 // invite again, revoke or reactivate, check a code by hand. Each one stores its changes and its
 // journal entry in one transaction; refusals are values with the screen's texts.
 import { genererSelHex, genererUuid, hacherSecret } from '../../records/crypto';
-import { attendre, executerTransaction, type Compte } from '../../records/db';
-import { ajouterJournalDans } from '../../records/journal';
+import { lireComptes, lireEtEcrire, type Compte, type LectureLot, type PlanLot } from '../../records/db';
 import {
   ajouterInvitation,
   codeLibre,
   creerInvitation,
-  ecrireInvitationsDans,
+  ecritureInvitations,
   lireInvitationsDans,
   retenirInvitations,
   verifierInvitation,
@@ -22,9 +21,9 @@ export type ResultatEquipe = { ok: true; message: string; invitation?: Invitatio
 export const auteurJournal = (courant: Pick<Compte, 'identifiant'> | null | undefined): string =>
   courant?.identifiant || 'proprietaire';
 
-/** The invitation for `compte`, put first in the list (30 kept), inside `tx`. */
-async function inviterDans(tx: IDBTransaction, compte: Compte, adresseBase: string, maintenantMs: number): Promise<Invitation[]> {
-  const liste = await lireInvitationsDans(tx);
+/** The invitation for `compte`, put first in the list (30 kept), read inside a batch. */
+async function inviterDans(l: LectureLot, compte: Compte, adresseBase: string, maintenantMs: number): Promise<Invitation[]> {
+  const liste = await lireInvitationsDans(l);
   const invitation = creerInvitation(
     {
       collaborateurId: compte.id,
@@ -36,10 +35,12 @@ async function inviterDans(tx: IDBTransaction, compte: Compte, adresseBase: stri
     codeLibre(liste, maintenantMs),
     maintenantMs,
   );
-  const nouvelle = ajouterInvitation(liste, invitation);
-  await ecrireInvitationsDans(tx, nouvelle);
-  return nouvelle;
+  return ajouterInvitation(liste, invitation);
 }
+
+type Refus = { refus: string };
+/** A refusal decided inside a batch: nothing is written. */
+const refus = (message: string): PlanLot<Refus> => ({ resultat: { refus: message } });
 
 let creationEnCours: Promise<ResultatEquipe> | null = null;
 
@@ -61,25 +62,24 @@ export function creerCollaborateur(
 }
 
 async function creer(f: FormulaireCollaborateur, courant: Compte | null, adresseBase: string, maintenant: () => number): Promise<ResultatEquipe> {
-  const comptesAvant = await executerTransaction(['comptes'], 'readonly', (tx) =>
-    attendre(tx.objectStore('comptes').getAll() as IDBRequest<Compte[]>),
-  );
-  const refus = refusCollaborateur(f, comptesAvant);
-  if (refus) return { ok: false, message: refus };
+  const comptesAvant = await lireComptes();
+  const refusAvant = refusCollaborateur(f, comptesAvant);
+  if (refusAvant) return { ok: false, message: refusAvant };
   const sel = genererSelHex(16);
   // Hashed before the transaction opens: awaiting WebCrypto inside it would let it commit.
   const [pinHash, motDePasseHash] = await Promise.all([hacherSecret(f.pin, sel), hacherSecret(f.motDePasse, sel)]);
   const compte = compteCollaborateur(f, genererUuid(), sel, pinHash, motDePasseHash, new Date(maintenant()).toISOString());
 
-  const resultat = await executerTransaction(['comptes', 'meta', 'journal'], 'readwrite', async (tx) => {
+  const resultat = await lireEtEcrire<Refus | { refus?: undefined; liste: Invitation[] }>(['comptes', 'meta'], async (l) => {
     // Checked again inside the transaction: another tab may have created it during the hashing.
-    const tous = (await attendre(tx.objectStore('comptes').getAll())) as Compte[];
-    const refusTardif = refusCollaborateur(f, tous);
-    if (refusTardif) return { refus: refusTardif } as const;
-    await attendre(tx.objectStore('comptes').put(compte));
-    const liste = await inviterDans(tx, compte, adresseBase, maintenant());
-    await ajouterJournalDans(tx, auteurJournal(courant), 'AJOUT_COLLABORATEUR', compte.identifiant, compte.role);
-    return { liste } as const;
+    const refusTardif = refusCollaborateur(f, await l.entrees<Compte>('comptes'));
+    if (refusTardif) return refus(refusTardif);
+    const liste = await inviterDans(l, compte, adresseBase, maintenant());
+    return {
+      entrees: [{ store: 'comptes', entree: compte }, ecritureInvitations(liste)],
+      journal: [{ utilisateur: auteurJournal(courant), action: 'AJOUT_COLLABORATEUR', cible: compte.identifiant, details: compte.role }],
+      resultat: { liste },
+    };
   });
   if (resultat.refus !== undefined) return { ok: false, message: resultat.refus };
   retenirInvitations(resultat.liste);
@@ -89,7 +89,10 @@ async function creer(f: FormulaireCollaborateur, courant: Compte | null, adresse
 
 /** "Inviter (15 min)": a new invitation for an existing collaborator. */
 export async function inviterCollaborateur(compte: Compte, adresseBase: string, maintenant: () => number = Date.now): Promise<ResultatEquipe> {
-  const liste = await executerTransaction(['meta'], 'readwrite', (tx) => inviterDans(tx, compte, adresseBase, maintenant()));
+  const liste = await lireEtEcrire(['meta'], async (l) => {
+    const nouvelle = await inviterDans(l, compte, adresseBase, maintenant());
+    return { entrees: [ecritureInvitations(nouvelle)], resultat: nouvelle };
+  });
   retenirInvitations(liste);
   const invitation = liste[0]!;
   return { ok: true, message: MESSAGES_EQUIPE.nouvelleInvitation(compte.nom_complet, invitation.code), invitation };
@@ -97,13 +100,22 @@ export async function inviterCollaborateur(compte: Compte, adresseBase: string, 
 
 /** "Révoquer" / "Réactiver": flips `actif` of a collaborator (never the owner). */
 export async function basculerActivation(compteId: string, courant: Compte | null): Promise<ResultatEquipe> {
-  return executerTransaction(['comptes', 'journal'], 'readwrite', async (tx): Promise<ResultatEquipe> => {
-    const compte = (await attendre(tx.objectStore('comptes').get(compteId))) as Compte | undefined;
-    if (!compte || compte.role === 'proprietaire') return { ok: false, message: 'Compte introuvable.' };
+  return lireEtEcrire<ResultatEquipe>(['comptes'], async (l) => {
+    const compte = await l.entree<Compte>('comptes', compteId);
+    if (!compte || compte.role === 'proprietaire') return { resultat: { ok: false, message: 'Compte introuvable.' } };
     const actif = compte.actif !== true;
-    await attendre(tx.objectStore('comptes').put({ ...compte, actif }));
-    await ajouterJournalDans(tx, auteurJournal(courant), actif ? 'REACTIVATION_COLLAB' : 'REVOCATION_COLLAB', compte.identifiant, String(compte.role ?? ''));
-    return { ok: true, message: actif ? MESSAGES_EQUIPE.reactive(compte.identifiant) : MESSAGES_EQUIPE.revoque(compte.identifiant) };
+    return {
+      entrees: [{ store: 'comptes', entree: { ...compte, actif } }],
+      journal: [
+        {
+          utilisateur: auteurJournal(courant),
+          action: actif ? 'REACTIVATION_COLLAB' : 'REVOCATION_COLLAB',
+          cible: compte.identifiant,
+          details: String(compte.role ?? ''),
+        },
+      ],
+      resultat: { ok: true, message: actif ? MESSAGES_EQUIPE.reactive(compte.identifiant) : MESSAGES_EQUIPE.revoque(compte.identifiant) },
+    };
   });
 }
 
@@ -111,18 +123,20 @@ export async function basculerActivation(compteId: string, courant: Compte | nul
 export async function validerCodeInvitation(saisie: string, maintenant: () => number = Date.now): Promise<ResultatEquipe> {
   const code = saisie.trim();
   if (!/^\d{6}$/.test(code)) return { ok: false, message: MESSAGES_EQUIPE.codeFormat };
-  const resultat = await executerTransaction(['meta', 'journal'], 'readwrite', async (tx) => {
-    const liste = await lireInvitationsDans(tx);
+  const resultat = await lireEtEcrire<Refus | { refus?: undefined; liste: Invitation[]; invitation: Invitation }>(['meta'], async (l) => {
+    const liste = await lireInvitationsDans(l);
     const position = liste.findIndex((i) => i.code === code);
-    if (position < 0) return { refus: MESSAGES_EQUIPE.codeIntrouvable } as const;
+    if (position < 0) return refus(MESSAGES_EQUIPE.codeIntrouvable);
     const invitation = liste[position]!;
     const verification = verifierInvitation(invitation, code, maintenant());
-    if (!verification.valide) return { refus: verification.raison ?? MESSAGES_EQUIPE.codeIntrouvable } as const;
+    if (!verification.valide) return refus(verification.raison ?? MESSAGES_EQUIPE.codeIntrouvable);
     const validee: Invitation = { ...invitation, statut: 'consommee' };
     const nouvelle = liste.map((inv, i) => (i === position ? validee : inv));
-    await ecrireInvitationsDans(tx, nouvelle);
-    await ajouterJournalDans(tx, invitation.identifiant, 'INVITATION_VALIDEE', code, '15min_ok');
-    return { liste: nouvelle, invitation: validee } as const;
+    return {
+      entrees: [ecritureInvitations(nouvelle)],
+      journal: [{ utilisateur: invitation.identifiant, action: 'INVITATION_VALIDEE', cible: code, details: '15min_ok' }],
+      resultat: { liste: nouvelle, invitation: validee },
+    };
   });
   if (resultat.refus !== undefined) return { ok: false, message: resultat.refus };
   retenirInvitations(resultat.liste);

@@ -5,7 +5,7 @@ export { messageInvitation, heureMinutes } from './message';
 export {
   lireInvitations,
   lireInvitationsDans,
-  ecrireInvitationsDans,
+  ecritureInvitations,
   modifierInvitations,
   invitationsConnues,
   retenirInvitations,

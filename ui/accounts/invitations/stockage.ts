@@ -1,7 +1,7 @@
 // The stored invitation list (meta "invitations_equipe") and its in-memory copy. Every change is
 // a read-modify-write inside one transaction, so the team screen and the synchronisation cycle
 // never overwrite each other's changes.
-import { attendre, executerTransaction, lireMeta, type EntreeCleValeur } from '../../records/db';
+import { lireEtEcrire, lireMeta, type EntreeCleValeur, type LectureLot, type LotEcritures } from '../../records/db';
 import { invitations as invitationsAffichees } from './etat';
 import { CLE_INVITATIONS, normaliserInvitations } from './regles';
 import type { Invitation } from './types';
@@ -11,16 +11,16 @@ export async function lireInvitations(): Promise<Invitation[]> {
   return normaliserInvitations(await lireMeta(CLE_INVITATIONS));
 }
 
-/** Reads the list inside `tx` (a transaction covering `meta`). */
-export async function lireInvitationsDans(tx: IDBTransaction): Promise<Invitation[]> {
-  const entree = (await attendre(tx.objectStore('meta').get(CLE_INVITATIONS))) as EntreeCleValeur | undefined;
+/** Reads the list inside a batch. */
+export async function lireInvitationsDans(l: LectureLot): Promise<Invitation[]> {
+  const entree = await l.entree<EntreeCleValeur>('meta', CLE_INVITATIONS);
   return normaliserInvitations(entree?.valeur);
 }
 
-/** Writes the list inside `tx` (read-write over `meta`). */
-export function ecrireInvitationsDans(tx: IDBTransaction, liste: readonly Invitation[]): Promise<IDBValidKey> {
+/** The batch entry that stores `liste`. */
+export function ecritureInvitations(liste: readonly Invitation[]): NonNullable<LotEcritures['entrees']>[number] {
   const entree: EntreeCleValeur<Invitation[]> = { cle: CLE_INVITATIONS, valeur: [...liste] };
-  return attendre(tx.objectStore('meta').put(entree));
+  return { store: 'meta', entree };
 }
 
 /** The in-memory list the controller holds (read by the snapshot when the stored one is unreadable). */
@@ -37,10 +37,9 @@ export function retenirInvitations(liste: readonly Invitation[]): void {
  * the in-memory copy follows once the transaction has committed.
  */
 export async function modifierInvitations(modifier: (liste: Invitation[]) => Invitation[]): Promise<Invitation[]> {
-  const liste = await executerTransaction(['meta'], 'readwrite', async (tx) => {
-    const nouvelle = modifier(await lireInvitationsDans(tx));
-    await ecrireInvitationsDans(tx, nouvelle);
-    return nouvelle;
+  const liste = await lireEtEcrire(['meta'], async (l) => {
+    const nouvelle = modifier(await lireInvitationsDans(l));
+    return { entrees: [ecritureInvitations(nouvelle)], resultat: nouvelle };
   });
   retenirInvitations(liste);
   return liste;

@@ -2,19 +2,15 @@
 // each module table; the records are put as they are (no new version, no journal entry per
 // record). A storage failure undoes everything.
 import {
-  attendre,
-  CLE_TOMBSTONES,
-  cleTombstone,
-  executerTransaction,
+  lireEtEcrire,
   normaliserTombstones,
   TABLES_MODULES,
-  type EntreeCleValeur,
+  type EcritureFiche,
   type FicheModule,
+  type LectureLot,
   type TableModule,
   type Tombstone,
 } from '../../records/db';
-import { validerSansAttendre } from '../../records/db/requetes';
-import { derniereEntree, entreeSuivante } from '../../records/journal/journal';
 import type { ConflitSync } from '../conflits/types';
 import { tombstonesDeModules, type PaquetValide } from './format';
 import { fusionnerTable, planifierTombstones } from './fusion';
@@ -34,14 +30,11 @@ export class ErreurStockagePaquet extends Error {
   }
 }
 
-const STORES = [...TABLES_MODULES, 'meta', 'journal'];
-
-function lireTables(tx: IDBTransaction): Promise<Map<TableModule, Map<string, FicheModule>>> {
-  return Promise.all(TABLES_MODULES.map((t) => attendre(tx.objectStore(t).getAll() as IDBRequest<FicheModule[]>))).then((listes) => {
-    const tables = new Map<TableModule, Map<string, FicheModule>>();
-    TABLES_MODULES.forEach((t, i) => tables.set(t, new Map(listes[i]!.map((f) => [String(f.id), f]))));
-    return tables;
-  });
+async function lireTables(l: LectureLot): Promise<Map<TableModule, Map<string, FicheModule>>> {
+  const listes = await Promise.all(TABLES_MODULES.map((t) => l.fiches(t)));
+  const tables = new Map<TableModule, Map<string, FicheModule>>();
+  TABLES_MODULES.forEach((t, i) => tables.set(t, new Map(listes[i]!.map((f) => [String(f.id), f]))));
+  return tables;
 }
 
 /**
@@ -52,49 +45,32 @@ function lireTables(tx: IDBTransaction): Promise<Map<TableModule, Map<string, Fi
  */
 export async function appliquerPaquet(paquet: PaquetValide, utilisateur: string): Promise<BilanPaquet> {
   try {
-    return await executerTransaction(STORES, 'readwrite', async (tx) => {
-      const [tables, entreeListe, derniere] = await Promise.all([
-        lireTables(tx),
-        attendre(tx.objectStore('meta').get(CLE_TOMBSTONES)) as Promise<EntreeCleValeur | undefined>,
-        derniereEntree(tx),
-      ]);
-      const listeAvant = normaliserTombstones(entreeListe?.valeur);
+    return await lireEtEcrire(TABLES_MODULES, async (l) => {
+      const [tables, listeAvant] = await Promise.all([lireTables(l), l.tombstones()]);
       const plan = planifierTombstones(
         paquet.tombstones,
         (table, id) => tables.get(table as TableModule)?.get(id),
         listeAvant,
       );
-      const ecritures: Promise<unknown>[] = [];
-      for (const { table, id } of plan.supprimees) {
-        tables.get(table as TableModule)?.delete(id);
-        ecritures.push(attendre(tx.objectStore(table).delete(id)));
-      }
+      for (const { table, id } of plan.supprimees) tables.get(table as TableModule)?.delete(id);
       const bilan: BilanPaquet = { ajoutes: 0, remplaces: 0, supprimes: plan.supprimees.length, conflits: [] };
-      const vivantes = new Set<string>();
+      const ecrire: EcritureFiche[] = [];
       for (const table of TABLES_MODULES) {
         const entrantes = paquet.tables.get(table);
         if (!entrantes) continue;
         const fusion = fusionnerTable([...tables.get(table)!.values()], entrantes, table, plan.liste);
-        const store = tx.objectStore(table);
-        for (const f of [...fusion.ajoutes, ...fusion.remplaces]) {
-          ecritures.push(attendre(store.put(f)));
-          vivantes.add(cleTombstone({ table, id: f.id }));
-        }
+        for (const fiche of [...fusion.ajoutes, ...fusion.remplaces]) ecrire.push({ table, fiche });
         bilan.ajoutes += fusion.ajoutes.length;
         bilan.remplaces += fusion.remplaces.length;
         bilan.conflits.push(...fusion.conflits);
       }
-      const liste: Tombstone[] = vivantes.size > 0 ? plan.liste.filter((t) => !vivantes.has(cleTombstone(t))) : plan.liste;
-      if (JSON.stringify(liste) !== JSON.stringify(listeAvant)) {
-        ecritures.push(attendre(tx.objectStore('meta').put({ cle: CLE_TOMBSTONES, valeur: liste })));
-      }
-      if (bilan.supprimes > 0) {
-        const entree = entreeSuivante(derniere, utilisateur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${bilan.supprimes}`);
-        ecritures.push(attendre(tx.objectStore('journal').add(entree)));
-      }
-      validerSansAttendre(tx);
-      await Promise.all(ecritures);
-      return bilan;
+      return {
+        supprimer: plan.supprimees as { table: TableModule; id: string }[],
+        tombstones: plan.acceptees,
+        ecrire,
+        journal: bilan.supprimes > 0 ? [{ utilisateur, action: 'SYNC_TOMBSTONES', cible: 'sync_locale', details: `nb=${bilan.supprimes}` }] : [],
+        resultat: bilan,
+      };
     });
   } catch (e) {
     throw new ErreurStockagePaquet(e);

@@ -46,6 +46,8 @@ export function fusionnerTable(
 export interface PlanTombstones {
   /** Local records the deletions remove, as table and id. */
   supprimees: Pick<Tombstone, 'table' | 'id'>[];
+  /** The incoming deletions kept (not older than the local record they name). */
+  acceptees: Tombstone[];
   /** The local list once the accepted deletions are merged in. */
   liste: Tombstone[];
 }
@@ -73,5 +75,5 @@ export function planifierTombstones(
       supprimees.push({ table: t.table, id: t.id });
     }
   }
-  return { supprimees, liste: acceptees.length > 0 ? fusionnerTombstones(listeLocale, acceptees) : [...listeLocale] };
+  return { supprimees, acceptees, liste: acceptees.length > 0 ? fusionnerTombstones(listeLocale, acceptees) : [...listeLocale] };
 }

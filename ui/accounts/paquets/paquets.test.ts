@@ -14,7 +14,7 @@ import {
   type FicheModule,
   type Tombstone,
 } from '../../records/db';
-import { faireEchouerJournal } from '../../records/db/test-outils';
+import { faireEchouerJournal } from '../../records/db/outils.test-util';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { base64EnOctets } from '../../base/base64';
 import { appliquerTombstones } from './application';

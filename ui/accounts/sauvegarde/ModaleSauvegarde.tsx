@@ -1,5 +1,6 @@
 // The backup dialog as a global layer: export or restore with a passphrase that lives only here.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
+import { HABILLAGE_CADRE, Modale } from '../../base/Modale';
 import { dialogueSauvegarde } from './etat';
 import { confirmerSauvegarde, fermerDialogueSauvegarde } from './actions';
 import {
@@ -22,8 +23,6 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
   const [phrase, setPhrase] = useState('');
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
-  const champ = useRef<HTMLInputElement>(null);
-  useEffect(() => champ.current?.focus(), []);
   const exporter = dialogue.mode === 'export';
 
   const confirmer = async (e: Event) => {
@@ -42,16 +41,14 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
   };
 
   return (
-    <div
-      class="quorix-modal quorix-modal-sauvegarde"
-      role="dialog"
-      aria-modal="true"
-      aria-label={ETIQUETTE_MODALE}
+    <Modale
+      {...HABILLAGE_CADRE}
+      classe="quorix-modal-sauvegarde"
+      etiquette={ETIQUETTE_MODALE}
       aria-busy={enCours}
-      data-testid="modal-sauvegarde"
-      onKeyDown={(e) => {
-        if (e.key === 'Escape' && !enCours) fermerDialogueSauvegarde();
-      }}
+      testId="modal-sauvegarde"
+      onFermer={fermerDialogueSauvegarde}
+      occupe={enCours}
     >
       <form onSubmit={confirmer}>
         <h2>{exporter ? TITRE_EXPORT : TITRE_IMPORT}</h2>
@@ -59,7 +56,6 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
         <div class="quorix-champ">
           <label for="quorix-phrase-sauvegarde">{LIBELLE_PHRASE}</label>
           <input
-            ref={champ}
             id="quorix-phrase-sauvegarde"
             type="password"
             autocomplete={exporter ? 'new-password' : 'current-password'}
@@ -69,6 +65,7 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
             aria-invalid={erreur !== ''}
             aria-describedby={erreur ? 'quorix-erreur-sauvegarde' : undefined}
             data-testid="input-phrase-sauvegarde"
+            data-focus-initial
             onInput={(e) => {
               setPhrase(e.currentTarget.value);
               setErreur('');
@@ -95,7 +92,7 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
           </button>
         </div>
       </form>
-    </div>
+    </Modale>
   );
 }
 
@@ -111,9 +108,5 @@ function numero(d: DialogueSauvegarde): number {
 export function ModaleSauvegarde() {
   const dialogue = dialogueSauvegarde.value;
   if (!dialogue) return null;
-  return (
-    <div class="quorix-fond-modal">
-      <Formulaire key={numero(dialogue)} dialogue={dialogue} />
-    </div>
-  );
+  return <Formulaire key={numero(dialogue)} dialogue={dialogue} />;
 }

@@ -1,8 +1,6 @@
 // Restoring a checked plaintext: the module tables it holds, the organisation identity and the
 // journal entry are written in one transaction, so a failure leaves the database as it was.
-import { executerTransaction, attendre, type TableModule } from '../../records/db';
-import { derniereEntree, entreeSuivante } from '../../records/journal/journal';
-import { validerSansAttendre } from '../../records/db/requetes';
+import { appliquerEcritures, type TableModule } from '../../records/db';
 import { CLE_STRUCTURE } from '../../records/structure/structure';
 import { validerContenuSauvegarde } from './contenu';
 
@@ -31,20 +29,13 @@ export async function appliquerSauvegarde(contenu: unknown, utilisateur: string)
   const tables = [...valide.tables.keys()] as TableModule[];
   const lignes = [...valide.tables.values()].reduce((n, l) => n + l.length, 0);
   try {
-    await executerTransaction([...tables, 'parametres', 'journal'], 'readwrite', async (tx) => {
-      const derniere = await derniereEntree(tx);
-      const ecritures: Promise<unknown>[] = [];
-      for (const [table, fiches] of valide.tables) {
-        const store = tx.objectStore(table);
-        // Requests of one transaction run in order: the clear comes before the puts.
-        ecritures.push(attendre(store.clear()));
-        for (const fiche of fiches) ecritures.push(attendre(store.put(fiche)));
-      }
-      if (valide.structure) ecritures.push(attendre(tx.objectStore('parametres').put({ cle: CLE_STRUCTURE, valeur: valide.structure })));
-      const entree = entreeSuivante(derniere, utilisateur, 'RESTAURATION_SAUVEGARDE', 'base_locale', `tables=${tables.length};lignes=${lignes}`);
-      ecritures.push(attendre(tx.objectStore('journal').add(entree)));
-      validerSansAttendre(tx);
-      await Promise.all(ecritures);
+    // The records keep their ids and metadata, and their tombstones stay: a restore brings
+    // back a past state here, it does not revive records on the other devices.
+    await appliquerEcritures({
+      vider: tables,
+      ecrire: [...valide.tables].flatMap(([table, fiches]) => fiches.map((fiche) => ({ table, fiche, garderTombstone: true }))),
+      entrees: valide.structure ? [{ store: 'parametres', entree: { cle: CLE_STRUCTURE, valeur: valide.structure } }] : [],
+      journal: [{ utilisateur, action: 'RESTAURATION_SAUVEGARDE', cible: 'base_locale', details: `tables=${tables.length};lignes=${lignes}` }],
     });
   } catch (e) {
     throw new ErreurStockageSauvegarde(e);

@@ -15,7 +15,7 @@ import {
   type Compte,
   type EntreeJournal,
 } from '../../records/db';
-import { faireEchouerJournal, lireStore } from '../../records/db/test-outils';
+import { faireEchouerJournal, lireStore } from '../../records/db/outils.test-util';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { base64EnOctets } from '../../base/base64';
 import { appliquerSauvegarde } from './application';

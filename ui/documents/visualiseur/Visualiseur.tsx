@@ -2,6 +2,7 @@
 // fit modes, full screen, orientation switch, print, save, external opening and sharing.
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { partagerFichier } from '../../base/fichiers';
+import { Modale } from '../../base/Modale';
 import { motOrientation } from '../geometrie';
 import type { Orientation } from '../types';
 import { fermerDocument, type ProprietesVisualiseur } from './etat';
@@ -30,24 +31,6 @@ export function Visualiseur(p: ProprietesVisualiseur) {
     setIndexPage(0);
     setMode('width');
   }, [orientation, def.titre]);
-
-  // Escape closes the viewer; focus moves into it while it is open.
-  const racine = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    const surTouche = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      fermerDocument();
-    };
-    window.addEventListener('keydown', surTouche, true);
-    const avant = document.activeElement as HTMLElement | null;
-    racine.current?.focus();
-    return () => {
-      window.removeEventListener('keydown', surTouche, true);
-      avant?.focus?.();
-    };
-  }, []);
 
   // Fit on every size, page, mode or content change.
   useLayoutEffect(() => {
@@ -100,102 +83,101 @@ export function Visualiseur(p: ProprietesVisualiseur) {
     setFacteur(f);
   };
   return (
-    <div class={'quorix-visualiseur' + (pleinEcran ? ' quorix-visualiseur-plein' : '')}>
-      <div
-        ref={racine}
-        tabIndex={-1}
-        class="quorix-visualiseur-boite"
-        role="dialog"
-        aria-modal="true"
-        aria-label={'Visualiseur PDF A4 : ' + def.titre}
-        data-testid="visualiseur-a4-interne"
-        data-pdf-source="a4-proportionnel"
-      >
-        <div class="quorix-visualiseur-barre">
-          <button type="button" class="quorix-bouton-discret" data-testid="doc-btn-retour" aria-label="Retour à l'écran précédent" onClick={fermerDocument}>
-            Retour
-          </button>
-          <strong class="quorix-visualiseur-titre" title={def.titre}>
-            {def.titre}
-          </strong>
-          <button type="button" class="quorix-bouton-discret" data-testid="fermer-apercu" aria-label="Fermer le visualiseur documentaire" onClick={fermerDocument}>
-            Fermer
-          </button>
-        </div>
-        <div class="quorix-visualiseur-controles">
-          <div role="radiogroup" aria-label="Orientation" class="quorix-groupe">
-            {(['portrait', 'landscape'] as const).map((o) => (
-              <button
-                key={o}
-                type="button"
-                role="radio"
-                aria-checked={orientation === o ? 'true' : 'false'}
-                class={'quorix-bouton quorix-bouton-compact' + (orientation === o ? ' quorix-actif' : '')}
-                data-testid={'orientation-apercu-' + o}
-                onClick={() => o !== orientation && p.onChangerOrientation?.(o)}
-              >
-                {motOrientation(o)}
-              </button>
-            ))}
-          </div>
-          <div class="quorix-groupe">
-            <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-zoom-moins" aria-label="Zoom arrière" onClick={() => zoomManuel(zoomArriere(facteur))}>
-              −
-            </button>
-            <span data-testid="doc-zoom-pct">{Math.round(facteur * 100) + ' %'}</span>
-            <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-zoom-plus" aria-label="Zoom avant" onClick={() => zoomManuel(zoomAvant(facteur))}>
-              +
-            </button>
-            <button type="button" class={'quorix-bouton quorix-bouton-compact' + (mode === 'width' ? ' quorix-actif' : '')} data-testid="doc-zoom-fit" title="Ajuster à la largeur" onClick={() => setMode('width')}>
-              Largeur
-            </button>
-            <button type="button" class={'quorix-bouton quorix-bouton-compact' + (mode === 'page' ? ' quorix-actif' : '')} data-testid="doc-zoom-page" title="Ajuster à la page entière" onClick={() => setMode('page')}>
-              Page
-            </button>
-            <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-plein-ecran" onClick={() => setPleinEcran((v) => !v)}>
-              {pleinEcran ? 'Réduire' : 'Plein écran'}
-            </button>
-          </div>
-          <div class="quorix-groupe">
-            <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-page-prec" disabled={page === 0} onClick={() => setIndexPage(page - 1)}>
-              Préc.
-            </button>
-            <span data-testid="doc-page-ind">{'Page ' + (page + 1) + ' / ' + pages.length}</span>
-            <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-page-suiv" disabled={page >= pages.length - 1} onClick={() => setIndexPage(page + 1)}>
-              Suiv.
-            </button>
-          </div>
-        </div>
-        <div class="quorix-visualiseur-scene" ref={scene}>
-          <div class="quorix-a4-cadre" style={{ width: Math.ceil(taille.largeur * facteur) + 'px', height: Math.ceil(hauteur * facteur) + 'px' }}>
-            <div
-              ref={feuille}
-              class="quorix-a4-feuille"
-              data-testid="apercu-feuille-a4"
-              style={{ width: taille.largeur + 'px', minHeight: taille.hauteur + 'px', transform: `scale(${facteur})` }}
+    // Focus goes to the viewer itself: it is read before it is used.
+    <Modale
+      classeFond={'quorix-visualiseur' + (pleinEcran ? ' quorix-visualiseur-plein' : '')}
+      classeBoite="quorix-visualiseur-boite"
+      etiquette={'Visualiseur PDF A4 : ' + def.titre}
+      testId="visualiseur-a4-interne"
+      tabIndex={-1}
+      focusSurBoite
+      onFermer={fermerDocument}
+      data-pdf-source="a4-proportionnel"
+    >
+      <div class="quorix-visualiseur-barre">
+        <button type="button" class="quorix-bouton-discret" data-testid="doc-btn-retour" aria-label="Retour à l'écran précédent" onClick={fermerDocument}>
+          Retour
+        </button>
+        <strong class="quorix-visualiseur-titre" title={def.titre}>
+          {def.titre}
+        </strong>
+        <button type="button" class="quorix-bouton-discret" data-testid="fermer-apercu" aria-label="Fermer le visualiseur documentaire" onClick={fermerDocument}>
+          Fermer
+        </button>
+      </div>
+      <div class="quorix-visualiseur-controles">
+        <div role="radiogroup" aria-label="Orientation" class="quorix-groupe">
+          {(['portrait', 'landscape'] as const).map((o) => (
+            <button
+              key={o}
+              type="button"
+              role="radio"
+              aria-checked={orientation === o ? 'true' : 'false'}
+              class={'quorix-bouton quorix-bouton-compact' + (orientation === o ? ' quorix-actif' : '')}
+              data-testid={'orientation-apercu-' + o}
+              onClick={() => o !== orientation && p.onChangerOrientation?.(o)}
             >
-              <Feuille def={def} orientation={orientation} estFiche={p.typeDocument === 'fiche'} page={page} pages={pages} />
-            </div>
-          </div>
+              {motOrientation(o)}
+            </button>
+          ))}
         </div>
-        <p class="quorix-visualiseur-statut" role="status" aria-live="polite">
-          {statut || p.statutOperation || ''}
-        </p>
-        <div class="quorix-visualiseur-actions">
-          <button type="button" class="quorix-bouton" data-testid="apercu-imprimer" onClick={() => void avecStatut("Ouverture de la boîte d'impression A4 " + mot + '…', p.onImprimer)}>
-            Imprimer
+        <div class="quorix-groupe">
+          <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-zoom-moins" aria-label="Zoom arrière" onClick={() => zoomManuel(zoomArriere(facteur))}>
+            −
           </button>
-          <button type="button" class="quorix-bouton quorix-bouton-principal" data-testid="apercu-telecharger-pdf" onClick={() => void avecStatut('Enregistrement du PDF A4 ' + mot + '…', p.onTelechargerPdf)}>
-            Enregistrer PDF
+          <span data-testid="doc-zoom-pct">{Math.round(facteur * 100) + ' %'}</span>
+          <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-zoom-plus" aria-label="Zoom avant" onClick={() => zoomManuel(zoomAvant(facteur))}>
+            +
           </button>
-          <button type="button" class="quorix-bouton" data-testid="apercu-partager" onClick={() => void partager()}>
-            Partager
+          <button type="button" class={'quorix-bouton quorix-bouton-compact' + (mode === 'width' ? ' quorix-actif' : '')} data-testid="doc-zoom-fit" title="Ajuster à la largeur" onClick={() => setMode('width')}>
+            Largeur
           </button>
-          <button type="button" class="quorix-bouton" data-testid="apercu-ouvrir-externe" title="Ouvrir dans une application PDF externe (facultatif)" onClick={() => void p.onOuvrirExterne()}>
-            Externe
+          <button type="button" class={'quorix-bouton quorix-bouton-compact' + (mode === 'page' ? ' quorix-actif' : '')} data-testid="doc-zoom-page" title="Ajuster à la page entière" onClick={() => setMode('page')}>
+            Page
+          </button>
+          <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-plein-ecran" onClick={() => setPleinEcran((v) => !v)}>
+            {pleinEcran ? 'Réduire' : 'Plein écran'}
+          </button>
+        </div>
+        <div class="quorix-groupe">
+          <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-page-prec" disabled={page === 0} onClick={() => setIndexPage(page - 1)}>
+            Préc.
+          </button>
+          <span data-testid="doc-page-ind">{'Page ' + (page + 1) + ' / ' + pages.length}</span>
+          <button type="button" class="quorix-bouton quorix-bouton-compact" data-testid="doc-page-suiv" disabled={page >= pages.length - 1} onClick={() => setIndexPage(page + 1)}>
+            Suiv.
           </button>
         </div>
       </div>
-    </div>
+      <div class="quorix-visualiseur-scene" ref={scene}>
+        <div class="quorix-a4-cadre" style={{ width: Math.ceil(taille.largeur * facteur) + 'px', height: Math.ceil(hauteur * facteur) + 'px' }}>
+          <div
+            ref={feuille}
+            class="quorix-a4-feuille"
+            data-testid="apercu-feuille-a4"
+            style={{ width: taille.largeur + 'px', minHeight: taille.hauteur + 'px', transform: `scale(${facteur})` }}
+          >
+            <Feuille def={def} orientation={orientation} estFiche={p.typeDocument === 'fiche'} page={page} pages={pages} />
+          </div>
+        </div>
+      </div>
+      <p class="quorix-visualiseur-statut" role="status" aria-live="polite">
+        {statut || p.statutOperation || ''}
+      </p>
+      <div class="quorix-visualiseur-actions">
+        <button type="button" class="quorix-bouton" data-testid="apercu-imprimer" onClick={() => void avecStatut("Ouverture de la boîte d'impression A4 " + mot + '…', p.onImprimer)}>
+          Imprimer
+        </button>
+        <button type="button" class="quorix-bouton quorix-bouton-principal" data-testid="apercu-telecharger-pdf" onClick={() => void avecStatut('Enregistrement du PDF A4 ' + mot + '…', p.onTelechargerPdf)}>
+          Enregistrer PDF
+        </button>
+        <button type="button" class="quorix-bouton" data-testid="apercu-partager" onClick={() => void partager()}>
+          Partager
+        </button>
+        <button type="button" class="quorix-bouton" data-testid="apercu-ouvrir-externe" title="Ouvrir dans une application PDF externe (facultatif)" onClick={() => void p.onOuvrirExterne()}>
+          Externe
+        </button>
+      </div>
+    </Modale>
   );
 }

@@ -4,9 +4,10 @@
 import type { ConflitWifi } from '../../accounts/conflits/types';
 import { fusionnerInvitations, modifierInvitations, normaliserInvitations } from '../../accounts/invitations';
 import {
-  attendre,
   ecrireFiche,
-  executerTransaction,
+  estTableModule,
+  lireEtEcrire,
+  lireFiche as lireFicheStockee,
   lireTombstones,
   supprimerFiches,
   type Compte,
@@ -32,8 +33,9 @@ export interface Ecritures {
 
 const ECRITURES: Ecritures = { ecrireFiche, supprimerFiches };
 
-function lireFiche(table: string, id: string): Promise<FicheModule | undefined> {
-  return executerTransaction([table], 'readonly', (tx) => attendre(tx.objectStore(table).get(id) as IDBRequest<FicheModule | undefined>));
+async function lireFiche(table: string, id: string): Promise<FicheModule | undefined> {
+  if (!estTableModule(table)) throw new Error(`Table inconnue : ${table}`);
+  return lireFicheStockee(table, id);
 }
 
 /** A delete already applied (the record is gone and marked by the same user) is not journalled twice. */
@@ -44,19 +46,15 @@ async function suppressionDejaFaite(table: string, id: string, utilisateur: stri
 
 /** The pulled accounts: each local account takes what its first sign-in changed. */
 async function appliquerComptes(distants: readonly Record<string, unknown>[]): Promise<boolean> {
-  return executerTransaction(['comptes'], 'readwrite', async (tx) => {
-    const store = tx.objectStore('comptes');
-    let modifie = false;
+  return lireEtEcrire(['comptes'], async (l) => {
+    const maj: Compte[] = [];
     for (const distant of distants) {
       if (typeof distant.id !== 'string') continue;
-      const local = (await attendre(store.get(distant.id))) as Compte | undefined;
-      const maj = local && compteApresPremierAcces(local, distant);
-      if (maj) {
-        await attendre(store.put(maj));
-        modifie = true;
-      }
+      const local = await l.entree<Compte>('comptes', distant.id);
+      const compte = local && compteApresPremierAcces(local, distant);
+      if (compte) maj.push(compte);
     }
-    return modifie;
+    return { entrees: maj.map((entree) => ({ store: 'comptes', entree })), resultat: maj.length > 0 };
   });
 }
 

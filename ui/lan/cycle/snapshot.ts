@@ -3,18 +3,8 @@
 // it is read and serialised again only when records may have changed (see `CacheTables`).
 import { revisionDonnees } from '../../base/donnees';
 import { invitationsConnues, invitationsPubliees, normaliserInvitations, CLE_INVITATIONS } from '../../accounts/invitations';
-import {
-  CLE_TOMBSTONES,
-  TABLES_MODULES,
-  attendre,
-  executerTransaction,
-  lireComptes,
-  lireMeta,
-  lireParametre,
-  normaliserTombstones,
-  type EntreeCleValeur,
-  type EntreeJournal,
-} from '../../records/db';
+import { TABLES_MODULES, lireComptes, lireMeta, lireModulesEtTombstones, lireParametre } from '../../records/db';
+import { lireDerniereEntree } from '../../records/journal';
 import { structure as structureCourante } from '../../records/structure/etat';
 import { NOM_PRODUIT, VERSION_PRODUIT } from '../../base/produit';
 import { CLE_STRUCTURE, fusionnerStructure } from '../../records/structure/structure';
@@ -69,10 +59,7 @@ export function oublierCacheSnapshot(): void {
 }
 
 async function derniereEntreeJournal(): Promise<string> {
-  return executerTransaction(['journal'], 'readonly', async (tx) => {
-    const curseur = await attendre(tx.objectStore('journal').index('horodatage').openCursor(null, 'prev'));
-    return curseur ? (curseur.value as EntreeJournal).hash_courant : '';
-  });
+  return (await lireDerniereEntree())?.hash_courant ?? '';
 }
 
 /**
@@ -84,17 +71,11 @@ async function marqueurDonnees(): Promise<string> {
 }
 
 async function lireTablesJson(): Promise<{ json: string; publies: Map<string, string> }> {
-  const { tables, tombstones } = await executerTransaction([...TABLES_MODULES, 'meta'], 'readonly', async (tx) => {
-    const [listes, entree] = await Promise.all([
-      Promise.all(TABLES_MODULES.map((t) => attendre(tx.objectStore(t).getAll() as IDBRequest<Record<string, unknown>[]>))),
-      attendre(tx.objectStore('meta').get(CLE_TOMBSTONES)) as Promise<EntreeCleValeur | undefined>,
-    ]);
-    return { tables: listes, tombstones: normaliserTombstones(entree?.valeur) };
-  });
+  const { tables, tombstones } = await lireModulesEtTombstones();
   const carte = new Map<string, string>();
   const objet: Record<string, unknown[]> = {};
   TABLES_MODULES.forEach((table, i) => {
-    const publiees = tables[i]!.filter((f) => f.est_formation !== true);
+    const publiees = tables.get(table)!.filter((f) => f.est_formation !== true);
     for (const f of publiees) carte.set(cleFiche(table, String(f.id)), String(f.op_uuid ?? ''));
     objet[table] = publiees;
   });

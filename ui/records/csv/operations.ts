@@ -1,7 +1,7 @@
 // The workspace's two CSV operations: export of the visible list, import of a chosen file.
 // Both answer a result with the message to show; neither throws.
 import type { DefinitionModule } from '../catalogue';
-import { ecrireFiche } from '../db/fiches';
+import { ecrireFiche } from '../db';
 import { texteEnBase64 } from '../../base/base64';
 import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
 import { texteErreur } from '../../base/hote';

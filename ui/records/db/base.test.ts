@@ -26,7 +26,7 @@ import {
   type Tombstone,
 } from './index';
 import { verifierJournal } from '../journal/journal';
-import { lireStore, modifierStore } from './test-outils';
+import { lireStore, modifierStore } from './outils.test-util';
 
 const T = 'campagnes_comm';
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;

@@ -60,3 +60,5 @@ export const ecrireResultatFormation = (resultat: ResultatFormation) => mettreEn
 
 /** A whole module store (screens filter and sort in memory). */
 export const lireFiches = (table: TableModule) => lireTout<FicheModule>(table);
+/** One record, or undefined. */
+export const lireFiche = (table: TableModule, id: string) => lireEntree<FicheModule>(table, id);

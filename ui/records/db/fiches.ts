@@ -1,18 +1,15 @@
 // The record write operations: every create, edit and delete of a module record passes here,
-// stamping metadata, keeping the tombstone list and journaling, all in one transaction.
+// stamping metadata, keeping the tombstone list and journaling, all in one batch.
 import { genererUuid } from '../crypto/aleatoire';
-import { derniereEntree, entreeSuivante } from '../journal/journal';
 import { executerTransaction } from './connexion';
-import { attendre, validerSansAttendre } from './requetes';
-import { CLE_TOMBSTONES, estTableModule } from './schema';
-import { fusionnerTombstones, normaliserTombstones, retirerTombstone } from './tombstones';
+import { estampillerFiche } from './estampille';
+import { ErreurTable, lireEtEcrire } from './lot';
+import { attendre } from './requetes';
+import { CLE_TOMBSTONES, estTableModule, TABLES_MODULES, type TableModule } from './schema';
+import { normaliserTombstones } from './tombstones';
 import type { EntreeCleValeur, FicheModule, FichePartielle, Tombstone } from './types';
 
-export class ErreurTable extends Error {
-  override name = 'ErreurTable';
-}
-
-function verifierTable(table: string): void {
+function verifierTable(table: string): asserts table is TableModule {
   if (!estTableModule(table)) throw new ErreurTable(`Table inconnue : ${String(table)}`);
 }
 
@@ -20,22 +17,6 @@ function verifierTable(table: string): void {
 function identifiantOuNouveau(v: unknown): string {
   const texte = v === undefined || v === null ? '' : String(v);
   return texte === '' ? genererUuid() : texte;
-}
-
-/** A stored version read defensively: anything but a non-negative number counts as 0. */
-function versionStockee(v: unknown): number {
-  const n = typeof v === 'number' ? v : Number.NaN;
-  return Number.isFinite(n) && n >= 0 ? Math.floor(n) : 0;
-}
-
-async function lireListeTombstones(tx: IDBTransaction): Promise<Tombstone[]> {
-  const entree = (await attendre(tx.objectStore('meta').get(CLE_TOMBSTONES))) as EntreeCleValeur | undefined;
-  return normaliserTombstones(entree?.valeur);
-}
-
-function ecrireListeTombstones(tx: IDBTransaction, liste: Tombstone[]): Promise<IDBValidKey> {
-  const entree: EntreeCleValeur<Tombstone[]> = { cle: CLE_TOMBSTONES, valeur: liste };
-  return attendre(tx.objectStore('meta').put(entree));
 }
 
 /**
@@ -55,42 +36,20 @@ export async function ecrireFiche(
   const maintenant = new Date().toISOString();
   const id = identifiantOuNouveau(entrante.id);
   const op = identifiantOuNouveau(entrante.op_uuid);
+  const enFormation = formation === true;
 
-  return executerTransaction([table, 'journal', 'meta'], 'readwrite', async (tx) => {
-    const store = tx.objectStore(table);
-    // The three reads go out together: one round trip to the engine instead of three.
-    const [stockee, tombstones, derniere] = await Promise.all([
-      attendre(store.get(id)) as Promise<Record<string, unknown> | undefined>,
-      lireListeTombstones(tx),
-      derniereEntree(tx),
-    ]);
-    if (stockee && stockee.op_uuid === op) return stockee as FicheModule;
-
-    const version = stockee ? versionStockee(stockee.version_enregistrement) + 1 : 1;
-    const creeLe = stockee && typeof stockee.cree_le === 'string' && stockee.cree_le !== '' ? stockee.cree_le : maintenant;
-    const nouvelle: FicheModule = {
-      est_exemple: false,
-      ...stockee,
-      ...entrante,
-      id,
-      op_uuid: op,
-      version_enregistrement: version,
-      cree_le: creeLe,
-      modifie_le: maintenant,
-      est_formation: formation === true,
+  return lireEtEcrire([table], async (l) => {
+    const stockee = await l.fiche(table, id);
+    if (stockee && stockee.op_uuid === op) return { resultat: stockee };
+    const nouvelle = estampillerFiche(stockee, entrante, id, op, maintenant, enFormation);
+    if (enFormation) return { ecrire: [{ table, fiche: nouvelle, garderTombstone: true }], resultat: nouvelle };
+    const action = stockee ? 'MODIFICATION' : 'CREATION';
+    const details = `version=${nouvelle.version_enregistrement}`;
+    return {
+      ecrire: [{ table, fiche: nouvelle }],
+      journal: [{ utilisateur, action, cible: `${table}:${id}`, details }],
+      resultat: nouvelle,
     };
-    const ecritures: Promise<unknown>[] = [attendre(store.put(nouvelle))];
-    if (formation !== true) {
-      const reste = retirerTombstone(tombstones, table, id);
-      if (reste !== tombstones) ecritures.push(ecrireListeTombstones(tx, reste));
-      const action = stockee ? 'MODIFICATION' : 'CREATION';
-      const entree = entreeSuivante(derniere, utilisateur, action, `${table}:${id}`, `version=${version}`);
-      // add, not put: an entry is never overwritten
-      ecritures.push(attendre(tx.objectStore('journal').add(entree)));
-    }
-    validerSansAttendre(tx);
-    await Promise.all(ecritures);
-    return nouvelle;
   });
 }
 
@@ -105,26 +64,33 @@ export async function supprimerFiches(table: string, ids: readonly string[], uti
   const maintenant = new Date().toISOString();
   const auteur = utilisateur === undefined || utilisateur === null ? '' : String(utilisateur);
 
-  return executerTransaction([table, 'journal', 'meta'], 'readwrite', async (tx) => {
-    const store = tx.objectStore(table);
-    const [, tombstones, derniere] = await Promise.all([
-      Promise.all(liste.map((id) => attendre(store.delete(id)))),
-      lireListeTombstones(tx),
-      derniereEntree(tx),
-    ]);
-    const marques = liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur }));
-    const entree = entreeSuivante(derniere, auteur, 'SUPPRESSION_GROUPEE', table, `nb=${liste.length}`);
-    const ecritures = [
-      ecrireListeTombstones(tx, fusionnerTombstones(tombstones, marques)),
-      attendre(tx.objectStore('journal').add(entree)),
-    ];
-    validerSansAttendre(tx);
-    await Promise.all(ecritures);
-    return liste.length;
-  });
+  return lireEtEcrire([table], () => ({
+    supprimer: liste.map((id) => ({ table, id })),
+    tombstones: liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur })),
+    journal: [{ utilisateur: auteur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${liste.length}` }],
+    resultat: liste.length,
+  }));
+}
+
+async function lireListeTombstones(tx: IDBTransaction): Promise<Tombstone[]> {
+  const entree = (await attendre(tx.objectStore('meta').get(CLE_TOMBSTONES))) as EntreeCleValeur | undefined;
+  return normaliserTombstones(entree?.valeur);
 }
 
 /** The stored tombstone list (empty when missing or not a list). */
 export function lireTombstones(): Promise<Tombstone[]> {
   return executerTransaction(['meta'], 'readonly', lireListeTombstones);
 }
+
+/** Every module table (catalogue order) and the tombstone list, read together as one consistent state. */
+export function lireModulesEtTombstones(): Promise<{ tables: Map<TableModule, FicheModule[]>; tombstones: Tombstone[] }> {
+  return executerTransaction([...TABLES_MODULES, 'meta'], 'readonly', async (tx) => {
+    const [listes, tombstones] = await Promise.all([
+      Promise.all(TABLES_MODULES.map((t) => attendre(tx.objectStore(t).getAll() as IDBRequest<FicheModule[]>))),
+      lireListeTombstones(tx),
+    ]);
+    return { tables: new Map(TABLES_MODULES.map((t, i) => [t, listes[i]!])), tombstones };
+  });
+}
+
+export { ErreurTable };

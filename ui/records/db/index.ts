@@ -1,10 +1,22 @@
-// The local database: layout, record writes with their tombstones and journal entries, plain access.
+// The local database's public face: its layout, named reads, plain puts, record writes and
+// deletes, and the batch. Transactions and requests stay inside this folder and the journal's.
 export * from './schema';
 export type * from './types';
-export { ouvrirBase, fermerBase, supprimerBase, executerTransaction } from './connexion';
-export { attendre } from './requetes';
-export { ecrireFiche, supprimerFiches, lireTombstones, ErreurTable } from './fiches';
-export { cleTombstone, fusionnerTombstones, normaliserTombstones, retirerTombstone } from './tombstones';
+export { ouvrirBase, fermerBase, supprimerBase } from './connexion';
+export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones } from './fiches';
+export {
+  lireEtEcrire,
+  appliquerEcritures,
+  ErreurTable,
+  type LotEcritures,
+  type PlanLot,
+  type LectureLot,
+  type EcritureFiche,
+  type DemandeJournal,
+  type StoreLot,
+  type StoreEntrees,
+} from './lot';
+export { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
 export { empreinteSha256 } from './empreinte';
 export {
   lireTout,
@@ -20,5 +32,6 @@ export {
   lireResultatsFormation,
   ecrireResultatFormation,
   lireFiches,
+  lireFiche,
   type StoreSimple,
 } from './entrees';

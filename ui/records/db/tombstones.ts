@@ -39,10 +39,3 @@ export function fusionnerTombstones(liste: readonly Tombstone[], entrants: reado
   const fusion = [...parCle.values()];
   return fusion.length > MAX_TOMBSTONES ? fusion.slice(fusion.length - MAX_TOMBSTONES) : fusion;
 }
-
-/** The list without the marker of (table, id); the same array when there was none. */
-export function retirerTombstone(liste: Tombstone[], table: string, id: string): Tombstone[] {
-  const cle = table + '|' + id;
-  const reste = liste.filter((t) => cleTombstone(t) !== cle);
-  return reste.length === liste.length ? liste : reste;
-}

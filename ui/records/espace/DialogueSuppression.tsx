@@ -3,7 +3,7 @@ import { Modale } from '../../base/Modale';
 
 export function DialogueSuppression(p: { nom: string; onAnnuler(): void; onConfirmer(): void }) {
   return (
-    <Modale etiquette="Confirmer la suppression" testId="modal-confirmation-suppression">
+    <Modale etiquette="Confirmer la suppression" testId="modal-confirmation-suppression" onFermer={p.onAnnuler}>
       <h2>Confirmer la suppression</h2>
       <p>
         Voulez-vous supprimer définitivement <strong>{p.nom}</strong> ? Cette opération est enregistrée dans le journal

@@ -20,7 +20,7 @@ export interface ProprietesMenuLigne {
 export function MenuLigne(p: ProprietesMenuLigne) {
   const nom = nomAffichageFiche(p.fiche);
   return (
-    <Modale etiquette={nom} testId={'menu-actions-ligne-' + p.moduleId} classe="quorix-feuille-menu" onFermer={p.onFermer}>
+    <Modale etiquette={nom} testId={'menu-actions-ligne-' + p.moduleId} classe="quorix-feuille-menu" onFermer={p.onFermer} fermerSurFond>
       <div class="quorix-feuille-entete">
         <button type="button" class="quorix-bouton-discret" onClick={p.onFermer}>
           Retour

@@ -1,7 +1,6 @@
 // Loading a module's records: the main device's snapshot on a collaborator device, the local
 // database otherwise; most recently modified first.
-import { lireFiches } from '../db/entrees';
-import { estTableModule } from '../db/schema';
+import { estTableModule, lireFiches } from '../db';
 import type { Fiche } from './liste';
 
 const estFiche = (v: unknown): v is Fiche => v !== null && typeof v === 'object' && !Array.isArray(v);

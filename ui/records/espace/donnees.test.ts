@@ -2,7 +2,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ecrireFiche, lireTombstones, mettreEntrees, supprimerBase } from '../db';
-import { lireStore } from '../db/test-outils';
+import { lireStore } from '../db/outils.test-util';
 import type { ChangementExterne, ReponseExterne } from '../formulaire/ecriture';
 import { fichesExternes, fichesLocales, ordonnerParModification } from './chargement';
 import { MESSAGE_SUPPRESSION_ECHOUEE, MESSAGE_SUPPRESSION_REFUSEE, supprimerEnregistrements } from './suppression';

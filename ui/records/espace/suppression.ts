@@ -1,6 +1,6 @@
 // Deleting records from the workspace: one call of the local delete on the main device and in
 // training mode; one delete mutation per id on a collaborator device.
-import { supprimerFiches } from '../db/fiches';
+import { supprimerFiches } from '../db';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 
 export const MESSAGE_SANS_DROIT_SUPPRESSION = "Votre rôle ne permet pas la suppression d'enregistrements.";

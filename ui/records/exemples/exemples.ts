@@ -1,10 +1,7 @@
 // Sample records: three per module from the catalogue, put straight into the module stores (no
 // per-record journal entry, no tombstone) and erased without touching records users entered.
 import { CATALOGUE, evaluerChampsCalcules, type DefinitionModule } from '../catalogue';
-import { executerTransaction } from '../db/connexion';
-import { attendre } from '../db/requetes';
-import type { FicheModule } from '../db/types';
-import { ajouterJournalDans } from '../journal/journal';
+import { lireEtEcrire, type EcritureFiche, type FicheModule, type TableModule } from '../db';
 
 export const ACTION_GENERATION = 'GENERATION_EXEMPLES';
 export const ACTION_EFFACEMENT = 'EFFACEMENT_EXEMPLES';
@@ -32,7 +29,7 @@ export function fichesExemples(module: DefinitionModule, maintenant: string): Fi
   });
 }
 
-const tables = (): string[] => CATALOGUE.map((m) => m.table);
+const tables = (): TableModule[] => CATALOGUE.map((m) => m.table as TableModule);
 
 /**
  * Creates the samples missing from every module (an id already taken, by a sample or by a
@@ -42,18 +39,20 @@ const tables = (): string[] => CATALOGUE.map((m) => m.table);
  */
 export function genererExemples(utilisateur: string): Promise<number> {
   const maintenant = new Date().toISOString();
-  return executerTransaction([...tables(), 'journal'], 'readwrite', async (tx) => {
-    let crees = 0;
+  return lireEtEcrire(tables(), async (l) => {
+    const ecrire: EcritureFiche[] = [];
     for (const module of CATALOGUE) {
-      const store = tx.objectStore(module.table);
+      const table = module.table as TableModule;
       const fiches = fichesExemples(module, maintenant);
-      const presents = await Promise.all(fiches.map((f) => attendre(store.count(f.id))));
-      const manquantes = fiches.filter((_, i) => presents[i] === 0);
-      await Promise.all(manquantes.map((f) => attendre(store.put(f))));
-      crees += manquantes.length;
+      const presentes = await Promise.all(fiches.map((f) => l.fiche(table, f.id)));
+      // No tombstone change: samples are not data that other devices hold.
+      for (const [i, fiche] of fiches.entries()) if (!presentes[i]) ecrire.push({ table, fiche, garderTombstone: true });
     }
-    await ajouterJournalDans(tx, utilisateur, ACTION_GENERATION, CIBLE_EXEMPLES, `nb=${crees}`);
-    return crees;
+    return {
+      ecrire,
+      journal: [{ utilisateur, action: ACTION_GENERATION, cible: CIBLE_EXEMPLES, details: `nb=${ecrire.length}` }],
+      resultat: ecrire.length,
+    };
   });
 }
 
@@ -63,17 +62,14 @@ export function genererExemples(utilisateur: string): Promise<number> {
  * Returns the number deleted.
  */
 export function effacerExemples(utilisateur: string): Promise<number> {
-  return executerTransaction([...tables(), 'journal'], 'readwrite', async (tx) => {
-    let supprimes = 0;
-    for (const module of CATALOGUE) {
-      const store = tx.objectStore(module.table);
-      const fiches = (await attendre(store.getAll())) as Record<string, unknown>[];
-      const ids = fiches.filter((f) => f.est_exemple === true).map((f) => f.id as IDBValidKey);
-      await Promise.all(ids.map((id) => attendre(store.delete(id))));
-      supprimes += ids.length;
-    }
-    await ajouterJournalDans(tx, utilisateur, ACTION_EFFACEMENT, CIBLE_EXEMPLES, `nb=${supprimes}`);
-    return supprimes;
+  return lireEtEcrire(tables(), async (l) => {
+    const listes = await Promise.all(tables().map((table) => l.fiches(table)));
+    const supprimer = tables().flatMap((table, i) => listes[i]!.filter((f) => f.est_exemple === true).map((f) => ({ table, id: f.id })));
+    return {
+      supprimer,
+      journal: [{ utilisateur, action: ACTION_EFFACEMENT, cible: CIBLE_EXEMPLES, details: `nb=${supprimer.length}` }],
+      resultat: supprimer.length,
+    };
   });
 }
 

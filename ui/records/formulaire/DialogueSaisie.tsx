@@ -3,7 +3,7 @@ import { Modale } from '../../base/Modale';
 
 export function DialogueSaisie(p: { onContinuer(): void; onAbandonner(): void; onEnregistrer(): void }) {
   return (
-    <Modale etiquette="Modifications non enregistrées" testId="modal-protection-saisie">
+    <Modale etiquette="Modifications non enregistrées" testId="modal-protection-saisie" onFermer={p.onContinuer}>
       <h2>Modifications non enregistrées</h2>
       <p>
         Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou abandonner vos

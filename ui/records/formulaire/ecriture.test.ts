@@ -4,7 +4,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { evaluerChampsCalcules, module1 } from '../catalogue';
 import { ecrireFiche, supprimerBase } from '../db';
-import { lireStore } from '../db/test-outils';
+import { lireStore } from '../db/outils.test-util';
 import { avecValeur, formulaireEdition, formulaireNouveau, type EtatFormulaire } from './etat';
 import {
   completerFicheCollaborateur,

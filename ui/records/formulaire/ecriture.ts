@@ -1,7 +1,7 @@
 // The record write path shared by the form and the CSV import: the local database on the main
 // device and in training mode, a mutation sent to the main device on a collaborator device.
 import { genererUuid } from '../crypto/aleatoire';
-import { ecrireFiche } from '../db/fiches';
+import { ecrireFiche } from '../db';
 import { estObjet } from '../../base/lecteurs';
 
 /** A change handed to the collaborator client (`onMutationExterne`). */

@@ -1,7 +1,7 @@
 // The hash-chained audit journal: append, verify, recent entries, and its screen.
 export {
   ajouterJournal,
-  ajouterJournalDans,
+  lireDerniereEntree,
   verifierJournal,
   lireJournalRecent,
   lireJournalComplet,

@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ecrireFiche, supprimerBase, supprimerFiches, type EntreeJournal } from '../db/index';
-import { lireStore, modifierStore } from '../db/test-outils';
+import { lireStore, modifierStore } from '../db/outils.test-util';
 import { comparerOrdreJournal, horodatageSuivant, texteChaine, verifierChaine } from './chaine';
 import { ajouterJournal, lireJournalComplet, lireJournalRecent, verifierJournal } from './journal';
 

@@ -67,6 +67,11 @@ export function ajouterJournal(utilisateur: string, action: string, cible: strin
   return executerTransaction([STORE], 'readwrite', (tx) => ajouterJournalDans(tx, utilisateur, action, cible, details));
 }
 
+/** The last entry in journal order, or undefined for an empty journal. */
+export function lireDerniereEntree(): Promise<EntreeJournal | undefined> {
+  return executerTransaction([STORE], 'readonly', derniereEntree);
+}
+
 /** Every entry in journal order. Read from the store itself, so an entry whose `horodatage` was
  * made unindexable by tampering is still counted and checked. */
 export async function lireJournalComplet(): Promise<EntreeJournal[]> {

@@ -1,7 +1,6 @@
 // `enregistrerStructure`: the identity becomes the controller's, is stored with its journal entry
 // in one transaction, the message shows, and collaborators receive it while sharing is on.
-import { attendre, executerTransaction } from '../../records/db';
-import { ajouterJournalDans } from '../../records/journal/journal';
+import { appliquerEcritures } from '../../records/db';
 import { texteErreur } from '../../base/hote';
 import { compteCourant } from '../../accounts/etat-session';
 import { messageParametres } from '../../base/message-parametres';
@@ -19,9 +18,9 @@ export interface ResultatStructure {
 
 /** Stores the identity entry and its journal entry together: both or neither. */
 export async function stockerStructure(s: StructureOrganisme, utilisateur: string): Promise<void> {
-  await executerTransaction(['parametres', 'journal'], 'readwrite', async (tx) => {
-    await attendre(tx.objectStore('parametres').put({ cle: CLE_STRUCTURE, valeur: s }));
-    await ajouterJournalDans(tx, utilisateur, ACTION_MAJ_PARAMETRES, CLE_STRUCTURE, s.nomOrganisme);
+  await appliquerEcritures({
+    entrees: [{ store: 'parametres', entree: { cle: CLE_STRUCTURE, valeur: s } }],
+    journal: [{ utilisateur, action: ACTION_MAJ_PARAMETRES, cible: CLE_STRUCTURE, details: s.nomOrganisme }],
   });
 }
 

@@ -4,13 +4,16 @@ import { render } from 'preact';
 import * as db from '../../../../ui/records/db';
 import * as journal from '../../../../ui/records/journal';
 import * as secrets from '../../../../ui/records/crypto';
+// Tampering needs the raw store, which the database's public face does not offer.
+import { executerTransaction } from '../../../../ui/records/db/connexion';
+import { attendre } from '../../../../ui/records/db/requetes';
 
 /** Changes stored journal fields directly, the way someone tampering with the database would. */
 async function altererJournal(id: string, champs: Record<string, unknown>): Promise<void> {
-  await db.executerTransaction(['journal'], 'readwrite', async (tx) => {
+  await executerTransaction(['journal'], 'readwrite', async (tx) => {
     const os = tx.objectStore('journal');
-    const entree = await db.attendre(os.get(id));
-    await db.attendre(os.put({ ...(entree as object), ...champs }));
+    const entree = await attendre(os.get(id));
+    await attendre(os.put({ ...(entree as object), ...champs }));
   });
 }
 
