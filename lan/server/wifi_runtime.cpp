@@ -5,9 +5,12 @@
 
 #include <mutex>
 
+#include "api/admission.hpp"
 #include "api/common.hpp"
 #include "api/handlers.hpp"
 #include "http/accept_loop.hpp"
+#include "http/body_budget.hpp"
+#include "http/reader.hpp"
 #include "http/routes.hpp"
 #include "http/socket_io.hpp"
 #include "http/static_files.hpp"
@@ -48,7 +51,8 @@ struct WifiRuntime::Shared {
   explicit Shared(LanOptions o)
       : options(std::move(o)),
         static_files(options.assets, options.dist_folder),
-        host_rules{options.machine_name ? options.machine_name() : std::string(), options.allowed_host_names} {}
+        host_rules{options.machine_name ? options.machine_name() : std::string(), options.allowed_host_names},
+        body_budget(options.body_budget_bytes) {}
   ~Shared() {
     if (workers) workers->shutdown();
   }
@@ -56,6 +60,7 @@ struct WifiRuntime::Shared {
   const LanOptions options;
   const http::StaticFiles static_files;
   const http::HostRules host_rules;
+  http::BodyBudget body_budget;
   std::atomic<bool> running{false};
   std::mutex lock;  // guards `state`
   CollabState state;
@@ -80,31 +85,72 @@ struct WifiRuntime::Shared {
     std::optional<PendingSave> save;
   };
 
-  Served serve(const http::Request& request) {
+  /// What the head alone decides: the whole answer, or the API route whose body is to be read.
+  struct Admission {
+    std::optional<Served> answer;
+    http::ApiRoute route = http::ApiRoute::Info;
+    std::size_t max_body = 0;
+    std::size_t reserve_bytes = 0;  // the body and its parse allowance, from the body budget
+  };
+
+  static Served internal_error() {
+    return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
+  }
+
+  Admission admit(const http::Request& request) {
     try {
       // Before any routing: a page that reached us under a name of its own gets nothing.
       // Only clients other than browsers omit the header, and those need no rebinding to reach us.
       if (request.host_repeated || (request.host && !http::is_allowed_host(*request.host, host_rules))) {
-        return {http::text_response(403, "Forbidden"), {}};
+        return {Served{http::text_response(403, "Forbidden"), {}}};
       }
       const auto decision = http::decide_route(request.method, request.path);
       switch (decision.kind) {
-        case http::RouteKind::Preflight: return {http::Response{204, std::string(http::kPlainType), {}, {}}, {}};
-        case http::RouteKind::MethodNotAllowed: return {http::text_response(405, "Method Not Allowed"), {}};
-        case http::RouteKind::File: return {static_files.serve(request.path), {}};
+        case http::RouteKind::Preflight: return {Served{http::Response{204, std::string(http::kPlainType), {}, {}}, {}}};
+        case http::RouteKind::MethodNotAllowed: return {Served{http::text_response(405, "Method Not Allowed"), {}}};
+        case http::RouteKind::File: return {Served{static_files.serve(request.path), {}}};
         case http::RouteKind::Api: break;
       }
-      // The body is parsed before the lock: a 4 MiB body never holds up the other peers.
-      const api::ApiInput input(request, api::reads_body(decision.api) ? api::parse_body(request.body) : json::object());
+      if (auto refused = api::refuse_oversized(decision.api, request)) return {Served{std::move(refused->response), {}}};
+      {
+        std::lock_guard guard(lock);
+        if (auto refused = api::refuse_before_body(decision.api, request, state, options.now_ms())) {
+          return {Served{std::move(refused->response), {}}};
+        }
+      }
+      const auto rule = http::body_rule(decision);
+      const auto declared = std::min(request.content_length, rule.max_body);
+      return {std::nullopt, decision.api, rule.max_body, declared + http::document_allowance(rule, declared)};
+    } catch (const std::exception&) {
+      return {internal_error()};
+    }
+  }
+
+  Served answer(http::ApiRoute route, const http::Request& request) {
+    try {
+      // The body is parsed before the lock: a large body never holds up the other peers.
+      const auto input = api::ApiInput::for_route(route, request);
       // The answer is built under the lock; the caller writes it (and the state file) after.
       std::lock_guard guard(lock);
-      auto outcome = api::handle(decision.api, input, state, options.now_ms());
+      auto outcome = api::handle(route, input, state, options.now_ms());
       std::optional<PendingSave> save;
       if (outcome.save_state) save = prepare_save_locked();
       return {std::move(outcome.response), std::move(save)};
     } catch (const std::exception&) {
-      return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
+      return internal_error();
     }
+  }
+
+  /// Room in the body budget, read the body, answer. nullopt: the body could not be read in time.
+  std::optional<Served> read_and_answer(const Admission& admission, http::ByteSource& source, http::Request& request,
+                                        const http::ReadDeadlines& deadlines) {
+    auto room = body_budget.reserve(admission.reserve_bytes, options.body_budget_wait);
+    if (!room) return Served{http::text_response(503, "Service Unavailable"), {}};
+    if (!http::read_body(source, request, admission.max_body, deadlines)) return std::nullopt;
+    auto served = answer(admission.route, request);
+    // The parsed document is gone with `answer`; the body goes now, before its room is given back.
+    request.body = std::string();
+    return served;
   }
 };
 
@@ -116,17 +162,26 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
     const auto& options = shared->options;
     http::prepare_connection(fd, options.io_timeout);
     http::SocketSource source(fd, options.io_timeout);
-    auto request = http::read_request(source, {options.head_deadline, options.body_deadline});
+    const http::ReadDeadlines deadlines{options.head_deadline, options.body_deadline};
+    auto request = http::read_head(source, deadlines);
     if (!request) {
       ::close(fd);  // unreadable or too slow: no answer at all
       return;
     }
     request->peer = http::ipv4_text(connection.peer);
-    auto served = shared->serve(*request);
+    auto admission = shared->admit(*request);
+    if (!admission.answer) {
+      admission.answer = shared->read_and_answer(admission, source, *request, deadlines);
+      if (!admission.answer) {
+        ::close(fd);  // the body trickled past its deadline: no answer
+        return;
+      }
+    }
+    auto& served = *admission.answer;
     if (served.save) shared->state_file.write(*served.save);
     http::SocketSink sink(fd);
     http::write_response(sink, served.response);
-    http::close_connection(fd, request->content_length_cut);
+    http::close_connection(fd, http::body_left_unread(*request));
   } catch (const std::exception&) {
     ::close(fd);  // out of memory on this connection: drop it, never the thread or the process
   }
@@ -254,7 +309,8 @@ void WifiRuntime::revoke(std::string_view token) {
 }
 
 http::Response WifiRuntime::respond(const http::Request& request) {
-  auto served = shared_->serve(request);
+  auto admission = shared_->admit(request);
+  auto served = admission.answer ? std::move(*admission.answer) : shared_->answer(admission.route, request);
   if (served.save) shared_->state_file.write(*served.save);
   return std::move(served.response);
 }

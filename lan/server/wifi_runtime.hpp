@@ -40,6 +40,10 @@ struct LanOptions {
   std::chrono::milliseconds body_deadline = http::kBodyDeadline;
   std::size_t max_connections = http::kMaxConnections;
   std::size_t max_connections_per_peer = http::kMaxConnectionsPerPeer;
+  /// Request bodies being read and parsed at once, across every connection, and how long a new
+  /// body waits for room before it is refused.
+  std::size_t body_budget_bytes = http::kBodyBudgetBytes;
+  std::chrono::milliseconds body_budget_wait = http::kBodyBudgetWait;
   /// Host names answered besides IPv4 literals, "localhost" and the machine's own name (the
   /// development tool adds the name browser tests reach it under).
   std::vector<std::string> allowed_host_names;
