@@ -50,7 +50,9 @@ inline constexpr std::chrono::milliseconds kErrorPause{60};
 /// Connection threads alive at once; past it, new connections wait in the listen backlog.
 inline constexpr std::size_t kMaxConnections = 128;
 /// Connections one peer address may hold at once (a browser opens six): one host cannot take
-/// every slot. Past it, its new connections are closed at once.
+/// every slot. Past it, a new connection waits a moment for one of the peer's places, then is
+/// closed; no more than this many of a peer wait.
 inline constexpr std::size_t kMaxConnectionsPerPeer = 16;
+inline constexpr std::chrono::milliseconds kPeerPlaceWait{500};
 
 }  // namespace quorix::lan::http

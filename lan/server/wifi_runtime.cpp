@@ -97,20 +97,28 @@ struct WifiRuntime::Shared {
     return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
   }
 
+  /// The answer that needs neither the state nor the body: refused hosts and methods,
+  /// preflights and files. nullopt for the API routes.
+  std::optional<http::Response> stateless_answer(const http::Request& request) const {
+    // Before any routing: a page that reached us under a name of its own gets nothing.
+    // Only clients other than browsers omit the header, and those need no rebinding to reach us.
+    if (request.host_repeated || (request.host && !http::is_allowed_host(*request.host, host_rules))) {
+      return http::text_response(403, "Forbidden");
+    }
+    const auto decision = http::decide_route(request.method, request.path);
+    switch (decision.kind) {
+      case http::RouteKind::Preflight: return http::Response{204, std::string(http::kPlainType), {}, {}};
+      case http::RouteKind::MethodNotAllowed: return http::text_response(405, "Method Not Allowed");
+      case http::RouteKind::File: return static_files.serve(request.path);
+      case http::RouteKind::Api: return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
   Admission admit(const http::Request& request) {
     try {
-      // Before any routing: a page that reached us under a name of its own gets nothing.
-      // Only clients other than browsers omit the header, and those need no rebinding to reach us.
-      if (request.host_repeated || (request.host && !http::is_allowed_host(*request.host, host_rules))) {
-        return {Served{http::text_response(403, "Forbidden"), {}}};
-      }
+      if (auto response = stateless_answer(request)) return {Served{std::move(*response), {}}};
       const auto decision = http::decide_route(request.method, request.path);
-      switch (decision.kind) {
-        case http::RouteKind::Preflight: return {Served{http::Response{204, std::string(http::kPlainType), {}, {}}, {}}};
-        case http::RouteKind::MethodNotAllowed: return {Served{http::text_response(405, "Method Not Allowed"), {}}};
-        case http::RouteKind::File: return {Served{static_files.serve(request.path), {}}};
-        case http::RouteKind::Api: break;
-      }
       if (auto refused = api::refuse_oversized(decision.api, request)) return {Served{std::move(refused->response), {}}};
       {
         std::lock_guard guard(lock);
@@ -156,16 +164,29 @@ struct WifiRuntime::Shared {
 
 namespace {
 
-void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const http::Connection& connection) {
+void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const http::Connection& connection,
+                      http::PeerSlot& slot) {
   const int fd = connection.fd;
+  // The peer's place is given back before the close it may answer by reconnecting at once.
+  auto close_now = [&] {
+    slot.release();
+    ::close(fd);
+  };
   try {
     const auto& options = shared->options;
     http::prepare_connection(fd, options.io_timeout);
-    http::SocketSource source(fd, options.io_timeout);
+    if (connection.unsent) {  // the accept loop answered; the rest of the writing is ours
+      http::SocketSink sink(fd);
+      http::write_response(sink, connection.unsent->response, connection.unsent->sent);
+      slot.release();
+      http::close_connection(fd, false);
+      return;
+    }
+    http::SocketSource source(fd, options.io_timeout, connection.received);
     const http::ReadDeadlines deadlines{options.head_deadline, options.body_deadline};
     auto request = http::read_head(source, deadlines);
     if (!request) {
-      ::close(fd);  // unreadable or too slow: no answer at all
+      close_now();  // unreadable or too slow: no answer at all
       return;
     }
     request->peer = http::ipv4_text(connection.peer);
@@ -173,7 +194,7 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
     if (!admission.answer) {
       admission.answer = shared->read_and_answer(admission, source, *request, deadlines);
       if (!admission.answer) {
-        ::close(fd);  // the body trickled past its deadline: no answer
+        close_now();  // the body trickled past its deadline: no answer
         return;
       }
     }
@@ -181,9 +202,10 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
     if (served.save) shared->state_file.write(*served.save);
     http::SocketSink sink(fd);
     http::write_response(sink, served.response);
+    slot.release();
     http::close_connection(fd, http::body_left_unread(*request));
   } catch (const std::exception&) {
-    ::close(fd);  // out of memory on this connection: drop it, never the thread or the process
+    close_now();  // out of memory on this connection: drop it, never the thread or the process
   }
 }
 
@@ -193,9 +215,9 @@ WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(
   const auto& o = shared_->options;
   shared_->workers = http::ConnectionWorkers::create(
       {o.max_connections, o.max_connections_per_peer},
-      [weak = std::weak_ptr<Shared>(shared_)](const http::Connection& connection) {
+      [weak = std::weak_ptr<Shared>(shared_)](const http::Connection& connection, http::PeerSlot& slot) {
         if (auto shared = weak.lock()) {
-          serve_connection(shared, connection);
+          serve_connection(shared, connection, slot);
         } else {
           ::close(connection.fd);
         }
@@ -243,7 +265,14 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
   try {
     auto shared = shared_;
     accept_thread_ = s.options.start_thread([shared, fd = listener.fd, wake_fd = wake[0]] {
-      http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers);
+      const http::StatelessAnswer at_once = [&shared = *shared](const http::Request& request) {
+        try {
+          return shared.stateless_answer(request);
+        } catch (const std::exception&) {
+          return std::optional<http::Response>();  // out of memory: a worker will try
+        }
+      };
+      http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers, at_once);
     });
   } catch (const std::exception& e) {
     // No thread: nothing listens, so nothing may say it runs or keep the port.
