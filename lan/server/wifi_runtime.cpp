@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <mutex>
 
@@ -24,6 +27,21 @@ constexpr std::string_view kInternalError = "Erreur interne du serveur Wi-Fi loc
 
 /// Snapshots nest records inside tables inside the document: allow more depth than the default.
 constexpr std::size_t kSnapshotMaxDepth = 64;
+
+/// Blocks from this size on are mapped on their own and given back to the system when freed.
+constexpr int kLargeBlockBytes = 65536;
+
+/// The bounds on bodies and parses hold for memory in use; the allocator must not keep what was
+/// freed. By default glibc raises its threshold for mapped blocks to the largest block freed,
+/// after which every body and parse goes to the heap of its thread, and with a heap for each
+/// of up to sixteen threads, the freed megabytes stayed: 300 MB while the bodies in use never
+/// passed 16 MB. A fixed threshold ends the raising.
+void keep_large_blocks_mapped() {
+#ifdef __GLIBC__
+  static const bool done = ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) != 0;
+  (void)done;
+#endif
+}
 
 json::value parse_snapshot(std::string_view text, std::error_code& ec) {
   json::parse_options options;
@@ -212,6 +230,7 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
 }  // namespace
 
 WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(std::move(options))) {
+  keep_large_blocks_mapped();
   const auto& o = shared_->options;
   shared_->workers = http::ConnectionWorkers::create(
       {o.max_connections, o.max_connections_per_peer},
