@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -143,15 +144,44 @@ void ConnectionWorkers::shutdown() {
 
 void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& running, ConnectionWorkers& workers,
                      const StatelessAnswer& at_once) {
+  // Several loops may wait on one listening socket: an exclusive wait wakes one of them per new
+  // connection, not all. The wake descriptor wakes them all. Without epoll, poll does the same
+  // with every loop woken.
+  const int ep = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event wake{};
+  wake.events = EPOLLIN;
+  wake.data.fd = wake_fd;
+  epoll_event listen_event{};
+  listen_event.events = EPOLLIN | EPOLLEXCLUSIVE;
+  listen_event.data.fd = listener_fd;
+  if (ep >= 0) ::epoll_ctl(ep, EPOLL_CTL_ADD, wake_fd, &wake);
+  bool listening = false;
+  /// Waits up to the idle pause: whether a stop was asked, and whether a connection is pending.
+  auto wait = [&](bool room, bool& woken, bool& pending) {
+    if (ep < 0) {
+      pollfd fds[2] = {{wake_fd, POLLIN, 0}, {listener_fd, POLLIN, 0}};
+      ::poll(fds, room ? 2 : 1, static_cast<int>(kIdlePause.count()));
+      woken = (fds[0].revents & POLLIN) != 0;
+      pending = room && (fds[1].revents & POLLIN) != 0;
+      return;
+    }
+    if (room != listening) {
+      ::epoll_ctl(ep, room ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, listener_fd, &listen_event);
+      listening = room;
+    }
+    epoll_event events[2];
+    const int ready = ::epoll_wait(ep, events, 2, static_cast<int>(kIdlePause.count()));
+    for (int i = 0; i < ready; ++i) {
+      if (events[i].data.fd == wake_fd) woken = true;
+      if (events[i].data.fd == listener_fd) pending = true;
+    }
+  };
   while (running.load()) {
-    // Waiting in poll rather than sleeping: a pending connection is taken at once, and a stop
-    // (the wake descriptor) is seen at once; the pause only bounds how often the flag is read.
-    const bool room = workers.has_room();
-    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {listener_fd, POLLIN, 0}};
-    const int ready = ::poll(fds, room ? 2 : 1, static_cast<int>(kIdlePause.count()));
-    if (!running.load() || (fds[0].revents & POLLIN) != 0) break;
+    bool woken = false, pending = false;
+    wait(workers.has_room(), woken, pending);
+    if (!running.load() || woken) break;
     workers.close_waited_out(std::chrono::steady_clock::now());
-    if (ready <= 0 || !room || (fds[1].revents & POLLIN) == 0) continue;
+    if (!pending) continue;
 
     // Take every pending connection the cap allows before polling again.
     while (workers.has_room()) {
@@ -172,6 +202,7 @@ void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& runn
     }
   }
   workers.close_waited_out(std::chrono::steady_clock::time_point::max());
+  if (ep >= 0) ::close(ep);
   ::close(listener_fd);
 }
 

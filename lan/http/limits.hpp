@@ -43,10 +43,16 @@ inline constexpr unsigned kPortsTried = 10;
 /// The highest port the range may reach.
 inline constexpr std::uint16_t kHighestRangePort = 65534;
 
+/// A connection whose first bytes have not come is accepted after this long all the same.
+inline constexpr int kDeferAcceptSeconds = 2;
 /// The accept loop checks the running flag at least this often while nothing happens.
 inline constexpr std::chrono::milliseconds kIdlePause{30};
 /// Pause after an accept error (for instance no free descriptor), so the loop does not spin.
 inline constexpr std::chrono::milliseconds kErrorPause{60};
+/// Threads that accept connections and answer at once the requests that need no worker. On
+/// loopback a send also runs the receiving side's work on the sender's thread; with one such
+/// thread, a busy machine gave the whole server one thread's share of the processors.
+inline constexpr std::size_t kAcceptThreads = 2;
 /// Connection threads alive at once; past it, new connections wait in the listen backlog.
 inline constexpr std::size_t kMaxConnections = 128;
 /// Connections one peer address may hold at once (a browser opens six): one host cannot take

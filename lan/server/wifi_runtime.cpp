@@ -281,25 +281,32 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
     return "Configuration socket impossible : " + std::system_category().message(errno);
   }
   s.running.store(true);
-  try {
-    auto shared = shared_;
-    accept_thread_ = s.options.start_thread([shared, fd = listener.fd, wake_fd = wake[0]] {
-      const http::StatelessAnswer at_once = [&shared = *shared](const http::Request& request) {
-        try {
-          return shared.stateless_answer(request);
-        } catch (const std::exception&) {
-          return std::optional<http::Response>();  // out of memory: a worker will try
-        }
-      };
-      http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers, at_once);
-    });
-  } catch (const std::exception& e) {
-    // No thread: nothing listens, so nothing may say it runs or keep the port.
-    s.running.store(false);
-    ::close(listener.fd);
-    ::close(wake[0]);
-    ::close(wake[1]);
-    return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
+  // Each accept thread waits on a descriptor of its own for the one listening socket, and closes
+  // it when it ends: the port is free once the last one has.
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, s.options.accept_threads); ++i) {
+    const int fd = i == 0 ? listener.fd : ::fcntl(listener.fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) break;
+    try {
+      auto shared = shared_;
+      accept_threads_.push_back(s.options.start_thread([shared, fd, wake_fd = wake[0]] {
+        const http::StatelessAnswer at_once = [&shared = *shared](const http::Request& request) {
+          try {
+            return shared.stateless_answer(request);
+          } catch (const std::exception&) {
+            return std::optional<http::Response>();  // out of memory: a worker will try
+          }
+        };
+        http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers, at_once);
+      }));
+    } catch (const std::exception& e) {
+      ::close(fd);
+      if (i > 0) break;  // fewer accept threads, still serving
+      // No thread: nothing listens, so nothing may say it runs or keep the port.
+      s.running.store(false);
+      ::close(wake[0]);
+      ::close(wake[1]);
+      return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
+    }
   }
   wake_read_ = wake[0];
   wake_write_ = wake[1];
@@ -313,7 +320,10 @@ void WifiRuntime::stop() {
     [[maybe_unused]] const auto n = ::write(wake_write_, &byte, 1);
   }
   // The loop sees the wake-up at once, closes the listener and ends.
-  if (accept_thread_.joinable()) accept_thread_.join();
+  for (auto& thread : accept_threads_) {
+    if (thread.joinable()) thread.join();
+  }
+  accept_threads_.clear();
   if (wake_read_ >= 0) ::close(wake_read_);
   if (wake_write_ >= 0) ::close(wake_write_);
   wake_read_ = wake_write_ = -1;

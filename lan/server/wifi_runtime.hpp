@@ -38,6 +38,8 @@ struct LanOptions {
   /// The whole head, then the whole body, must arrive within these.
   std::chrono::milliseconds head_deadline = http::kHeadDeadline;
   std::chrono::milliseconds body_deadline = http::kBodyDeadline;
+  /// Threads accepting (and answering at once what needs no worker).
+  std::size_t accept_threads = http::kAcceptThreads;
   std::size_t max_connections = http::kMaxConnections;
   std::size_t max_connections_per_peer = http::kMaxConnectionsPerPeer;
   /// Request bodies being read and parsed at once, across every connection, and how long a new
@@ -84,7 +86,7 @@ class WifiRuntime {
 
  private:
   std::shared_ptr<Shared> shared_;
-  std::thread accept_thread_;
+  std::vector<std::thread> accept_threads_;
   int wake_read_ = -1;
   int wake_write_ = -1;
 };

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
       options.allowed_host_names.emplace_back(argv[++i]);
     } else if (arg == "--connexions-par-pair" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
       options.max_connections_per_peer = static_cast<std::size_t>(std::atoi(argv[++i]));
+    } else if (arg == "--fils-acceptation" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      options.accept_threads = static_cast<std::size_t>(std::atoi(argv[++i]));
     } else {
       std::cerr << kUsage;
       return arg == "--help" || arg == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;
