@@ -23,11 +23,16 @@ class BudgetResource final : public json::memory_resource {
       if (bytes > limit_ - used_) throw std::bad_alloc();
       used_ += bytes;
     }
+    if (align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(bytes);
     return ::operator new(bytes, std::align_val_t(align));
   }
   void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
     if (armed_->load(std::memory_order_relaxed)) used_ -= bytes;
-    ::operator delete(p, bytes, std::align_val_t(align));
+    if (align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+      ::operator delete(p);
+    } else {
+      ::operator delete(p, std::align_val_t(align));
+    }
   }
   bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
 
