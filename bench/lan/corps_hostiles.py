@@ -11,7 +11,8 @@ fails a build.
 
 Usage: python3 bench/lan/corps_hostiles.py [path/to/quorix-lan-dev]   (default build/quorix-lan-dev)
 Environment: DUREE (seconds of attack, default 10); SEULEMENT (one kind of request only, by the
-name printed with the answers, e.g. SEULEMENT="mutate avec session").
+name printed with the answers, e.g. SEULEMENT="mutate avec session"); ARGS_LAN (options for
+quorix-lan-dev, e.g. ARGS_LAN="--fils-acceptation 1").
 """
 import collections
 import json
@@ -71,7 +72,8 @@ def main():
         return 0
     with tempfile.TemporaryDirectory() as data_folder:
         env = dict(os.environ, LOCALAPPDATA=data_folder)
-        tool = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True)
+        tool = subprocess.Popen([program] + os.environ.get("ARGS_LAN", "").split(), stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, env=env, text=True)
 
         def command(name, args=None):
             tool.stdin.write(json.dumps({"commande": name, "args": args or {}}, ensure_ascii=False) + "\n")

@@ -174,8 +174,9 @@ struct WifiRuntime::Shared {
     if (!room) return Served{http::text_response(503, "Service Unavailable"), {}};
     if (!http::read_body(source, request, admission.max_body, deadlines)) return std::nullopt;
     auto served = answer(admission.route, request);
-    // The parsed document is gone with `answer`; the body goes now, before its room is given back.
-    request.body = std::string();
+    // The parsed document is gone with `answer`; the body goes now, before its room is given back
+    // (assigning an empty string would keep the buffer until the connection ends).
+    std::string().swap(request.body);
     return served;
   }
 };
