@@ -24,6 +24,8 @@ import tempfile
 import threading
 import time
 
+from processus import free_port, memory_kb
+
 ADDRESSES = [f"127.0.0.{i}" for i in range(2, 10)]
 CONNECTIONS_PER_ADDRESS = 16
 DURATION = float(os.environ.get("DUREE", "10"))
@@ -41,20 +43,6 @@ def snapshot():
             "tables": {"module1": []}, "tombstones": []}
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def memory_kb(pid):
-    fields = {}
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            key, _, value = line.partition(":")
-            if key in ("VmRSS", "VmHWM", "Threads"):
-                fields[key] = int(value.split()[0])
-    return fields
 
 
 def zeros_record(size):
