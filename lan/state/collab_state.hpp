@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/account_watch.hpp"
 #include "state/failure_throttle.hpp"
 
 namespace quorix::lan {
@@ -42,7 +43,7 @@ class CollabState {
   /// Orders state-file saves: a save prepared later is never overwritten by an earlier one.
   std::uint64_t save_sequence = 0;
   /// Failed sign-ins by account (normalised identifier) and by peer address, failed joins by peer.
-  FailureThrottle login_failures_by_account;
+  AccountWatch sign_in_watch;
   FailureThrottle login_failures_by_peer;
   FailureThrottle join_failures_by_peer;
 
@@ -95,7 +96,7 @@ json::object apply_snapshot(CollabState& state, json::value snapshot);
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
 
 /// Takes the queue and the changed accounts and invitations: {mutations, comptes_maj,
-/// invitations_maj, sessions, revision}.
+/// invitations_maj, sessions, revision}, and the failed sign-ins the owner is shown (`tentatives`).
 json::object take_pull_document(CollabState& state, std::int64_t now_ms);
 
 }  // namespace quorix::lan

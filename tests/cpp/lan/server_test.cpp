@@ -181,12 +181,14 @@ TEST_F(LanServer, ShortAndOversizedBodies) {
   EXPECT_EQ(joined.status, 200);
   EXPECT_EQ(joined.json().at("identifiant").as_string(), "nouveau");
 
-  // A body larger than the bound: the server reads 4 MiB, answers, and the answer arrives whole.
+  // A body larger than the route takes: refused unread, and the answer still arrives whole while
+  // the peer goes on sending (the server drains before closing, so no reset swallows it).
   const std::string junk(5 * 1024 * 1024, 'x');
   const auto big = parse_reply(
       round_trip(port, "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 9999999\r\n\r\n" + junk));
-  EXPECT_EQ(big.status, 404);
-  EXPECT_EQ(big.json().at("erreur").as_string(), "Code d'invitation introuvable sur l'appareil maître.");
+  EXPECT_EQ(big.status, 413);
+  EXPECT_TRUE(big.head.starts_with("HTTP/1.1 413 Payload Too Large\r\n"));
+  EXPECT_EQ(big.json().at("erreur").as_string(), "Requête trop volumineuse (8 Ko au plus).");
 }
 
 TEST_F(LanServer, CollaboratorRoundTrip) {

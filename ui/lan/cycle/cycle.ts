@@ -56,6 +56,7 @@ async function etapes(): Promise<void> {
       ...etat,
       ...(tirage.sessions ? { sessions: tirage.sessions } : {}),
       ...(tirage.revision !== undefined ? { revision: tirage.revision } : {}),
+      ...(tirage.tentatives ? { tentatives: tirage.tentatives } : {}),
     };
   }
   // Tables are sent again whenever something was pulled: a change left as a conflict must
