@@ -6,9 +6,9 @@ import { pbkdf2Sync } from 'node:crypto';
 import { request } from 'node:http';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { utiliserBanc } from '../support/banc';
-import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../support/lan-dev';
-import { AGENT_ANDROID } from '../support/parcours-equipe';
+import { utiliserBanc } from '../support/banc.test-util';
+import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../support/lan-dev.test-util';
+import { AGENT_ANDROID } from '../support/parcours-equipe.test-util';
 
 const POLL = { timeout: 30_000, interval: 100 };
 const MAUVAIS_PIN = 'ab'.repeat(32);
