@@ -70,6 +70,7 @@ export const module1: DefinitionModule = {
     { libelle: 'Campagnes & Devis (Brief reçu / Devis)', formule: nombreAvecStatut('Brief reçu / Devis') },
     { libelle: 'Total campagnes & devis', formule: nombreDeFiches },
   ],
+  champNom: 'nom_client',
   documents: [{ nom: 'Devis, bon de commande et facture campagne publicitaire A4' }],
   exemples: [
     {

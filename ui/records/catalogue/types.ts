@@ -46,6 +46,19 @@ export interface DocumentModule {
   readonly nom: string;
 }
 
+/** Which way an operation moves the cash: money in or money out. */
+export type SensOperation = 'entree' | 'sortie';
+
+/** How a cash book's records move money: the field giving the direction, and the amount. */
+export interface MouvementsCaisse {
+  /** Field whose value (an option) decides the direction. */
+  readonly champType: string;
+  /** Field holding the amount, always stored as a positive number. */
+  readonly champMontant: string;
+  /** Direction of each option of the type field. */
+  readonly sens: Readonly<Record<string, SensOperation>>;
+}
+
 export type IdModule = 'module1' | 'module2' | 'module3' | 'module4' | 'module5';
 
 /** One business module, described entirely as data. */
@@ -67,6 +80,13 @@ export interface DefinitionModule {
   readonly triDefaut: TriDefaut;
   readonly indicateurs: readonly Indicateur[];
   readonly documents: readonly DocumentModule[];
+  /** A cash book: how its records bring money in or take it out. */
+  readonly mouvements?: MouvementsCaisse;
+  /**
+   * Field holding the record's business name (the client, the item, the contact, the operation),
+   * shown under the reference where the columns leave it out.
+   */
+  readonly champNom?: string;
   /** Sample records (input values only; computed fields are evaluated when they are loaded). */
   readonly exemples: readonly Readonly<ValeursFiche>[];
 }

@@ -5,7 +5,7 @@ import { Component } from 'preact';
 import { useMemo, useRef } from 'preact/hooks';
 import type { DefinitionModule, SensTri } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
-import { colonnesTelephone, totauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
+import { colonnesTelephone, ligneTotauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
 import { texteMontant } from '../champs/montants';
 import { BadgeExemple, BadgeStatut } from './cellules';
 import { champParCle } from '../catalogue';
@@ -142,7 +142,7 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
 
 export function TableTelephone(p: ProprietesTableTelephone) {
   const colonnes = colonnesDe(p.module);
-  const totaux = useMemo(() => totauxTelephone(p.fiches, colonnes), [p.fiches, colonnes]);
+  const totaux = useMemo(() => ligneTotauxTelephone(p.module, p.fiches, colonnes), [p.module, p.fiches, colonnes]);
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
     [p.fiches, p.selection],
@@ -242,7 +242,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
               <td />
               {colonnes.map((c, i) => (
                 <td key={c.cle} class={c.estMontant ? 'quorix-cellule-montant-telephone' : undefined} style={{ textAlign: c.alignement }}>
-                  {i === 0 ? `Total (${p.fiches.length})` : c.estMontant ? texteMontant(totaux[c.cle], p.devise) : ''}
+                  {i === 0 ? totaux.libelle : c.estMontant ? texteMontant(totaux.montants[c.cle], p.devise) : ''}
                 </td>
               ))}
               <td />
