@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { CATALOGUE, type DefinitionModule } from '../catalogue';
-import { colonnesTelephone, ligneTotauxTelephone, titreCourtColonne, totauxTelephone, type ColonneTelephone } from './liste-telephone';
+import { champNomTelephone, colonnesTelephone, ligneTotauxTelephone, titreCourtColonne, totauxTelephone, type ColonneTelephone } from './liste-telephone';
 
 const resume = (colonnes: ColonneTelephone[]) =>
   colonnes.map((c) => `${c.cle}|${c.titre}|${c.alignement}${c.estMontant ? '|money' : ''}`);
@@ -133,5 +133,23 @@ describe('phone totals row', () => {
 
   it('has no row for an empty list', () => {
     expect(ligneTotauxTelephone(m5, [], colonnesTelephone(m5))).toBeNull();
+  });
+});
+
+describe('business name under the reference', () => {
+  it('names the field per module, unless a column already shows it', () => {
+    expect(CATALOGUE.map((m) => champNomTelephone(m, colonnesTelephone(m)) ?? null)).toEqual([
+      'nom_client',
+      null, // "Prestation" is the second column
+      null, // "Support" is the second column
+      null, // "Entreprise" is the second column
+      'libelle_operation',
+    ]);
+  });
+
+  it('names nothing when the module names no field, or one it does not have', () => {
+    const m1 = CATALOGUE[0]!;
+    expect(champNomTelephone({ ...m1, champNom: undefined }, colonnesTelephone(m1))).toBeUndefined();
+    expect(champNomTelephone({ ...m1, champNom: 'inconnu' }, colonnesTelephone(m1))).toBeUndefined();
   });
 });

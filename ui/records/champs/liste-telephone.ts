@@ -108,6 +108,16 @@ export function totauxTelephone(
   return totaux;
 }
 
+/**
+ * The field whose value a phone row shows under its reference (the client, the item, the contact,
+ * the operation), or undefined when the module names none or one of the columns already shows it.
+ */
+export function champNomTelephone(module: DefinitionModule, colonnes: readonly ColonneTelephone[]): string | undefined {
+  const cle = module.champNom;
+  if (cle === undefined || colonnes.some((c) => c.cle === cle)) return undefined;
+  return module.champs.some((c) => c.cle === cle) ? cle : undefined;
+}
+
 export interface LigneTotauxTelephone {
   /** First cell: "Total (n)", or "Solde (n)" in a cash book. */
   readonly libelle: string;

@@ -5,7 +5,7 @@ import { Component } from 'preact';
 import { useMemo, useRef } from 'preact/hooks';
 import type { DefinitionModule, SensTri } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
-import { colonnesTelephone, ligneTotauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
+import { champNomTelephone, colonnesTelephone, ligneTotauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
 import { texteMontant } from '../champs/montants';
 import { BadgeExemple, BadgeStatut } from './cellules';
 import { champParCle } from '../catalogue';
@@ -28,11 +28,18 @@ export interface ProprietesTableTelephone {
   onMenu(fiche: Fiche): void;
 }
 
-const colonnesParModule = new WeakMap<DefinitionModule, ColonneTelephone[]>();
-function colonnesDe(module: DefinitionModule): ColonneTelephone[] {
+interface ColonnesModule {
+  colonnes: ColonneTelephone[];
+  /** The business name shown under the reference, when the columns leave it out. */
+  champNom: string | undefined;
+}
+
+const colonnesParModule = new WeakMap<DefinitionModule, ColonnesModule>();
+function colonnesDe(module: DefinitionModule): ColonnesModule {
   let c = colonnesParModule.get(module);
   if (!c) {
-    c = colonnesTelephone(module);
+    const colonnes = colonnesTelephone(module);
+    c = { colonnes, champNom: champNomTelephone(module, colonnes) };
     colonnesParModule.set(module, c);
   }
   return c;
@@ -53,8 +60,9 @@ function classeCellule(c: ColonneTelephone): string | undefined {
   return c.type === 'statut' ? undefined : 'quorix-cellule-texte';
 }
 
-/** Estimated height of a row before any is measured. */
+/** Estimated height of a row before any is measured, without and with the business name line. */
 const HAUTEUR_ESTIMEE = 45;
+const HAUTEUR_ESTIMEE_AVEC_NOM = 62;
 
 /** Row handlers, the same object for the table's life so that unchanged rows never redraw. */
 interface ActionsTelephone {
@@ -67,6 +75,7 @@ interface ProprietesLigneTelephone {
   fiche: Fiche;
   rang: number;
   colonnes: readonly ColonneTelephone[];
+  champNom: string | undefined;
   selectionnee: boolean;
   devise?: string;
   moduleId: string;
@@ -81,14 +90,16 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
       s.rang !== p.rang ||
       s.selectionnee !== p.selectionnee ||
       s.colonnes !== p.colonnes ||
+      s.champNom !== p.champNom ||
       s.devise !== p.devise ||
       s.actions !== p.actions
     );
   }
 
   override render() {
-    const { fiche: f, rang, colonnes, selectionnee, devise, moduleId, actions } = this.props;
+    const { fiche: f, rang, colonnes, champNom, selectionnee, devise, moduleId, actions } = this.props;
     const id = texteValeur(f.id);
+    const nom = champNom === undefined ? '' : texteValeur(f[champNom]).trim();
     return (
       <tr data-id={id} aria-rowindex={rang + 2} class={selectionnee ? 'quorix-ligne-selectionnee' : undefined}>
         <td class="quorix-cellule-selection">
@@ -110,6 +121,12 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
                 {estExemple(f) && <BadgeExemple court />}
                 {contenu(c, f[c.cle], devise)}
               </span>
+              {/* Whose job it is, on one line; cut with "…", it is whole in the title. */}
+              {nom !== '' && (
+                <span class="quorix-nom-ligne" title={nom}>
+                  {nom}
+                </span>
+              )}
             </td>
           ) : (
             <td
@@ -141,14 +158,19 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
 }
 
 export function TableTelephone(p: ProprietesTableTelephone) {
-  const colonnes = colonnesDe(p.module);
+  const { colonnes, champNom } = colonnesDe(p.module);
   const totaux = useMemo(() => ligneTotauxTelephone(p.module, p.fiches, colonnes), [p.module, p.fiches, colonnes]);
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
     [p.fiches, p.selection],
   );
   const cles = useMemo(() => clesLignes(p.fiches.map((f) => texteValeur(f.id))), [p.fiches]);
-  const fenetre = useFenetreLignes<HTMLTableSectionElement>({ cles, moduleId: p.module.id, sorte: 'telephone', estimee: HAUTEUR_ESTIMEE });
+  const fenetre = useFenetreLignes<HTMLTableSectionElement>({
+    cles,
+    moduleId: p.module.id,
+    sorte: 'telephone',
+    estimee: champNom === undefined ? HAUTEUR_ESTIMEE : HAUTEUR_ESTIMEE_AVEC_NOM,
+  });
   const dernieres = useRef(p);
   dernieres.current = p;
   const actions = useMemo<ActionsTelephone>(
@@ -228,6 +250,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
                 fiche={f}
                 rang={m.index}
                 colonnes={colonnes}
+                champNom={champNom}
                 selectionnee={p.selection.has(texteValeur(f.id))}
                 devise={p.devise}
                 moduleId={p.module.id}
