@@ -122,6 +122,17 @@ export function valeursIndicateurs(module: DefinitionModule, visibles: readonly 
   });
 }
 
+/**
+ * What the indicators are computed on, when it needs saying: "hors exemples" when the visible list
+ * mixes samples with real records (the samples are left out), "exemples" when it holds samples
+ * only; null when no sample is visible.
+ */
+export function baseIndicateurs(visibles: readonly Fiche[]): 'hors exemples' | 'exemples' | null {
+  const exemples = visibles.filter(estExemple).length;
+  if (exemples === 0) return null;
+  return exemples === visibles.length ? 'exemples' : 'hors exemples';
+}
+
 /** The line under the module's heading. */
 export function ligneCompte(visibles: readonly Fiche[], peutEcrire: boolean): string {
   const n = visibles.length;
