@@ -10,7 +10,9 @@ import {
   EN_COURS_EXPORT,
   EN_COURS_IMPORT,
   ETIQUETTE_MODALE,
+  INDICATION_CONFIRMATION,
   INDICATION_PHRASE,
+  LIBELLE_CONFIRMATION,
   LIBELLE_PHRASE,
   TEXTE_EXPLICATION,
   TITRE_EXPORT,
@@ -21,6 +23,7 @@ import './sauvegarde.css';
 
 function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
   const [phrase, setPhrase] = useState('');
+  const [confirmation, setConfirmation] = useState('');
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
   const exporter = dialogue.mode === 'export';
@@ -33,7 +36,7 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
     try {
       // Let the busy state reach the screen before the key derivation and the large texts.
       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-      const message = await confirmerSauvegarde(dialogue, phrase);
+      const message = await confirmerSauvegarde(dialogue, phrase, exporter ? confirmation : undefined);
       if (message !== null) setErreur(message);
     } finally {
       setEnCours(false);
@@ -72,6 +75,26 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
             }}
           />
         </div>
+        {exporter && (
+          <div class="quorix-champ">
+            <label for="quorix-phrase-sauvegarde-confirmation">{LIBELLE_CONFIRMATION}</label>
+            <input
+              id="quorix-phrase-sauvegarde-confirmation"
+              type="password"
+              autocomplete="new-password"
+              placeholder={INDICATION_CONFIRMATION}
+              value={confirmation}
+              disabled={enCours}
+              aria-invalid={erreur !== ''}
+              aria-describedby={erreur ? 'quorix-erreur-sauvegarde' : undefined}
+              data-testid="input-confirmation-sauvegarde"
+              onInput={(e) => {
+                setConfirmation(e.currentTarget.value);
+                setErreur('');
+              }}
+            />
+          </div>
+        )}
         {erreur && (
           <p id="quorix-erreur-sauvegarde" class="quorix-error" role="alert" data-testid="erreur-sauvegarde">
             {erreur}
