@@ -6,6 +6,7 @@ import type { Page } from 'playwright-core';
 import { utiliserBanc } from '../../support/banc.test-util';
 import { ajouterComptes, initialiser, lireStore, nouvellePage, seReconnecter, verifierAccessibilite } from '../../support/application.test-util';
 import { imageCanvas } from '../../support/images-pdf.test-util';
+import { estDansLaFenetre, motsCoupesDesBoutons } from '../../support/lisibilite.test-util';
 
 const banc = utiliserBanc();
 // The shared machine is slow: every test here drives several screens.
@@ -134,6 +135,40 @@ describe('display preferences', () => {
       expect(await racine()).toEqual([`${h}px`, `${e}px`]);
       expect(await page.getByText(`Hauteur (${h} ${unite})`).isVisible()).toBe(true);
       expect(await hauteur.inputValue()).toBe(String(h));
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  it('at 390 px a message from the bottom of the screen shows under its card, in view, read out, and goes with the screen', async () => {
+    const page = await parametres(390);
+    try {
+      const rubrique = page.locator('.quorix-param-rubrique').filter({ has: page.locator('#param-rubrique-affichage') });
+      // The live region is there before any message, so that the message is read out.
+      expect(await rubrique.locator('[role="status"]').count()).toBe(1);
+      const bouton = page.getByTestId('btn-generer-exemples');
+      await bouton.scrollIntoViewIfNeeded();
+      await bouton.click();
+      await expect.poll(() => message(page)).toContain('15 exemples créés.');
+      expect(await rubrique.getByTestId('message-parametres').count()).toBe(1);
+      expect(await estDansLaFenetre(page, '[data-testid="message-parametres"]')).toBe(true);
+      // A long message wraps, its "Fermer" whole.
+      await page.getByTestId('message-parametres').locator('span').evaluate((e) => {
+        e.textContent = 'Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : /home/agence/Documents/QUORIX_Reclamia_Pro/yqz-sauvegarde-1796094618699.quorix.json';
+      });
+      expect(await motsCoupesDesBoutons(page, '[data-testid="ecran-parametres"]')).toEqual([]);
+
+      // A message from the top card shows under that card.
+      await page.getByTestId('btn-sauver-structure').click();
+      await expect.poll(() => message(page)).toContain('Identité et préférences documentaires enregistrées.');
+      expect(await page.locator('.quorix-param-rubrique').first().getByTestId('message-parametres').count()).toBe(1);
+      expect(await estDansLaFenetre(page, '[data-testid="message-parametres"]')).toBe(true);
+
+      // Leaving the screen takes the message away.
+      await page.getByTestId('btn-retour-contextuel').click();
+      await page.getByTestId('accueil').waitFor();
+      await ouvrirParametres(page);
+      expect(await page.getByTestId('message-parametres').count()).toBe(0);
     } finally {
       await page.context().close();
     }
