@@ -240,7 +240,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
         />
       )}
 
-      <BarreMessage message={message} onFermer={() => setMessage('')} testId="message-info-module" classe="quorix-message-module" />
+      <BarreMessage message={message} onFermer={() => setMessage('')} testId="message-info-module" classe="quorix-message-module" collante />
 
       {vueListe && apports.envelopperListe ? apports.envelopperListe(vueListe) : vueListe}
 

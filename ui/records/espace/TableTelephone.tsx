@@ -60,9 +60,8 @@ function classeCellule(c: ColonneTelephone): string | undefined {
   return c.type === 'statut' ? undefined : 'quorix-cellule-texte';
 }
 
-/** Estimated height of a row before any is measured, without and with the business name line. */
+/** Estimated height of a row before any is measured. */
 const HAUTEUR_ESTIMEE = 45;
-const HAUTEUR_ESTIMEE_AVEC_NOM = 62;
 
 /** Row handlers, the same object for the table's life so that unchanged rows never redraw. */
 interface ActionsTelephone {
@@ -169,7 +168,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
     cles,
     moduleId: p.module.id,
     sorte: 'telephone',
-    estimee: champNom === undefined ? HAUTEUR_ESTIMEE : HAUTEUR_ESTIMEE_AVEC_NOM,
+    estimee: HAUTEUR_ESTIMEE,
   });
   const dernieres = useRef(p);
   dernieres.current = p;
