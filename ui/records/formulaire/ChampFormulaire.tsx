@@ -7,6 +7,7 @@ import { proprietesLargeurs, type LargeursMinimales } from '../champs/largeur-mi
 import { estCleTelephone } from '../champs/libelles';
 import { lireSaisieNombre, texteMontant, texteSaisieNombre } from '../champs/montants';
 import type { PresentationChamp } from '../champs/presentation';
+import { ListeDeroulante } from '../../base/ListeDeroulante';
 import { ChampDate } from '../dates/ChampDate';
 import { MarqueAide } from './MarqueAide';
 
@@ -72,16 +73,19 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
       const actuelle = texte(valeur);
       // A stored value outside the options (an import) stays visible and is kept unless changed.
       const etrangere = actuelle !== '' && !options.includes(actuelle);
+      const { class: _classe, ...attributs } = communs;
       return (
-        <select {...communs} value={actuelle} onChange={(e) => p.onChange(champ.cle, e.currentTarget.value)}>
-          <option value="">Sélectionner...</option>
-          {etrangere && <option value={actuelle}>{actuelle}</option>}
-          {options.map((o) => (
-            <option key={o} value={o}>
-              {o}
-            </option>
-          ))}
-        </select>
+        <ListeDeroulante
+          {...attributs}
+          invalide={p.invalide}
+          valeur={actuelle}
+          options={[
+            { valeur: '', libelle: 'Sélectionner...' },
+            ...(etrangere ? [{ valeur: actuelle, libelle: actuelle }] : []),
+            ...options.map((o) => ({ valeur: o, libelle: o })),
+          ]}
+          onChange={(e) => p.onChange(champ.cle, e.currentTarget.value)}
+        />
       );
     }
     case 'textarea':

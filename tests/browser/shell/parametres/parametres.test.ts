@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core';
 import { utiliserBanc } from '../../support/banc.test-util';
 import { ajouterComptes, initialiser, lireStore, nouvellePage, seReconnecter, verifierAccessibilite } from '../../support/application.test-util';
 import { imageCanvas } from '../../support/images-pdf.test-util';
-import { estDansLaFenetre, motsCoupesDesBoutons } from '../../support/lisibilite.test-util';
+import { estDansLaFenetre, listesCoupees, motsCoupesDesBoutons } from '../../support/lisibilite.test-util';
 
 const banc = utiliserBanc();
 // The shared machine is slow: every test here drives several screens.
@@ -222,6 +222,30 @@ describe('help and about', () => {
       }
       expect(await page.getByAltText('Logo officiel QUORIX').isVisible()).toBe(true);
       expect(await page.getByTestId('ecran-apropos').getByRole('link').count()).toBe(0);
+    } finally {
+      await page.context().close();
+    }
+  });
+});
+
+describe('drop-down lists', () => {
+  it.each([390, 800, 1280])('at %i px no list of the settings or the team screen cuts an option', async (largeur) => {
+    const page = await parametres(largeur);
+    try {
+      expect(await listesCoupees(page, '[data-testid="ecran-parametres"]')).toEqual([]);
+      // The country list's options are the longest: the chosen one shows whole.
+      await page.getByTestId('param-pays').selectOption('CD');
+      await expect.poll(() => page.locator('.quorix-liste:has(#param-pays) .quorix-liste-valeur').innerText()).toBe('République démocratique du Congo (+243 — CDF)');
+      if (largeur < 1024) {
+        await page.getByTestId('bouton-menu-mobile').click();
+        await page.getByRole('button', { name: 'Équipe & Wi-Fi', exact: true }).click();
+      } else {
+        await page.getByTestId('nav-equipe').click();
+      }
+      await page.getByTestId('ecran-equipe').waitFor();
+      expect(await listesCoupees(page, '[data-testid="ecran-equipe"]')).toEqual([]);
+      await page.getByTestId('collab-role').selectOption('operateur');
+      await expect.poll(() => page.locator('.quorix-liste:has(#c-role) .quorix-liste-valeur').innerText()).toBe('Opérateur (saisie, sans suppression)');
     } finally {
       await page.context().close();
     }
