@@ -15,6 +15,7 @@ export type {
   Indicateur,
   MouvementsCaisse,
   SensOperation,
+  SourceSuggestions,
   SensTri,
   TriDefaut,
   TypeChamp,

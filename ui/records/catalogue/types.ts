@@ -6,6 +6,12 @@ export type TypeChamp = 'texte' | 'textarea' | 'date' | 'select' | 'statut' | 'e
 /** A record's field values (and, once stored, its metadata), keyed by field key. */
 export type ValeursFiche = Record<string, unknown>;
 
+/** Where a text field finds names to suggest while it is typed: one field of one module's store. */
+export interface SourceSuggestions {
+  readonly table: string;
+  readonly cle: string;
+}
+
 /** One field of a module, in form order. */
 export interface DefinitionChamp {
   /** Property name in the record (snake_case, unique in the module). */
@@ -23,6 +29,8 @@ export interface DefinitionChamp {
   readonly auto?: (maintenant?: Date) => string;
   /** For `calcule` fields: the value computed from the record's other values. */
   readonly calcule?: (valeurs: Readonly<ValeursFiche>) => number;
+  /** For `texte` fields: values already recorded elsewhere, suggested while typing (a new one stays welcome). */
+  readonly suggestions?: readonly SourceSuggestions[];
 }
 
 /** A KPI card shown above a module's list. */

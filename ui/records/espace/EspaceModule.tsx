@@ -24,6 +24,7 @@ import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsSh
 import { useListeEspace } from './useListeEspace';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
+import { useSuggestions } from './useSuggestions';
 import { useSuppressionEspace } from './useSuppressionEspace';
 import { useVuesEspace } from './useVuesEspace';
 import { titreVue } from './vue';
@@ -134,6 +135,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     liste.reinitialiser();
     void charger();
   }, [cle, ouverture]);
+
+  const suggestions = useSuggestions(module, vue === 'formulaire', p.tablesExternes);
 
   const titre = titreVue(module, vue, formulaire?.idEdite != null);
   useRapportsShell(p, { vue, titre, dirty: vue === 'formulaire' && formulaire?.dirty === true, ouverture });
@@ -250,6 +253,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           etat={formulaire}
           devise={p.devise}
           modeFormation={formation}
+          suggestions={suggestions}
           onEntrainer={p.onEntrainerFormulaire ? () => p.onEntrainerFormulaire?.(module.id) : undefined}
           onChanger={form.changer}
           onEnregistrer={() => void form.enregistrer()}

@@ -10,6 +10,7 @@ import type { PresentationChamp } from '../champs/presentation';
 import { ListeDeroulante } from '../../base/ListeDeroulante';
 import { ChampDate } from '../dates/ChampDate';
 import { MarqueAide } from './MarqueAide';
+import { SaisieSuggeree } from './SaisieSuggeree';
 
 export interface ProprietesChamp {
   champ: DefinitionChamp;
@@ -26,6 +27,8 @@ export interface ProprietesChamp {
   focus: boolean;
   /** What was typed in this number input while it reads as empty (a lone "-" stays visible). */
   saisieBrute: string;
+  /** Names to suggest while this text field is typed. */
+  suggestions?: readonly string[];
   onChange(cle: string, valeur: unknown, saisie?: string): void;
   onFocus(cle: string | null): void;
 }
@@ -128,6 +131,20 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
       );
     }
     default: {
+      if (p.suggestions && !estCleTelephone(champ.cle)) {
+        const { id, ...attributs } = communs;
+        return (
+          <SaisieSuggeree
+            id={id}
+            cle={champ.cle}
+            valeur={texte(valeur)}
+            candidats={p.suggestions}
+            placeholder={presentation.placeholder}
+            attributs={attributs}
+            onChange={(v) => p.onChange(champ.cle, v)}
+          />
+        );
+      }
       const proprietes = {
         ...communs,
         placeholder: presentation.placeholder,

@@ -550,6 +550,59 @@ describe('record form', () => {
     expect((await stockees(page)).length).toBe(3);
   });
 
+  it('suggests the clients already recorded while "Client / PME" is typed, and still takes a new name', async () => {
+    const reelle = (id: string, table: string, valeurs: Record<string, unknown>) => ({ id, modifie_le: `2026-12-0${id.slice(-1)}T08:00:00.000Z`, est_exemple: false, est_formation: false, ...valeurs });
+    const page = await ouvrir({}, { fiches: [reelle('c1', 'campagnes_comm', { numero_dossier: 'DOS-1', nom_client: 'PHARMACIE DU PLATEAU' }), reelle('c2', 'campagnes_comm', { numero_dossier: 'DOS-2', nom_client: 'Garage Moderne' })] });
+    await page.evaluate(async (annuaire) => {
+      await window.harnais.db.mettreEntrees('clients_prestataires', annuaire);
+    }, [reelle('a1', 'clients_prestataires', { nom_complet: 'Pharmacie du Plateau' }), reelle('a2', 'clients_prestataires', { nom_complet: 'Pharmacie Centrale' })]);
+    await page.getByTestId('ajouter-module1').click();
+    const client = page.getByTestId('champ-nom_client');
+    const liste = page.getByTestId('suggestions-nom_client');
+    const proposes = () => liste.getByRole('option').allInnerTexts();
+
+    // The directory's spellings, the latest recorded first; the campaign written in capitals is the
+    // same client as the directory's; samples are not clients.
+    await client.pressSequentially('phar');
+    await expect.poll(proposes, POLL).toEqual(['Pharmacie Centrale', 'Pharmacie du Plateau']);
+    expect(await client.getAttribute('aria-expanded')).toBe('true');
+    await client.fill('étoile');
+    await expect.poll(() => liste.isVisible(), POLL).toBe(false);
+    await client.fill('');
+    await client.pressSequentially('gar');
+    await expect.poll(proposes, POLL).toEqual(['Garage Moderne']);
+
+    // Arrows and Enter take a name without submitting the form.
+    await client.fill('');
+    await client.pressSequentially('pharmacie');
+    await expect.poll(proposes, POLL).toHaveLength(2);
+    await client.press('ArrowDown');
+    await client.press('ArrowDown');
+    expect(await client.getAttribute('aria-activedescendant')).toBe('suggestions-nom_client-1');
+    await client.press('Enter');
+    expect(await client.inputValue()).toBe('Pharmacie du Plateau');
+    expect(await liste.isVisible()).toBe(false);
+    expect(await page.getByTestId('bouton-enregistrer').isVisible()).toBe(true);
+
+    // Escape closes the list, not the form; a tap takes a name.
+    await client.fill('');
+    await client.pressSequentially('plat');
+    await expect.poll(proposes, POLL).toEqual(['Pharmacie du Plateau']);
+    await client.press('Escape');
+    expect(await liste.isVisible()).toBe(false);
+    expect(await page.getByTestId('bouton-enregistrer').isVisible()).toBe(true);
+    await client.press('ArrowDown');
+    await liste.getByRole('option', { name: 'Pharmacie du Plateau' }).click();
+    expect(await client.inputValue()).toBe('Pharmacie du Plateau');
+
+    // A client nobody has recorded yet is saved as typed.
+    await remplirModule1(page, 'Imprimerie Nouvelle Aube');
+    expect(await liste.isVisible()).toBe(false);
+    await page.getByTestId('bouton-enregistrer').click();
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Enregistrement créé avec succès.');
+    expect((await stockees(page)).map((f) => f.nom_client)).toContain('Imprimerie Nouvelle Aube');
+  });
+
   it('restores the draft of an abandoned new form, and forgets it once saved', async () => {
     const page = await ouvrir();
     await page.getByTestId('ajouter-module1').click();
