@@ -39,6 +39,12 @@ function Masquable({ compact, children }: { compact: boolean; children: Componen
   return compact ? <span class="quorix-texte-masque">{children}</span> : <>{children}</>;
 }
 
+/** The two fit modes and their buttons. */
+const AJUSTEMENTS: readonly { mode: ModeZoom; icone: string; texte: string; titre: string; testId: string }[] = [
+  { mode: 'width', icone: 'largeur', texte: 'Largeur', titre: 'Ajuster à la largeur', testId: 'doc-zoom-fit' },
+  { mode: 'page', icone: 'page-entiere', texte: 'Page', titre: 'Ajuster à la page entière', testId: 'doc-zoom-page' },
+];
+
 export function Visualiseur(p: ProprietesVisualiseur) {
   const def = p.document;
   const orientation: Orientation = def.orientation === 'landscape' ? 'landscape' : 'portrait';
@@ -203,24 +209,18 @@ export function Visualiseur(p: ProprietesVisualiseur) {
           </button>
         </div>
         <div class="quorix-groupe">
-          <Outil
-            icone="largeur"
-            texte="Largeur"
-            compact={compact}
-            classe={'quorix-bouton quorix-bouton-compact' + (mode === 'width' ? ' quorix-actif' : '')}
-            data-testid="doc-zoom-fit"
-            title="Ajuster à la largeur"
-            onClick={() => setMode('width')}
-          />
-          <Outil
-            icone="page-entiere"
-            texte="Page"
-            compact={compact}
-            classe={'quorix-bouton quorix-bouton-compact' + (mode === 'page' ? ' quorix-actif' : '')}
-            data-testid="doc-zoom-page"
-            title="Ajuster à la page entière"
-            onClick={() => setMode('page')}
-          />
+          {AJUSTEMENTS.map((a) => (
+            <Outil
+              key={a.mode}
+              icone={a.icone}
+              texte={a.texte}
+              compact={compact}
+              classe={'quorix-bouton quorix-bouton-compact' + (mode === a.mode ? ' quorix-actif' : '')}
+              data-testid={a.testId}
+              title={a.titre}
+              onClick={() => setMode(a.mode)}
+            />
+          ))}
           {!compact && boutonPleinEcran}
         </div>
         {!compact && navigationPages}
