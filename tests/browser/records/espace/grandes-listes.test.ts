@@ -254,16 +254,16 @@ describe('a list of 10,000 records', { timeout: 240_000 }, () => {
     const page = await ouvrir();
     await defilerVers(page, 100_000);
     await expect.poll(async () => (await premiereVisible(page))?.id ?? '', POLL).toMatch(/^f-/);
-    const cochee = (await premiereVisible(page))!;
-    await table(page).locator(`[data-id="${cochee.id}"]`).getByRole('checkbox').check();
-    // Ticking a box half under the top edge scrolls it into view first: the place to keep is the
-    // row at the top once it is ticked.
     const avant = (await premiereVisible(page))!;
+    // The row below the top one is ticked: its box is wholly in view, so ticking scrolls nothing
+    // (a box half under the top edge would be scrolled into view first, moving the user's place).
+    const cochee = (await table(page).locator(`[data-id="${avant.id}"] + [data-id]`).getAttribute('data-id'))!;
+    await table(page).locator(`[data-id="${cochee}"]`).getByRole('checkbox').check();
     await page.setViewportSize({ width: 390, height: 800 });
     await page.getByTestId('btn-outils-mobile').waitFor();
     expect(await page.getByRole('button', { name: 'Supprimer (1)' }).count()).toBe(1);
     await expect.poll(async () => (await premiereVisible(page))?.id, POLL).toBe(avant.id);
-    expect(await table(page).locator(`[data-id="${cochee.id}"]`).getByRole('checkbox').isChecked()).toBe(true);
+    expect(await table(page).locator(`[data-id="${cochee}"]`).getByRole('checkbox').isChecked()).toBe(true);
     expect(await table(page).getAttribute('aria-rowcount')).toBe(String(NOMBRE + 2));
     expect(await page.getByTestId('ligne-totaux-module1').innerText()).toContain(`Total (${NOMBRE})`);
   });
