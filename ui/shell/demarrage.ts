@@ -83,6 +83,8 @@ export async function demarrer(): Promise<void> {
   }
   // The host answers JSON text: read as such, a reload inside a running program finds sharing on.
   if (hotePresent()) etatServeurConnu.value = await etatServeurWifi();
-  await compterFiches();
+  // Only the dashboard shows the counts, and reading them means reading every record: the sign-in
+  // screen and the wizard do not wait for that (signing in and creating the owner count then).
+  if (compteCourant.value && !verrouille.value) await compterFiches();
   pret.value = true;
 }
