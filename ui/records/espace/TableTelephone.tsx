@@ -17,6 +17,8 @@ import { useFenetreLignes } from './useFenetreLignes';
 export interface ProprietesTableTelephone {
   module: DefinitionModule;
   fiches: readonly Fiche[];
+  /** Set while `fiches` are only the first rows of a list of this many records. */
+  nombrePartiel?: number;
   selection: ReadonlySet<string>;
   devise?: string;
   colonneTri: string;
@@ -142,7 +144,11 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
 
 export function TableTelephone(p: ProprietesTableTelephone) {
   const colonnes = colonnesDe(p.module);
-  const totaux = useMemo(() => totauxTelephone(p.fiches, colonnes), [p.fiches, colonnes]);
+  // The totals are the whole list's: none while only its first rows are there.
+  const totaux = useMemo(
+    () => (p.nombrePartiel === undefined ? totauxTelephone(p.fiches, colonnes) : null),
+    [p.fiches, p.nombrePartiel, colonnes],
+  );
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
     [p.fiches, p.selection],
@@ -171,7 +177,8 @@ export function TableTelephone(p: ProprietesTableTelephone) {
         class="quorix-table quorix-table-telephone"
         data-testid={'liste-' + p.module.id}
         aria-label={p.module.nom}
-        aria-rowcount={p.fiches.length + 1 + (totaux ? 1 : 0)}
+        aria-rowcount={(p.nombrePartiel ?? p.fiches.length) + 1 + (totaux ? 1 : 0)}
+        aria-busy={p.nombrePartiel !== undefined ? 'true' : undefined}
       >
         <colgroup>
           <col class="quorix-colonne-case" />
@@ -184,7 +191,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
           <tr aria-rowindex={1}>
             <th class="quorix-cellule-selection">
               <label class="quorix-zone-case">
-                <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
+                <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" disabled={p.nombrePartiel !== undefined} onChange={p.onToutSelectionner} />
               </label>
             </th>
             {colonnes.map((c) => {

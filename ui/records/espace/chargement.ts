@@ -1,7 +1,9 @@
 // Loading a module's records: the main device's snapshot on a collaborator device, the local
-// database otherwise; most recently modified first.
-import { estTableModule, lireFiches } from '../db';
+// database otherwise; most recently modified first. A module's first screenful can come first,
+// read by id from its kept summary (premier-ecran.ts).
+import { estTableModule, lireFichesDatees, lireFichesParIds, type TableModule } from '../db';
 import type { Fiche } from './liste';
+import { premieresLignes, type ResumePremierEcran } from './premier-ecran';
 
 const estFiche = (v: unknown): v is Fiche => v !== null && typeof v === 'object' && !Array.isArray(v);
 
@@ -22,9 +24,29 @@ export function fichesExternes(tables: Readonly<Record<string, unknown>> | undef
   return ordonnerParModification(liste.filter((f): f is Fiche => estFiche(f) && f.est_formation !== true));
 }
 
-/** The local store's records whose training flag equals the mode (a missing flag is false). */
-export async function fichesLocales(table: string, modeFormation: boolean): Promise<Fiche[]> {
+function verifierTable(table: string): TableModule {
   if (!estTableModule(table)) throw new Error(`Table inconnue : ${table}`);
-  const toutes: unknown[] = await lireFiches(table);
-  return ordonnerParModification(toutes.filter((f): f is Fiche => estFiche(f) && (f.est_formation === true) === modeFormation));
+  return table;
+}
+
+/**
+ * The local store's records whose training flag equals the mode (a missing flag is false), with
+ * the store's generation when they were read (undefined when none could be kept).
+ */
+export async function fichesLocalesDatees(table: string, modeFormation: boolean): Promise<{ fiches: Fiche[]; generation?: string }> {
+  const lues = await lireFichesDatees(verifierTable(table));
+  const toutes: unknown[] = lues.fiches;
+  const fiches = ordonnerParModification(toutes.filter((f): f is Fiche => estFiche(f) && (f.est_formation === true) === modeFormation));
+  return { fiches, generation: lues.generation };
+}
+
+export async function fichesLocales(table: string, modeFormation: boolean): Promise<Fiche[]> {
+  return (await fichesLocalesDatees(table, modeFormation)).fiches;
+}
+
+/** The first rows a summary names, or undefined when the store changed since it was kept. */
+export async function premieresFichesLocales(table: string, resume: ResumePremierEcran): Promise<Fiche[] | undefined> {
+  const lues = await lireFichesParIds(verifierTable(table), resume.ids);
+  if (lues.generation === undefined || lues.generation !== resume.generation) return undefined;
+  return premieresLignes(resume, lues.fiches);
 }

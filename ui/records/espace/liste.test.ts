@@ -4,6 +4,7 @@ import type { DefinitionModule } from '../catalogue/types';
 import {
   FILTRE_TOUS,
   cleDateTri,
+  comparateurColonne,
   filtrerFiches,
   ligneCompte,
   listeVisible,
@@ -168,6 +169,23 @@ describe('sort', () => {
     expect(ids(trierFiches(module1, fiches, 'inconnue', 'asc'))).toEqual(['b', 'a']);
     expect(ids(trierFiches(module1, fiches, '', 'desc'))).toEqual(['b', 'a']);
   });
+
+  it.each(['date_commande', 'montant_total', 'quantite', 'nom_client', 'statut', 'inconnue'])(
+    'orders %s exactly as its comparison does, ties in the given order',
+    (colonne) => {
+      // Odd values on purpose: texts in numeric columns, non-dates in a date one, accents, gaps.
+      const valeurs = ['', '05/12/2026', '28/11/2026', '5/12/2026', 'Étoile', 'etoile', 'zèbre', '10', '9', 10, 9, -3, 0, null, undefined, 'abc', '25/11/2025'];
+      let graine = 7;
+      const hasard = () => (graine = (graine * 1103515245 + 12345) % 2147483648) / 2147483648;
+      const fiches: Fiche[] = Array.from({ length: 300 }, (_, i) => ({ id: `f${i}`, [colonne]: valeurs[Math.floor(hasard() * valeurs.length)] }));
+      const comparer = comparateurColonne(module1, colonne);
+      for (const sens of ['asc', 'desc'] as const) {
+        const signe = sens === 'desc' ? -1 : 1;
+        const reference = fiches.map((f, i) => ({ f, i })).sort((a, b) => signe * comparer(a.f, b.f) || a.i - b.i).map((x) => x.f);
+        expect(ids(trierFiches(module1, fiches, colonne, sens))).toEqual(ids(reference));
+      }
+    },
+  );
 
   it('sorting then filtering equals filtering then sorting', () => {
     const fiches = [...exemples(module1), ...exemples(module1).map((f) => ({ ...f, id: f.id + '-bis', statut: 'Création en cours' }))];

@@ -76,12 +76,32 @@ export function comparateurColonne(module: DefinitionModule, cle: string): (a: F
   return (a, b) => collateurFr.compare(texteValeur(a[cle]), texteValeur(b[cle]));
 }
 
+/**
+ * The value each record is sorted by and how two of them compare: the same order as
+ * `comparateurColonne`, with each record's key computed once instead of at every comparison.
+ */
+function clesDeTri(module: DefinitionModule, cle: string): { cleDe(f: Fiche): number | string; comparer(x: never, y: never): number } {
+  const champ = champParCle(module, cle);
+  if (champ && (estMontantAffichage(champ.cle, champ.type) || champ.type === 'entier')) {
+    return { cleDe: (f) => nombreOuZero(f[cle]), comparer: (x: number, y: number) => x - y };
+  }
+  if (champ?.type === 'date') {
+    return { cleDe: (f) => cleDateTri(f[cle]), comparer: (x: string, y: string) => (x < y ? -1 : x > y ? 1 : 0) };
+  }
+  return { cleDe: (f) => texteValeur(f[cle]), comparer: (x: string, y: string) => collateurFr.compare(x, y) };
+}
+
 /** A sorted copy (stable: equal records keep their order); no sort column keeps the order. */
 export function trierFiches(module: DefinitionModule, fiches: readonly Fiche[], colonne: string, sens: SensTri): Fiche[] {
   if (!colonne) return [...fiches];
-  const comparer = comparateurColonne(module, colonne);
+  const { cleDe, comparer } = clesDeTri(module, colonne);
+  const compare = comparer as (x: number | string, y: number | string) => number;
   const signe = sens === 'desc' ? -1 : 1;
-  return [...fiches].sort((a, b) => signe * comparer(a, b));
+  const cles = fiches.map(cleDe);
+  const ordre = fiches.map((_, i) => i);
+  // Equal keys keep their place: the order of the records as given.
+  ordre.sort((i, j) => signe * compare(cles[i]!, cles[j]!) || i - j);
+  return ordre.map((i) => fiches[i]!);
 }
 
 /**
@@ -124,9 +144,13 @@ export function valeursIndicateurs(module: DefinitionModule, visibles: readonly 
 
 /** The line under the module's heading. */
 export function ligneCompte(visibles: readonly Fiche[], peutEcrire: boolean): string {
-  const n = visibles.length;
+  return ligneCompteDe(visibles.length, visibles.length > 0 && visibles.every(estExemple), peutEcrire);
+}
+
+/** The same line from the count alone (a list whose first rows only are there). */
+export function ligneCompteDe(n: number, exemplesSeulement: boolean, peutEcrire: boolean): string {
   let texte = `${n} ${n > 1 ? 'éléments' : 'élément'}`;
-  if (n > 0 && visibles.every(estExemple)) texte += ' (exemples)';
+  if (n > 0 && exemplesSeulement) texte += ' (exemples)';
   if (!peutEcrire) texte += ' · Lecture seule';
   return texte;
 }
