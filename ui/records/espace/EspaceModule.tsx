@@ -22,7 +22,7 @@ import { useFormulaireEspace } from './useFormulaireEspace';
 import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsShell } from './useLienShell';
 import { useListeEspace } from './useListeEspace';
 import { lireMemoire, reglagesInitiaux } from './memoire';
-import { chargerResume, garderResume, resumeConvient, resumer } from './premier-ecran';
+import { chargerResume, garderResume, LIGNES_PREMIER_ECRAN, premierEcranDeLecture, resumeConvient, resumer } from './premier-ecran';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
 import { useSuppressionEspace } from './useSuppressionEspace';
@@ -92,6 +92,13 @@ export function EspaceModule(p: ProprietesEspaceModule) {
         if ((memoire?.defilement ?? 0) > 0) return undefined;
         const resume = chargerResume(props.config.table, props.modeFormation === true);
         return resume && resumeConvient(resume, reglagesInitiaux(props.config, memoire), props.devise ?? '') ? resume : undefined;
+      },
+      premierEcranDeLecture: (lues, generation) => {
+        const { p: props } = actuel.current;
+        const memoire = lireMemoire(props.config.id);
+        // A short list gains nothing; a list left scrolled down does not reopen on its first rows.
+        if (lues.length <= LIGNES_PREMIER_ECRAN || (memoire?.defilement ?? 0) > 0) return undefined;
+        return premierEcranDeLecture(props.config, lues, reglagesInitiaux(props.config, memoire), props.devise ?? '', generation ?? '');
       },
     }),
     (liste) => vues.suivreListe(liste),

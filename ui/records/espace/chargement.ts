@@ -2,20 +2,12 @@
 // database otherwise; most recently modified first. A module's first screenful can come first,
 // read by id from its kept summary (premier-ecran.ts).
 import { estTableModule, lireFichesDatees, lireFichesParIds, type TableModule } from '../db';
-import type { Fiche } from './liste';
+import { ordonnerParModification, type Fiche } from './liste';
 import { premieresLignes, type ResumePremierEcran } from './premier-ecran';
 
 const estFiche = (v: unknown): v is Fiche => v !== null && typeof v === 'object' && !Array.isArray(v);
 
-/** Newest `modifie_le` first, comparing the texts; equal ones keep their order. */
-export function ordonnerParModification(fiches: readonly Fiche[]): Fiche[] {
-  const cle = (f: Fiche) => (typeof f.modifie_le === 'string' ? f.modifie_le : String(f.modifie_le ?? ''));
-  return [...fiches].sort((a, b) => {
-    const x = cle(a);
-    const y = cle(b);
-    return x < y ? 1 : x > y ? -1 : 0;
-  });
-}
+export { ordonnerParModification };
 
 /** The snapshot's list for the table, without practice records. */
 export function fichesExternes(tables: Readonly<Record<string, unknown>> | undefined, table: string): Fiche[] {
@@ -30,18 +22,20 @@ function verifierTable(table: string): TableModule {
 }
 
 /**
- * The local store's records whose training flag equals the mode (a missing flag is false), with
- * the store's generation when they were read (undefined when none could be kept).
+ * The local store's records whose training flag equals the mode (a missing flag is false), in the
+ * store's order (not yet by modification: a large module's first rows need not wait for that
+ * sort), with the store's generation when they were read (undefined when none could be kept).
  */
 export async function fichesLocalesDatees(table: string, modeFormation: boolean): Promise<{ fiches: Fiche[]; generation?: string }> {
   const lues = await lireFichesDatees(verifierTable(table));
   const toutes: unknown[] = lues.fiches;
-  const fiches = ordonnerParModification(toutes.filter((f): f is Fiche => estFiche(f) && (f.est_formation === true) === modeFormation));
+  const fiches = toutes.filter((f): f is Fiche => estFiche(f) && (f.est_formation === true) === modeFormation);
   return { fiches, generation: lues.generation };
 }
 
+/** The same records, most recently modified first. */
 export async function fichesLocales(table: string, modeFormation: boolean): Promise<Fiche[]> {
-  return (await fichesLocalesDatees(table, modeFormation)).fiches;
+  return ordonnerParModification((await fichesLocalesDatees(table, modeFormation)).fiches);
 }
 
 /** The first rows a summary names, or undefined when the store changed since it was kept. */

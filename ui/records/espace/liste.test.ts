@@ -9,6 +9,8 @@ import {
   ligneCompte,
   listeVisible,
   normaliserRecherche,
+  ordonnerParModification,
+  premieresFichesTriees,
   triApresClic,
   trierFiches,
   valeursIndicateurs,
@@ -186,6 +188,34 @@ describe('sort', () => {
       }
     },
   );
+
+  it.each([
+    ['date_commande', 'desc', 60],
+    ['date_commande', 'asc', 1],
+    ['nom_client', 'asc', 60],
+    ['montant_total', 'desc', 25],
+    ['statut', 'desc', 60],
+    ['', 'desc', 60],
+    ['nom_client', 'asc', 0],
+    ['date_commande', 'desc', 500],
+  ] as const)('the first rows of %s %s (%i) are those of the whole sort, without it', (colonne, sens, nombre) => {
+    // Many ties on the column and on the modification time: the order given must break them.
+    const valeurs = ['', '05/12/2026', '28/11/2026', 'Étoile', 'etoile', 'zèbre', 10, 9, null, '25/11/2025'];
+    const modifications = ['2026-12-01T10:00:00.000Z', '2026-12-02T10:00:00.000Z', '2026-11-30T10:00:00.000Z', undefined];
+    let graine = 11;
+    const hasard = () => (graine = (graine * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const tirer = <T,>(t: readonly T[]) => t[Math.floor(hasard() * t.length)];
+    const fiches: Fiche[] = Array.from({ length: 400 }, (_, i) => ({
+      id: `f${i}`,
+      date_commande: tirer(valeurs),
+      nom_client: tirer(valeurs),
+      montant_total: tirer(valeurs),
+      statut: tirer(valeurs),
+      modifie_le: tirer(modifications),
+    }));
+    const entiere = trierFiches(module1, ordonnerParModification(fiches), colonne, sens);
+    expect(ids(premieresFichesTriees(module1, fiches, colonne, sens, nombre))).toEqual(ids(entiere.slice(0, nombre)));
+  });
 
   it('sorting then filtering equals filtering then sorting', () => {
     const fiches = [...exemples(module1), ...exemples(module1).map((f) => ({ ...f, id: f.id + '-bis', statut: 'Création en cours' }))];

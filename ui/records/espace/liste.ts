@@ -91,6 +91,53 @@ function clesDeTri(module: DefinitionModule, cle: string): { cleDe(f: Fiche): nu
   return { cleDe: (f) => texteValeur(f[cle]), comparer: (x: string, y: string) => collateurFr.compare(x, y) };
 }
 
+/** The stored modification time, the key of the order records are loaded in (most recent first). */
+const cleModification = (f: Fiche): string => (typeof f.modifie_le === 'string' ? f.modifie_le : String(f.modifie_le ?? ''));
+
+/** Most recently modified first; equal times keep their given order. */
+export function ordonnerParModification(fiches: readonly Fiche[]): Fiche[] {
+  const cles = fiches.map(cleModification);
+  const ordre = fiches.map((_, i) => i);
+  ordre.sort((i, j) => (cles[i]! < cles[j]! ? 1 : cles[i]! > cles[j]! ? -1 : i - j));
+  return ordre.map((i) => fiches[i]!);
+}
+
+/**
+ * The first `nombre` records of `trierFiches(module, ordonnerParModification(fiches), colonne, sens)`,
+ * found without sorting them all: one pass that keeps the best ones seen, so a large module's
+ * first screenful does not wait for the whole sort.
+ */
+export function premieresFichesTriees(module: DefinitionModule, fiches: readonly Fiche[], colonne: string, sens: SensTri, nombre: number): Fiche[] {
+  if (nombre <= 0) return [];
+  const cleColonne = colonne ? clesDeTri(module, colonne) : undefined;
+  const compareColonne = cleColonne?.comparer as ((x: number | string, y: number | string) => number) | undefined;
+  const signe = sens === 'desc' ? -1 : 1;
+  const cles = cleColonne ? fiches.map(cleColonne.cleDe) : [];
+  const modifications = fiches.map(cleModification);
+  // The whole order: the column, then the most recent modification, then the order given.
+  const avant = (i: number, j: number): number => {
+    const c = compareColonne ? signe * compareColonne(cles[i]!, cles[j]!) : 0;
+    if (c !== 0) return c;
+    const x = modifications[i]!;
+    const y = modifications[j]!;
+    return x < y ? 1 : x > y ? -1 : i - j;
+  };
+  const meilleures: number[] = [];
+  for (let i = 0; i < fiches.length; i++) {
+    if (meilleures.length === nombre && avant(i, meilleures[nombre - 1]!) > 0) continue;
+    let bas = 0;
+    let haut = meilleures.length;
+    while (bas < haut) {
+      const milieu = (bas + haut) >> 1;
+      if (avant(meilleures[milieu]!, i) < 0) bas = milieu + 1;
+      else haut = milieu;
+    }
+    meilleures.splice(bas, 0, i);
+    if (meilleures.length > nombre) meilleures.pop();
+  }
+  return meilleures.map((i) => fiches[i]!);
+}
+
 /** A sorted copy (stable: equal records keep their order); no sort column keeps the order. */
 export function trierFiches(module: DefinitionModule, fiches: readonly Fiche[], colonne: string, sens: SensTri): Fiche[] {
   if (!colonne) return [...fiches];

@@ -4,8 +4,17 @@
 // id, without waiting for the whole store to be read and sorted; the whole list follows and takes
 // their place. Only the opening settings are kept: no search, every status, one sort.
 import { ecrireCle, lireCle, stockageLocal, type Stockage } from '../../base/stockage';
-import type { SensTri } from '../catalogue/types';
-import { estExemple, FILTRE_TOUS, texteValeur, type Fiche, type ReglagesListe, type ValeurIndicateur } from './liste';
+import type { DefinitionModule, SensTri } from '../catalogue/types';
+import {
+  estExemple,
+  FILTRE_TOUS,
+  premieresFichesTriees,
+  texteValeur,
+  valeursIndicateurs,
+  type Fiche,
+  type ReglagesListe,
+  type ValeurIndicateur,
+} from './liste';
 
 /** Rows kept: a tall window's first screen and the margin drawn below it. */
 export const LIGNES_PREMIER_ECRAN = 60;
@@ -93,6 +102,24 @@ export function resumer(
     exemplesSeulement: visibles.length > 0 && visibles.every(estExemple),
     indicateurs: indicateurs.map((i) => ({ libelle: i.libelle, texte: i.texte })),
   };
+}
+
+/**
+ * A module's first screenful straight from a whole read of its store (records in any order), with
+ * the summary that stands for the list until it is sorted: a first opening with no kept summary
+ * draws its first rows without waiting for the whole sort. Undefined for settings not kept.
+ */
+export function premierEcranDeLecture(
+  module: DefinitionModule,
+  fiches: readonly Fiche[],
+  reglages: ReglagesListe,
+  devise: string,
+  generation: string,
+): { resume: ResumePremierEcran; premieres: Fiche[] } | undefined {
+  if (reglages.recherche.trim() !== '' || reglages.filtre !== FILTRE_TOUS) return undefined;
+  const premieres = premieresFichesTriees(module, fiches, reglages.colonneTri, reglages.sensTri, LIGNES_PREMIER_ECRAN);
+  const resume = resumer(fiches, reglages, valeursIndicateurs(module, fiches, devise), devise, generation);
+  return resume && { resume: { ...resume, ids: premieres.map((f) => texteValeur(f.id)) }, premieres };
 }
 
 /**

@@ -4,7 +4,7 @@
 import { useRef, useState } from 'preact/hooks';
 import { apresPeinture } from '../../base/differe';
 import { fichesExternes, fichesLocalesDatees, premieresFichesLocales } from './chargement';
-import type { Fiche } from './liste';
+import { ordonnerParModification, type Fiche } from './liste';
 import type { ResumePremierEcran } from './premier-ecran';
 
 export interface SourceFiches {
@@ -15,6 +15,11 @@ export interface SourceFiches {
   tablesExternes?: Readonly<Record<string, unknown>>;
   /** The kept summary that fits the opening settings, if any (read at a module's first load only). */
   premierEcran?(): ResumePremierEcran | undefined;
+  /**
+   * A module's first load with no kept summary: its first rows picked from the whole read (in the
+   * store's order) and their summary, or undefined to wait for the whole sorted list.
+   */
+  premierEcranDeLecture?(fiches: readonly Fiche[], generation: string | undefined): { resume: ResumePremierEcran; premieres: Fiche[] } | undefined;
 }
 
 interface Donnees {
@@ -47,6 +52,9 @@ export function useFichesModule(cle: string, source: () => SourceFiches, surList
   const affichees = useRef(donnees.cle);
   affichees.current = donnees.cle;
 
+  /** Waits for the next paint; false when a later load started meanwhile. */
+  const apresPeintureDe = (numero: number) => new Promise<boolean>((ok) => apresPeinture(() => ok(numero === jeton.current)));
+
   async function charger(): Promise<void> {
     const s = source();
     const numero = ++jeton.current;
@@ -60,7 +68,9 @@ export function useFichesModule(cle: string, source: () => SourceFiches, surList
     // A reload of the list already shown keeps it in place (and the page where it was) until
     // the new records arrive; only a module's first load shows the loading text, or its kept
     // first screenful when the store has not changed since.
-    if (affichees.current !== s.cle) {
+    const premiereFois = affichees.current !== s.cle;
+    let premieresAffichees = false;
+    if (premiereFois) {
       setEnChargement(true);
       const resume = s.premierEcran?.();
       const premieres = resume ? await premieresFichesLocales(s.table, resume).catch(() => undefined) : undefined;
@@ -68,15 +78,24 @@ export function useFichesModule(cle: string, source: () => SourceFiches, surList
       if (resume && premieres) {
         setDonnees({ cle: s.cle, fiches: premieres, partiel: resume });
         setEnChargement(false);
+        premieresAffichees = true;
         // The whole store is read once the first rows are painted: its result arrives in one
         // long task, which must not hold them back.
-        await new Promise<void>((ok) => apresPeinture(ok));
-        if (numero !== jeton.current) return;
+        if (!(await apresPeintureDe(numero))) return;
       }
     }
     try {
-      const { fiches, generation } = await fichesLocalesDatees(s.table, s.modeFormation);
-      if (numero === jeton.current) setDonnees({ cle: s.cle, fiches, generation });
+      const lues = await fichesLocalesDatees(s.table, s.modeFormation);
+      if (numero !== jeton.current) return;
+      // No kept summary to start from: the first rows are picked from the whole read and drawn
+      // before every record is sorted.
+      const premier = premiereFois && !premieresAffichees ? s.premierEcranDeLecture?.(lues.fiches, lues.generation) : undefined;
+      if (premier) {
+        setDonnees({ cle: s.cle, fiches: premier.premieres, partiel: premier.resume });
+        setEnChargement(false);
+        if (!(await apresPeintureDe(numero))) return;
+      }
+      setDonnees({ cle: s.cle, fiches: ordonnerParModification(lues.fiches), generation: lues.generation });
     } catch {
       // A storage error keeps the list already shown (its first rows only, when that is all that
       // came; an empty one for a module just opened).
