@@ -1,7 +1,7 @@
 // Module workspace figures in headless Chromium with its real IndexedDB: with N records in one
 // module (100 to 10,000), the time from mounting the workspace to its first screenful of rows
-// painted (the first opening after the records changed, which reads the whole store, and the
-// openings after it, which start from the kept first screenful), and to the whole list in place;
+// painted (openings after the records changed, which read the whole store, and the openings
+// after them, which start from the kept first screenful), and to the whole list in place;
 // from a keystroke in the search field to the painted updated list, and from a click on a column
 // title to the painted sorted list; then the JS heap (after a garbage collection) and the number
 // of DOM elements once the list is shown. Prints medians and worst cases; never fails on a target.
@@ -72,6 +72,15 @@ async function remplir(page: Page, nombre: number): Promise<void> {
   }, nombre);
 }
 
+/** Writes one record again, unchanged: whatever was kept from the store's content no longer holds. */
+async function reecrireUneFiche(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const { db } = window.harnais;
+    const fiche = await db.lireFiche('campagnes_comm', 'f-0');
+    if (fiche) await db.mettreEntrees('campagnes_comm', [fiche]);
+  });
+}
+
 /**
  * Mounts the workspace: the time to its first rows painted, and to the whole list in the table
  * (its row count, no longer busy) painted.
@@ -84,18 +93,23 @@ async function premierRendu(page: Page, nombre: number): Promise<{ premier: numb
     window.harnais.monter({ module: 'module1' });
     // Through the next frame, so style, layout and paint of the rows are counted.
     const peint = () => new Promise<number>((ok) => requestAnimationFrame(() => setTimeout(() => ok(performance.now() - debut), 0)));
-    let premier: Promise<number> | undefined;
+    // The first rows: the frame that paints them, its style and layout done (waiting past it
+    // as above would also count the whole list's work, which starts right after that paint).
+    let premier: number | undefined;
     await new Promise<void>((ok) => {
       const verifier = () => {
         const table = document.querySelector('[data-testid="liste-module1"]');
-        if (!premier && table?.querySelector('[data-id]')) premier = peint();
+        if (premier === undefined && table?.querySelector('[data-id]')) {
+          void document.body.offsetHeight;
+          premier = performance.now() - debut;
+        }
         if (table?.getAttribute('aria-rowcount') === String(n + 1) && !table.hasAttribute('aria-busy') && table.querySelector('[data-id]')) ok();
         else requestAnimationFrame(verifier);
       };
       verifier();
     });
     const complet = await peint();
-    return { premier: await premier!, complet };
+    return { premier: premier!, complet };
   }, nombre);
 }
 
@@ -185,8 +199,13 @@ export default async function () {
       await page.goto(harnais.url);
       await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
       await remplir(page, nombre);
-      // The first opening reads the whole store; the next ones start from the kept first screenful.
-      const ouverture = await premierRendu(page, nombre);
+      // An opening after the records changed reads the whole store (one record is written again
+      // before each); the next ones start from the kept first screenful.
+      const ouvertures: { premier: number; complet: number }[] = [];
+      for (let i = 0; i < RENDUS; i++) {
+        await reecrireUneFiche(page);
+        ouvertures.push(await premierRendu(page, nombre));
+      }
       const rendus: { premier: number; complet: number }[] = [];
       for (let i = 0; i < RENDUS; i++) rendus.push(await premierRendu(page, nombre));
       const { tas, elements } = await memoire(page);
@@ -195,7 +214,7 @@ export default async function () {
       const clics = await tris(page);
       console.log(
         `${nombre} fiches : premier écran de lignes ${resume(rendus.map((r) => r.premier))}, liste entière ${resume(rendus.map((r) => r.complet))} ; ` +
-          `après un changement des fiches : premier écran ${ms(ouverture.premier)}, liste entière ${ms(ouverture.complet)} ; ` +
+          `après un changement des fiches : premier écran ${resume(ouvertures.map((r) => r.premier))}, liste entière ${resume(ouvertures.map((r) => r.complet))} ; ` +
           `frappe → liste ${resume(durees)}, lignes visibles ${Math.min(...lignes)}–${Math.max(...lignes)} ; ` +
           `tri → liste ${resume(clics)} ; tas JS après le premier rendu ${mo(tas)}, ${elements} éléments dans le document`,
       );
