@@ -1,5 +1,6 @@
 import { defineConfig, type Plugin } from 'vite';
 import { cspForPage } from './config/app-config.ts';
+import { budgetPremierEcran } from './tools/budget/budget-premier-ecran.ts';
 
 /** Writes the Content-Security-Policy of the build-time configuration into the page. */
 function pagePolicy(): Plugin {
@@ -15,7 +16,7 @@ export default defineConfig({
   root: 'ui',
   base: './',
   publicDir: 'public',
-  plugins: [pagePolicy()],
+  plugins: [pagePolicy(), budgetPremierEcran()],
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   build: {
     outDir: '../dist',

@@ -1,9 +1,10 @@
 // Module workspace figures in headless Chromium with its real IndexedDB: with N records in one
-// module (1,000 as a baseline, then 5,000 and 10,000), the time from mounting the workspace to
-// the painted list (records loaded, the rows in view drawn), from a keystroke in the search field
-// to the painted updated list, and from a click on a column title to the painted sorted list;
-// then the JS heap (after a garbage collection) and the number of DOM elements once the list is
-// shown. Prints medians and worst cases; never fails on a target.
+// module (100 to 10,000), the time from mounting the workspace to its first screenful of rows
+// painted (openings after the records changed, which read the whole store, and the openings
+// after them, which start from the kept first screenful), and to the whole list in place;
+// from a keystroke in the search field to the painted updated list, and from a click on a column
+// title to the painted sorted list; then the JS heap (after a garbage collection) and the number
+// of DOM elements once the list is shown. Prints medians and worst cases; never fails on a target.
 // Usage: node bench/lancer.mjs bench/espace/liste.ts
 import { mkdtemp, rm } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
@@ -71,25 +72,44 @@ async function remplir(page: Page, nombre: number): Promise<void> {
   }, nombre);
 }
 
-/** Mounts the workspace and waits for the list to be in the document and painted. */
-async function premierRendu(page: Page, nombre: number): Promise<number> {
+/** Writes one record again, unchanged: whatever was kept from the store's content no longer holds. */
+async function reecrireUneFiche(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const { db } = window.harnais;
+    const fiche = await db.lireFiche('campagnes_comm', 'f-0');
+    if (fiche) await db.mettreEntrees('campagnes_comm', [fiche]);
+  });
+}
+
+/**
+ * Mounts the workspace: the time to its first rows painted, and to the whole list in the table
+ * (its row count, no longer busy) painted.
+ */
+async function premierRendu(page: Page, nombre: number): Promise<{ premier: number; complet: number }> {
   await page.reload();
   await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
   return page.evaluate(async (n) => {
     const debut = performance.now();
     window.harnais.monter({ module: 'module1' });
+    // Through the next frame, so style, layout and paint of the rows are counted.
+    const peint = () => new Promise<number>((ok) => requestAnimationFrame(() => setTimeout(() => ok(performance.now() - debut), 0)));
+    // The first rows: the frame that paints them, its style and layout done (waiting past it
+    // as above would also count the whole list's work, which starts right after that paint).
+    let premier: number | undefined;
     await new Promise<void>((ok) => {
       const verifier = () => {
-        // The whole list is in the table (its row count) and the rows in view are drawn.
         const table = document.querySelector('[data-testid="liste-module1"]');
-        if (table?.getAttribute('aria-rowcount') === String(n + 1) && table.querySelector('[data-id]')) ok();
+        if (premier === undefined && table?.querySelector('[data-id]')) {
+          void document.body.offsetHeight;
+          premier = performance.now() - debut;
+        }
+        if (table?.getAttribute('aria-rowcount') === String(n + 1) && !table.hasAttribute('aria-busy') && table.querySelector('[data-id]')) ok();
         else requestAnimationFrame(verifier);
       };
       verifier();
     });
-    // Through the next frame, so style, layout and paint of the rows are counted.
-    await new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
-    return performance.now() - debut;
+    const complet = await peint();
+    return { premier: premier!, complet };
   }, nombre);
 }
 
@@ -174,19 +194,28 @@ export default async function () {
   try {
     // The figures scale with the machine's load; print it beside them.
     console.log(`charge moyenne (1 min) au départ : ${loadavg()[0]!.toFixed(1)}`);
-    for (const nombre of [1000, 5000, 10000]) {
+    for (const nombre of [100, 1000, 5000, 10000]) {
       const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
       await page.goto(harnais.url);
       await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
       await remplir(page, nombre);
-      const rendus: number[] = [];
+      // An opening after the records changed reads the whole store (one record is written again
+      // before each); the next ones start from the kept first screenful.
+      const ouvertures: { premier: number; complet: number }[] = [];
+      for (let i = 0; i < RENDUS; i++) {
+        await reecrireUneFiche(page);
+        ouvertures.push(await premierRendu(page, nombre));
+      }
+      const rendus: { premier: number; complet: number }[] = [];
       for (let i = 0; i < RENDUS; i++) rendus.push(await premierRendu(page, nombre));
       const { tas, elements } = await memoire(page);
       const { durees, lignes } = await frappes(page);
       await page.getByTestId('recherche-module1').fill('');
       const clics = await tris(page);
       console.log(
-        `${nombre} fiches : premier rendu ${resume(rendus)} ; frappe → liste ${resume(durees)}, lignes visibles ${Math.min(...lignes)}–${Math.max(...lignes)} ; ` +
+        `${nombre} fiches : premier écran de lignes ${resume(rendus.map((r) => r.premier))}, liste entière ${resume(rendus.map((r) => r.complet))} ; ` +
+          `après un changement des fiches : premier écran ${resume(ouvertures.map((r) => r.premier))}, liste entière ${resume(ouvertures.map((r) => r.complet))} ; ` +
+          `frappe → liste ${resume(durees)}, lignes visibles ${Math.min(...lignes)}–${Math.max(...lignes)} ; ` +
           `tri → liste ${resume(clics)} ; tas JS après le premier rendu ${mo(tas)}, ${elements} éléments dans le document`,
       );
       await page.close();

@@ -82,25 +82,48 @@ bool is_join_or_root_path(std::string_view path) {
 }
 
 StaticFiles::StaticFiles(const host::AssetTable* assets, std::optional<std::filesystem::path> dist_folder)
-    : assets_(assets), dist_folder_(std::move(dist_folder)) {
-  if (assets_ == nullptr) return;
-  // A few hundred kilobytes decompressed once at start, instead of on every request.
-  for (const auto& entry : assets_->entries()) {
-    auto bytes = host::brotli_decompress(entry.brotli, entry.raw_size);
-    if (!bytes) continue;  // a damaged entry is a missing file, as before
-    embedded_files_.emplace(entry.path, std::make_shared<const std::string>(bytes->begin(), bytes->end()));
+    : assets_(assets), dist_folder_(std::move(dist_folder)) {}
+
+std::shared_ptr<const std::string> StaticFiles::cached_file(std::string_view path) const {
+  std::lock_guard guard(cache_lock_);
+  const auto it = embedded_files_.find(path);
+  return it == embedded_files_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const std::string> StaticFiles::embedded_file(const host::AssetEntry& entry) const {
+  if (auto cached = cached_file(entry.path)) return cached;
+  // Decompressed outside the lock: another file's request does not wait behind a large one.
+  auto bytes = host::brotli_decompress(entry.brotli, entry.raw_size);
+  if (!bytes) return nullptr;  // a damaged entry is a missing file, as before
+  auto shared = std::make_shared<const std::string>(bytes->begin(), bytes->end());
+  std::lock_guard guard(cache_lock_);
+  // Two first requests at once: the first copy kept is the one every later answer shares.
+  return embedded_files_.emplace(entry.path, std::move(shared)).first->second;
+}
+
+std::shared_ptr<const std::string> StaticFiles::embedded_start_page() const {
+  {
+    std::lock_guard guard(cache_lock_);
+    if (embedded_start_page_) return embedded_start_page_;
   }
-  if (const auto it = embedded_files_.find("/" + std::string(kStartPageName)); it != embedded_files_.end()) {
-    embedded_start_page_ = std::make_shared<const std::string>(mark_start_page(host::to_valid_utf8(*it->second)));
-  }
+  const auto* entry = assets_ == nullptr ? nullptr : assets_->find_exact("/" + std::string(kStartPageName));
+  const auto page = entry == nullptr ? nullptr : embedded_file(*entry);
+  if (!page) return nullptr;
+  auto marked = std::make_shared<const std::string>(mark_start_page(host::to_valid_utf8(*page)));
+  std::lock_guard guard(cache_lock_);
+  if (!embedded_start_page_) embedded_start_page_ = std::move(marked);
+  return embedded_start_page_;
 }
 
 std::optional<StaticFiles::File> StaticFiles::find_file(std::string_view name) const {
   if (assets_ != nullptr) {
-    if (const auto it = embedded_files_.find("/" + std::string(name)); it != embedded_files_.end()) {
-      return File{it->second, content_type_for(name)};
+    const std::string path = "/" + std::string(name);
+    if (auto cached = cached_file(path)) return File{std::move(cached), content_type_for(name)};
+    if (const auto* entry = assets_->find_exact(path)) {
+      auto bytes = embedded_file(*entry);
+      if (!bytes) return std::nullopt;  // damaged entry
+      return File{std::move(bytes), content_type_for(name)};
     }
-    if (assets_->find_exact("/" + std::string(name)) != nullptr) return std::nullopt;  // damaged entry
   }
   // A NUL byte (from %00) would cut the name short when handed to the system.
   if (dist_folder_ && name.find('\0') == std::string_view::npos) {
@@ -112,9 +135,9 @@ std::optional<StaticFiles::File> StaticFiles::find_file(std::string_view name) c
 }
 
 Response StaticFiles::start_page() const {
-  if (embedded_start_page_) {
+  if (auto page = embedded_start_page()) {
     Response r{200, std::string(kHtmlType), {}, {}};
-    r.body.append_shared(embedded_start_page_);
+    r.body.append_shared(std::move(page));
     return r;
   }
   auto file = find_file(kStartPageName);

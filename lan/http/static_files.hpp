@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +43,21 @@ class StaticFiles {
   /// `name` has no leading "/" and no "..".
   std::optional<File> find_file(std::string_view name) const;
 
+  /// The bytes of an embedded file already asked for, else null.
+  std::shared_ptr<const std::string> cached_file(std::string_view path) const;
+  /// An embedded file's bytes, decompressed at its first request; null for a damaged entry.
+  std::shared_ptr<const std::string> embedded_file(const host::AssetEntry& entry) const;
+  /// The embedded start page with its marker, prepared at its first request; null without one.
+  std::shared_ptr<const std::string> embedded_start_page() const;
+
   const host::AssetTable* assets_;
   std::optional<std::filesystem::path> dist_folder_;
-  // The embedded files never change: decompressed once (the start page marked), shared by every answer.
-  std::shared_ptr<const std::string> embedded_start_page_;
-  std::unordered_map<std::string_view, std::shared_ptr<const std::string>> embedded_files_;
+  // The embedded files never change: each is decompressed once, when a peer first asks for it (the
+  // start page marked), and shared by every answer. Not at start: the program may never share, and
+  // the whole table (PDF builder and fonts included) is megabytes.
+  mutable std::mutex cache_lock_;
+  mutable std::unordered_map<std::string_view, std::shared_ptr<const std::string>> embedded_files_;
+  mutable std::shared_ptr<const std::string> embedded_start_page_;
 };
 
 }  // namespace quorix::lan::http

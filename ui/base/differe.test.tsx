@@ -2,7 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { composantDiffere } from './differe';
+import { composantDiffere, ecranDiffere, MESSAGE_CHARGEMENT_IMPOSSIBLE } from './differe';
 
 let racine: HTMLElement;
 afterEach(() => {
@@ -59,6 +59,21 @@ describe('composantDiffere', () => {
     await act(() => render(<Differe texte="b" />, racine));
     await attendreChargement();
     expect(racine.innerHTML).toBe('<span>b</span>');
+    expect(charger).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('ecranDiffere', () => {
+  it('shows why a screen is missing when its code cannot load, and loads it again on "Réessayer"', async () => {
+    const charger = vi.fn().mockRejectedValueOnce(new Error('réseau coupé')).mockResolvedValue(Etiquette);
+    const Ecran = ecranDiffere<{ texte: string }>(charger);
+    monter(<Ecran texte="écran" />);
+    await attendreChargement();
+    const alerte = racine.querySelector('[role="alert"]');
+    expect(alerte?.textContent).toContain(MESSAGE_CHARGEMENT_IMPOSSIBLE);
+    await act(() => racine.querySelector('button')!.click());
+    await attendreChargement();
+    expect(racine.innerHTML).toBe('<span>écran</span>');
     expect(charger).toHaveBeenCalledTimes(2);
   });
 });

@@ -33,3 +33,36 @@ export function composantDiffere<P extends object>(charger: () => Promise<Compon
   }
   return Object.assign(Differe, { precharger });
 }
+
+export const MESSAGE_CHARGEMENT_IMPOSSIBLE = 'Impossible de charger cet écran. Vérifiez la connexion puis réessayez.';
+
+/**
+ * A whole screen as a lazy chunk: like `composantDiffere`, but a failed load (a phone losing the
+ * Wi-Fi while the chunk travels) shows a message with "Réessayer" instead of an empty screen.
+ */
+export function ecranDiffere<P extends object>(charger: () => Promise<ComponentType<P>>): ComposantDiffere<P> {
+  const echec = signal(false);
+  const Interne = composantDiffere(charger, () => (echec.value = true));
+  function Ecran(p: P) {
+    if (!echec.value) return h(Interne, p) as VNode;
+    return (
+      <div class="quorix-carte quorix-chargement-echoue" role="alert">
+        <p>{MESSAGE_CHARGEMENT_IMPOSSIBLE}</p>
+        {/* Drawing the screen again starts a new load. */}
+        <button type="button" class="quorix-bouton" onClick={() => (echec.value = false)}>
+          Réessayer
+        </button>
+      </div>
+    );
+  }
+  return Object.assign(Ecran, { precharger: Interne.precharger });
+}
+
+/** Runs `travail` once the frame in progress has been painted (loading ahead without delaying it). */
+export function apresPeinture(travail: () => void): void {
+  if (typeof requestAnimationFrame !== 'function') {
+    setTimeout(travail, 0);
+    return;
+  }
+  requestAnimationFrame(() => setTimeout(travail, 0));
+}

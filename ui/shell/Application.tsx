@@ -1,14 +1,12 @@
 // The application controller's root: boots once, installs the watchers, and shows loading, the
-// join screen, the owner wizard, the sign-in screen or the full frame.
+// join screen, the owner wizard, the sign-in screen or the full frame. Only the sign-in screen is
+// in the first script: the frame (with the dashboard), the wizard and the join screen are lazy
+// chunks, the frame loaded as soon as the first screen is painted.
 import { useEffect } from 'preact/hooks';
-import { AssistantProprietaire } from '../accounts/AssistantProprietaire';
 import { Connexion } from '../accounts/Connexion';
-import { installerCycleWifi } from '../lan/cycle';
-import { Cadre } from './cadre/Cadre';
-import { EnteteNue } from './cadre/Entete';
+import { apresPeinture, ecranDiffere } from '../base/differe';
+import { EnteteNue } from './cadre/EnteteNue';
 import { demarrer } from './demarrage';
-import { RejoindreEquipe } from '../lan/rejoindre/RejoindreEquipe';
-import { brancherClientWifi } from './client-wifi';
 import { connecter, connecterCollaborateur, creerCompteProprietaire } from './sessions';
 import { comptes, compteCourant, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
 import { detection, messageRejoindre } from '../lan/etat-collaborateur';
@@ -19,14 +17,18 @@ import {
   installerClavier,
   installerDisposition,
   installerDonnees,
+  installerCycleWifiDiffere,
   installerFinDeSessionAuto,
   installerRafraichissementWifi,
   installerRetour,
 } from './surveillances';
 
+const Cadre = ecranDiffere(() => import('./cadre/Cadre').then((m) => m.Cadre));
+const AssistantProprietaire = ecranDiffere(() => import('../accounts/AssistantProprietaire').then((m) => m.AssistantProprietaire));
+const RejoindreEquipe = ecranDiffere(() => import('../lan/rejoindre/RejoindreEquipe').then((m) => m.RejoindreEquipe));
+
 export function Application() {
   useEffect(() => {
-    brancherClientWifi();
     const arrets = [
       installerApparence(),
       installerDisposition(),
@@ -34,7 +36,7 @@ export function Application() {
       installerRetour(),
       installerDonnees(),
       installerFinDeSessionAuto(),
-      installerCycleWifi(),
+      installerCycleWifiDiffere(),
       installerRafraichissementWifi(),
     ];
     void demarrer();
@@ -42,7 +44,10 @@ export function Application() {
   }, []);
   // A mark for the start-up benchmark: the first screen a user can act on has been committed.
   useEffect(() => {
-    if (pret.value) performance.mark?.('quorix-premier-ecran');
+    if (!pret.value) return;
+    performance.mark?.('quorix-premier-ecran');
+    // Whatever the first screen, a session ends in the frame: its code comes next.
+    apresPeinture(() => void Cadre.precharger());
   }, [pret.value]);
 
   if (!pret.value) return <div style={{ padding: '24px' }}>{`Chargement de ${NOM_PRODUIT}...`}</div>;

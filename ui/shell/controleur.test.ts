@@ -144,6 +144,26 @@ describe('boot and owner creation', () => {
     expect(etat.raisonVerrouillage.value).toBe(RAISON_DEMARRAGE);
   });
 
+  it('counts the records before showing a restored session, not before the sign-in screen', async () => {
+    const proprio = compte('Patron', 'proprietaire');
+    await ecrireCompte(proprio);
+    await ecrireFiche('campagnes_comm', { nom_client: 'A' }, 'Patron');
+
+    sessionStorage.setItem(CLE_SESSION, proprio.id);
+    await c.demarrer();
+    expect(etat.pret.value).toBe(true);
+    expect(etat.compteurs.value.module1).toBe(1);
+
+    etat.reinitialiserEtat();
+    sessionStorage.clear();
+    await c.demarrer();
+    expect(etat.pret.value).toBe(true);
+    expect(etat.compteurs.value).toEqual({});
+    // Signing in counts before the dashboard needs them.
+    c.connecter(proprio);
+    await vi.waitFor(() => expect(etat.compteurs.value.module1).toBe(1));
+  });
+
   it('a marker naming a revoked account asks for the PIN', async () => {
     const revoque = compte('kevin', 'operateur', false);
     await ecrireCompte(compte('Patron', 'proprietaire'));

@@ -14,7 +14,7 @@ import { comptes, modeCollaborateur, permissions } from '../accounts/etat-sessio
 import { dialogueSauvegarde } from '../accounts/sauvegarde/etat';
 import { tablesExternes } from '../lan/etat-collaborateur';
 import { EVENEMENT_RETOUR_MODULE, vueEspace } from '../records/espace/vue';
-import { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/ChampDate';
+import { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/textes';
 import {
   compteurs,
   dirty,
@@ -32,7 +32,7 @@ import type { IdEcran } from './registre';
 /** Window events of the back request. */
 export const EVENEMENT_RETOUR = 'quorix-back';
 // The calendar pop-up and the workspace declare the back events they listen to.
-export { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/ChampDate';
+export { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/textes';
 export { EVENEMENT_RETOUR_MODULE } from '../records/espace/vue';
 
 /** The 80 latest journal entries, loaded each time the journal screen opens. */

@@ -16,6 +16,15 @@ import { etatServeurWifi } from '../lan/hote/commandes';
 import { adopterStructure } from '../records/structure/etat';
 import { CLE_STRUCTURE } from '../records/structure/structure';
 
+/** Plugs the LAN client in (once); a client that cannot load leaves the local defaults, which refuse writes. */
+async function brancherClientWifiDiffere(): Promise<void> {
+  try {
+    (await import('./client-wifi')).brancherClientWifi();
+  } catch {
+    // The join screen still shows; its sign-in reports the network error.
+  }
+}
+
 export const MESSAGE_BASE_INACCESSIBLE = 'Base de données locale inaccessible : ';
 
 /** The boot sequence; runs once when the controller is first shown. */
@@ -27,6 +36,8 @@ export async function demarrer(): Promise<void> {
     detectionCourante.value = trouvee;
     modeCollaborateur.value = true;
     try {
+      // The LAN client only serves a collaborator device: its code is loaded here, not at start.
+      await brancherClientWifiDiffere();
       await actionsCollaborateur().restaurerSession();
     } finally {
       pret.value = true;
@@ -72,6 +83,8 @@ export async function demarrer(): Promise<void> {
   }
   // The host answers JSON text: read as such, a reload inside a running program finds sharing on.
   if (hotePresent()) etatServeurConnu.value = await etatServeurWifi();
-  await compterFiches();
+  // Only the dashboard shows the counts, and reading them means reading every record: the sign-in
+  // screen and the wizard do not wait for that (signing in and creating the owner count then).
+  if (compteCourant.value && !verrouille.value) await compterFiches();
   pret.value = true;
 }

@@ -13,6 +13,8 @@ import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, rel
 import { compteCourant, idCompteCourant, modeCollaborateur, verrouille } from '../accounts/etat-session';
 import { telephone } from '../base/telephone';
 import { jetonCollaborateur } from '../lan/etat-collaborateur';
+import { etatServeurWifi } from '../lan/etat-serveur';
+import { hotePresent } from '../base/hote';
 import { affichage, ecranCourant, pret, theme } from './etat';
 import { appliquerTheme, lireTheme } from './theme';
 
@@ -162,6 +164,33 @@ export function installerFinDeSessionAuto(): () => void {
       surArrierePlan: () => verrouillerAvecRaison(RAISON_ARRIERE_PLAN),
     });
   });
+}
+
+/**
+ * The main device's synchronisation cycle, whose code is loaded the first time the LAN server is
+ * seen active (most sessions never share, and the first screen does not wait for it).
+ */
+export function installerCycleWifiDiffere(): () => void {
+  let arretCycle: (() => void) | undefined;
+  let chargement = false;
+  let fini = false;
+  const arretEffet = effect(() => {
+    if (chargement || modeCollaborateur.value || !etatServeurWifi.value.actif || !hotePresent()) return;
+    chargement = true;
+    import('../lan/cycle').then(
+      (m) => {
+        if (!fini) arretCycle = m.installerCycleWifi();
+      },
+      () => {
+        chargement = false; // tried again at the next change of the server's state
+      },
+    );
+  });
+  return () => {
+    fini = true;
+    arretEffet();
+    arretCycle?.();
+  };
 }
 
 /** A collaborator device with an open session refreshes (or flushes its queue) periodically. */

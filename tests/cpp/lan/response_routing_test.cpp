@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "http/response.hpp"
 #include "http/routes.hpp"
@@ -215,6 +217,42 @@ TEST(StaticFiles, DiskFallbackOnlyWhenGivenAndAfterTheEmbeddedFiles) {
   StaticFiles without_disk(assets.table(), std::nullopt);
   EXPECT_EQ(without_disk.serve("/assets/extra.css").status, 404);
   EXPECT_EQ(without_disk.serve("/").status, 404);
+}
+
+TEST(StaticFiles, ADamagedEmbeddedFileIsMissingEvenWithADiskFolder) {
+  TempFolder dist;
+  std::ofstream(dist.path() / "app.js", std::ios::binary) << "disque";
+  const std::vector<std::uint8_t> garbage{0xff, 0x00, 0x13, 0x37};
+  const quorix::host::AssetEntry entries[] = {{"/app.js", garbage, 6}};
+  const quorix::host::AssetTable table(entries);
+  StaticFiles files(&table, dist.path());
+  // Asked twice: a failed decompression is not remembered as an empty file.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(files.serve("/app.js").status, 404);
+}
+
+TEST(StaticFiles, PeersAskingForTheSameFilesAtOnceAllGetTheirWholeBytes) {
+  const std::string script(200000, 'x');
+  FixtureAssets assets({{"/index.html", kPage}, {"/assets/gros.js", script}, {"/favicon.svg", "<svg/>"}});
+  StaticFiles files(assets.table(), std::nullopt);
+  // Each file is decompressed at its first request; these all come first, from several threads.
+  std::vector<std::thread> peers;
+  std::vector<std::string> read(24);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    peers.emplace_back([&, i] {
+      const char* path = i % 3 == 0 ? "/assets/gros.js" : i % 3 == 1 ? "/favicon.svg" : "/";
+      read[i] = files.serve(path).body.to_string();
+    });
+  }
+  for (auto& t : peers) t.join();
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (i % 3 == 0) {
+      EXPECT_EQ(read[i], script) << i;
+    } else if (i % 3 == 1) {
+      EXPECT_EQ(read[i], "<svg/>") << i;
+    } else {
+      EXPECT_EQ(occurrences(read[i], kStartPageMarker), 1u) << i;
+    }
+  }
 }
 
 namespace {

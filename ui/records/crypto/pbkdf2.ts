@@ -2,7 +2,6 @@
 // WebCrypto in a secure context (the desktop window); elsewhere (a collaborator's browser over
 // plain http) @noble/hashes in a Web Worker, or on the page's thread if no worker can start.
 // Both paths give the same bytes.
-import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { depuisHex, enHex } from './hex';
 import { ITERATIONS_PBKDF2, OCTETS_EMPREINTE, type DemandePbkdf2, type ReponsePbkdf2 } from './pbkdf2-commun';
@@ -32,8 +31,12 @@ async function parWebCrypto(subtle: SubtleCrypto, d: DemandePbkdf2): Promise<str
   return enHex(new Uint8Array(bits));
 }
 
-/** On the page's thread; the library yields now and then but timers still stall. */
+/**
+ * On the page's thread; the library yields now and then but timers still stall. Loaded only here:
+ * the desktop window never needs it.
+ */
 async function surLePage(d: DemandePbkdf2): Promise<string> {
+  const { pbkdf2Async } = await import('@noble/hashes/pbkdf2.js');
   return enHex(await pbkdf2Async(sha256, d.secret, d.sel, { c: d.iterations, dkLen: OCTETS_EMPREINTE }));
 }
 

@@ -13,12 +13,11 @@ import { CalendrierDate } from './CalendrierDate';
 import { borneAnneeCalendrier, deplacerDecennie } from './calendrier';
 import { dateDuJour, enTexte, formerDateFr, isoVersDateFr } from './conversions';
 import { curseurApresMasque, masquerDate, segmentSousCurseur } from './masque';
-import { PLACEHOLDER_DATE } from './textes';
+import { EVENEMENT_RETOUR_CALENDRIER, PLACEHOLDER_DATE } from './textes';
 import { verifierDate, verifierDateEnCours, verifierDateQuittee } from './verification';
 import './dates.css';
 
-/** The shell's back request for an open calendar pop-up (it closes before anything else). */
-export const EVENEMENT_RETOUR_CALENDRIER = 'quorix-back-cal';
+export { EVENEMENT_RETOUR_CALENDRIER } from './textes';
 
 /** Phone width of a form field: half a row or the whole row. */
 export type LargeurTelephone = 'half' | 'full';

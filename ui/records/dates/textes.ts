@@ -38,3 +38,6 @@ export const ANNEE_SAISIE_MAX = 2100;
 /** Years the calendar pop-up offers (narrower than what may be typed). */
 export const ANNEE_CALENDRIER_MIN = 1920;
 export const ANNEE_CALENDRIER_MAX = 2050;
+
+/** The shell's back request for an open calendar pop-up (it closes before anything else). */
+export const EVENEMENT_RETOUR_CALENDRIER = 'quorix-back-cal';

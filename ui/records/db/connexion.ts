@@ -1,5 +1,6 @@
 // The one connection to the database, opened on first use and kept for the life of the page.
-import { NOM_BASE, STORES, VERSION_BASE } from './schema';
+import { changerGenerations } from './generations';
+import { NOM_BASE, STORES, TABLES_MODULES, VERSION_BASE, estTableModule } from './schema';
 import { annulerSilencieusement, attendre, finDeTransaction } from './requetes';
 
 let connexion: Promise<IDBDatabase> | null = null;
@@ -65,20 +66,26 @@ export async function fermerBase(): Promise<void> {
 /** Closes and deletes the whole database. */
 export async function supprimerBase(): Promise<void> {
   await fermerBase();
+  changerGenerations(TABLES_MODULES);
   await attendre(indexedDB.deleteDatabase(NOM_BASE));
 }
 
 /**
  * Runs `travail` in one transaction over `stores` and resolves with its result once the
  * transaction has committed. If `travail` throws or a request fails, everything is undone.
- * `travail` may only await requests of this transaction.
+ * `travail` may only await requests of this transaction. A read-write transaction over module
+ * stores changes their generation tokens first (generations.ts); `justeAvant` runs in the same
+ * task just before the transaction is created (a read takes its stamp there).
  */
 export async function executerTransaction<T>(
   stores: readonly string[],
   mode: IDBTransactionMode,
   travail: (tx: IDBTransaction) => Promise<T>,
+  justeAvant?: () => void,
 ): Promise<T> {
   const base = await ouvrirBase();
+  if (mode === 'readwrite') changerGenerations(stores.filter(estTableModule));
+  justeAvant?.();
   const tx = base.transaction([...stores], mode);
   const fin = finDeTransaction(tx);
   let resultat: T;

@@ -1,6 +1,7 @@
 // Plain reads and puts of whole stores and single entries, for the stores outside the record
 // write rules (accounts, settings, bookkeeping, training results) and whole module stores.
 import { executerTransaction } from './connexion';
+import { generationPourLecture } from './generations';
 import { attendre } from './requetes';
 import { estTableModule, type TableModule } from './schema';
 import type { Compte, EntreeCleValeur, FicheModule, ResultatFormation } from './types';
@@ -62,3 +63,39 @@ export const ecrireResultatFormation = (resultat: ResultatFormation) => mettreEn
 export const lireFiches = (table: TableModule) => lireTout<FicheModule>(table);
 /** One record, or undefined. */
 export const lireFiche = (table: TableModule, id: string) => lireEntree<FicheModule>(table, id);
+
+/** What a read of a module store found, with the generation token it was taken at (generations.ts). */
+export interface LectureDatee<T> {
+  fiches: T;
+  /** Undefined when no token could be kept: nothing built from this read can be reused later. */
+  generation: string | undefined;
+}
+
+/** A whole module store, stamped with its generation. */
+export async function lireFichesDatees(table: TableModule): Promise<LectureDatee<FicheModule[]>> {
+  if (!estTableModule(table)) throw new Error(`Table inconnue : ${String(table)}`);
+  let generation: string | undefined;
+  const fiches = await executerTransaction(
+    [table],
+    'readonly',
+    (tx) => attendre(tx.objectStore(table).getAll() as IDBRequest<FicheModule[]>),
+    () => (generation = generationPourLecture(table)),
+  );
+  return { fiches, generation };
+}
+
+/** Some records of a module store by id, in the order asked (undefined where none has that id), stamped. */
+export async function lireFichesParIds(table: TableModule, ids: readonly string[]): Promise<LectureDatee<(FicheModule | undefined)[]>> {
+  if (!estTableModule(table)) throw new Error(`Table inconnue : ${String(table)}`);
+  let generation: string | undefined;
+  const fiches = await executerTransaction(
+    [table],
+    'readonly',
+    (tx) => {
+      const store = tx.objectStore(table);
+      return Promise.all(ids.map((id) => attendre(store.get(id) as IDBRequest<FicheModule | undefined>)));
+    },
+    () => (generation = generationPourLecture(table)),
+  );
+  return { fiches, generation };
+}

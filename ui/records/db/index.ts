@@ -33,5 +33,9 @@ export {
   ecrireResultatFormation,
   lireFiches,
   lireFiche,
+  lireFichesDatees,
+  lireFichesParIds,
+  type LectureDatee,
   type StoreSimple,
 } from './entrees';
+export { generationActuelle } from './generations';

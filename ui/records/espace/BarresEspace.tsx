@@ -1,13 +1,15 @@
 // The workspace's bars: the list heading with its count line, the context bar of the form and
 // sheet views.
 import type { DefinitionModule } from '../catalogue/types';
-import { ligneCompte, type Fiche } from './liste';
+import { ligneCompte, ligneCompteDe, type Fiche } from './liste';
+import type { ResumePremierEcran } from './premier-ecran';
 
-export function EnteteListe(p: { module: DefinitionModule; visibles: readonly Fiche[]; peutEcrire: boolean }) {
+export function EnteteListe(p: { module: DefinitionModule; visibles: readonly Fiche[]; peutEcrire: boolean; partiel?: ResumePremierEcran }) {
+  const compte = p.partiel ? ligneCompteDe(p.partiel.nombre, p.partiel.exemplesSeulement, p.peutEcrire) : ligneCompte(p.visibles, p.peutEcrire);
   return (
     <header class="quorix-espace-entete">
       <h2>{p.module.nom}</h2>
-      <p class="quorix-espace-compte">{ligneCompte(p.visibles, p.peutEcrire)}</p>
+      <p class="quorix-espace-compte">{compte}</p>
     </header>
   );
 }

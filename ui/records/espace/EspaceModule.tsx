@@ -2,7 +2,7 @@
 // definition decides its columns, fields, indicators and default sort; the shell gives the user,
 // the rights, the mode, what higher subsystems add (the extension) and, on a collaborator device,
 // the main device's data and write handler. Here the hooks beside it meet the views.
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import type { StructureOrganisme } from '../structure/structure';
@@ -22,6 +22,8 @@ import { useFichesModule } from './useFichesModule';
 import { useFormulaireEspace } from './useFormulaireEspace';
 import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsShell } from './useLienShell';
 import { useListeEspace } from './useListeEspace';
+import { lireMemoire, reglagesInitiaux } from './memoire';
+import { chargerResume, garderResume, LIGNES_PREMIER_ECRAN, premierEcranDeLecture, resumeConvient, resumer } from './premier-ecran';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
 import { useSuggestions } from './useSuggestions';
@@ -82,13 +84,28 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   // Latest props for handlers called from events and async continuations.
   const actuel = useRef({ p, cle });
   actuel.current = { p, cle };
-  const { fiches, chargement, donnees, charger } = useFichesModule(
+  const { fiches, chargement, partiel, donnees, charger } = useFichesModule(
     cle,
     () => ({
       cle: actuel.current.cle,
       table: actuel.current.p.config.table,
       modeFormation: actuel.current.p.modeFormation === true,
       tablesExternes: actuel.current.p.tablesExternes,
+      premierEcran: () => {
+        const { p: props } = actuel.current;
+        const memoire = lireMemoire(props.config.id);
+        // A list left scrolled down reopens there: its first screenful is not what shows.
+        if ((memoire?.defilement ?? 0) > 0) return undefined;
+        const resume = chargerResume(props.config.table, props.modeFormation === true);
+        return resume && resumeConvient(resume, reglagesInitiaux(props.config, memoire), props.devise ?? '') ? resume : undefined;
+      },
+      premierEcranDeLecture: (lues, generation) => {
+        const { p: props } = actuel.current;
+        const memoire = lireMemoire(props.config.id);
+        // A short list gains nothing; a list left scrolled down does not reopen on its first rows.
+        if (lues.length <= LIGNES_PREMIER_ECRAN || (memoire?.defilement ?? 0) > 0) return undefined;
+        return premierEcranDeLecture(props.config, lues, reglagesInitiaux(props.config, memoire), props.devise ?? '', generation ?? '');
+      },
     }),
     (liste) => vues.suivreListe(liste),
   );
@@ -110,7 +127,13 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   });
   const vues = useVuesEspace({ moduleId: module.id, cle, ouverture, donnees, chargement });
   const { vue } = vues;
-  const liste = useListeEspace(module, fiches, p.devise);
+  const liste = useListeEspace(module, fiches, p.devise, partiel);
+  // The whole list of local records as shown with the opening settings: kept for the next opening.
+  useEffect(() => {
+    if (donnees.cle !== cle || donnees.partiel || donnees.generation === undefined || chargement) return;
+    const resume = resumer(liste.visibles, liste.reglages, liste.indicateurs, p.devise ?? '', donnees.generation);
+    if (resume) garderResume(module.table, formation, resume);
+  }, [donnees, liste.visibles, liste.indicateurs]);
   const selection = useSelection();
   const suppression = useSuppressionEspace({
     table: () => actuel.current.p.config.table,
@@ -172,9 +195,11 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const actionsLigne = useActionsLigne({ basculer: selection.basculer, ouvrir: ouvrirFiche, modifier: form.ouvrirEdition });
 
   const { visibles } = liste;
+  // Until the whole list is there, tools that work on it wait (an export of the first rows would be wrong).
+  const entiere = partiel ? [] : visibles;
   const outils = outilsListe({
     module,
-    visibles,
+    visibles: entiere,
     peutEcrire: p.peutEcrire,
     utilisateur: p.utilisateur,
     modeFormation: formation,
@@ -198,8 +223,9 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const vueListe = vue === 'liste' && (
     <VueListe
       module={module}
-      chargement={chargement}
-      total={fiches.length}
+      chargement={chargement || liste.attente}
+      total={partiel ? partiel.nombre : fiches.length}
+      nombrePartiel={partiel?.nombre}
       visibles={visibles}
       indicateurs={liste.indicateurs}
       reglages={liste.reglages}
@@ -223,7 +249,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
       onBasculerTiroir={vues.basculerTiroir}
       onMenu={vues.ouvrirMenu}
       resoudreAlignement={apports.resoudreAlignement}
-      complementOutils={apports.outils?.(visibles, vues.fermerTiroir)}
+      complementOutils={apports.outils?.(entiere, vues.fermerTiroir)}
       actionsSelection={apports.actionsSelection?.(selection.parmi(liste.triees))}
       avantTable={apports.avantTable?.(visibles)}
     />
@@ -232,7 +258,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   return (
     <section class="quorix-espace" data-testid={'module-' + module.id} aria-label={module.nom}>
       {vue === 'liste' ? (
-        <EnteteListe module={module} visibles={visibles} peutEcrire={p.peutEcrire} />
+        <EnteteListe module={module} visibles={visibles} peutEcrire={p.peutEcrire} partiel={partiel} />
       ) : (
         <BarreVue
           objetCentral={module.objetCentral}

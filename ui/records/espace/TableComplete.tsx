@@ -50,6 +50,8 @@ export interface ProprietesTableComplete {
   module: DefinitionModule;
   /** The visible records, in visible order. */
   fiches: readonly Fiche[];
+  /** Set while `fiches` are only the first rows of a list of this many records. */
+  nombrePartiel?: number;
   selection: ReadonlySet<string>;
   devise?: string;
   peutEcrire: boolean;
@@ -214,12 +216,14 @@ export function TableComplete(p: ProprietesTableComplete) {
         style={{ '--quorix-colonnes': gabarit.colonnes, '--quorix-table-largeur-min': gabarit.largeurMin }}
         data-testid={'liste-' + p.module.id}
         aria-label={p.module.nom}
-        aria-rowcount={p.fiches.length + 1}
+        aria-rowcount={(p.nombrePartiel ?? p.fiches.length) + 1}
+        aria-busy={p.nombrePartiel !== undefined ? 'true' : undefined}
       >
         <div role="rowgroup" class="quorix-table-tete">
           <div role="row" class="quorix-rangee" aria-rowindex={1}>
             <div role="columnheader" class="quorix-cellule-selection">
-              <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
+              {/* Selecting all waits for the whole list. */}
+              <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" disabled={p.nombrePartiel !== undefined} onChange={p.onToutSelectionner} />
             </div>
             {colonnes.map((c) => {
               const actif = p.colonneTri === c.cle;

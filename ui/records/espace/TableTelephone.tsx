@@ -17,6 +17,8 @@ import { useFenetreLignes } from './useFenetreLignes';
 export interface ProprietesTableTelephone {
   module: DefinitionModule;
   fiches: readonly Fiche[];
+  /** Set while `fiches` are only the first rows of a list of this many records. */
+  nombrePartiel?: number;
   selection: ReadonlySet<string>;
   devise?: string;
   colonneTri: string;
@@ -158,7 +160,11 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
 
 export function TableTelephone(p: ProprietesTableTelephone) {
   const { colonnes, champNom } = colonnesDe(p.module);
-  const totaux = useMemo(() => ligneTotauxTelephone(p.module, p.fiches, colonnes), [p.module, p.fiches, colonnes]);
+  // The totals are the whole list's: none while only its first rows are there.
+  const totaux = useMemo(
+    () => (p.nombrePartiel === undefined ? ligneTotauxTelephone(p.module, p.fiches, colonnes) : null),
+    [p.module, p.fiches, p.nombrePartiel, colonnes],
+  );
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
     [p.fiches, p.selection],
@@ -192,7 +198,8 @@ export function TableTelephone(p: ProprietesTableTelephone) {
         class="quorix-table quorix-table-telephone"
         data-testid={'liste-' + p.module.id}
         aria-label={p.module.nom}
-        aria-rowcount={p.fiches.length + 1 + (totaux ? 1 : 0)}
+        aria-rowcount={(p.nombrePartiel ?? p.fiches.length) + 1 + (totaux ? 1 : 0)}
+        aria-busy={p.nombrePartiel !== undefined ? 'true' : undefined}
       >
         <colgroup>
           <col class="quorix-colonne-case" />
@@ -205,7 +212,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
           <tr aria-rowindex={1}>
             <th class="quorix-cellule-selection">
               <label class="quorix-zone-case">
-                <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" onChange={p.onToutSelectionner} />
+                <input type="checkbox" checked={toutes} aria-label="Tout sélectionner" disabled={p.nombrePartiel !== undefined} onChange={p.onToutSelectionner} />
               </label>
             </th>
             {colonnes.map((c) => {

@@ -26,6 +26,8 @@ export interface ProprietesVueListe {
   chargement: boolean;
   total: number;
   visibles: readonly Fiche[];
+  /** Set while `visibles` are only the first rows of a list of this many records. */
+  nombrePartiel?: number;
   indicateurs: readonly ValeurIndicateur[];
   reglages: ReglagesListe;
   selection: ReadonlySet<string>;
@@ -229,6 +231,7 @@ export function VueListe(p: ProprietesVueListe) {
           fiches={p.visibles}
           selection={p.selection}
           devise={p.devise}
+          nombrePartiel={p.nombrePartiel}
           colonneTri={p.reglages.colonneTri}
           sensTri={p.reglages.sensTri}
           onTri={p.onTri}
@@ -244,6 +247,7 @@ export function VueListe(p: ProprietesVueListe) {
           selection={p.selection}
           devise={p.devise}
           peutEcrire={p.peutEcrire}
+          nombrePartiel={p.nombrePartiel}
           colonneTri={p.reglages.colonneTri}
           sensTri={p.reglages.sensTri}
           onTri={p.onTri}

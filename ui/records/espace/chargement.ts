@@ -1,19 +1,13 @@
 // Loading a module's records: the main device's snapshot on a collaborator device, the local
-// database otherwise; most recently modified first.
-import { estTableModule, lireFiches } from '../db';
-import type { Fiche } from './liste';
+// database otherwise; most recently modified first. A module's first screenful can come first,
+// read by id from its kept summary (premier-ecran.ts).
+import { estTableModule, lireFichesDatees, lireFichesParIds, type TableModule } from '../db';
+import { ordonnerParModification, type Fiche } from './liste';
+import { premieresLignes, type ResumePremierEcran } from './premier-ecran';
 
 const estFiche = (v: unknown): v is Fiche => v !== null && typeof v === 'object' && !Array.isArray(v);
 
-/** Newest `modifie_le` first, comparing the texts; equal ones keep their order. */
-export function ordonnerParModification(fiches: readonly Fiche[]): Fiche[] {
-  const cle = (f: Fiche) => (typeof f.modifie_le === 'string' ? f.modifie_le : String(f.modifie_le ?? ''));
-  return [...fiches].sort((a, b) => {
-    const x = cle(a);
-    const y = cle(b);
-    return x < y ? 1 : x > y ? -1 : 0;
-  });
-}
+export { ordonnerParModification };
 
 /** The snapshot's list for the table, without practice records. */
 export function fichesExternes(tables: Readonly<Record<string, unknown>> | undefined, table: string): Fiche[] {
@@ -22,9 +16,31 @@ export function fichesExternes(tables: Readonly<Record<string, unknown>> | undef
   return ordonnerParModification(liste.filter((f): f is Fiche => estFiche(f) && f.est_formation !== true));
 }
 
-/** The local store's records whose training flag equals the mode (a missing flag is false). */
-export async function fichesLocales(table: string, modeFormation: boolean): Promise<Fiche[]> {
+function verifierTable(table: string): TableModule {
   if (!estTableModule(table)) throw new Error(`Table inconnue : ${table}`);
-  const toutes: unknown[] = await lireFiches(table);
-  return ordonnerParModification(toutes.filter((f): f is Fiche => estFiche(f) && (f.est_formation === true) === modeFormation));
+  return table;
+}
+
+/**
+ * The local store's records whose training flag equals the mode (a missing flag is false), in the
+ * store's order (not yet by modification: a large module's first rows need not wait for that
+ * sort), with the store's generation when they were read (undefined when none could be kept).
+ */
+export async function fichesLocalesDatees(table: string, modeFormation: boolean): Promise<{ fiches: Fiche[]; generation?: string }> {
+  const lues = await lireFichesDatees(verifierTable(table));
+  const toutes: unknown[] = lues.fiches;
+  const fiches = toutes.filter((f): f is Fiche => estFiche(f) && (f.est_formation === true) === modeFormation);
+  return { fiches, generation: lues.generation };
+}
+
+/** The same records, most recently modified first. */
+export async function fichesLocales(table: string, modeFormation: boolean): Promise<Fiche[]> {
+  return ordonnerParModification((await fichesLocalesDatees(table, modeFormation)).fiches);
+}
+
+/** The first rows a summary names, or undefined when the store changed since it was kept. */
+export async function premieresFichesLocales(table: string, resume: ResumePremierEcran): Promise<Fiche[] | undefined> {
+  const lues = await lireFichesParIds(verifierTable(table), resume.ids);
+  if (lues.generation === undefined || lues.generation !== resume.generation) return undefined;
+  return premieresLignes(resume, lues.fiches);
 }

@@ -4,10 +4,13 @@ import type { DefinitionModule } from '../catalogue/types';
 import {
   FILTRE_TOUS,
   cleDateTri,
+  comparateurColonne,
   filtrerFiches,
   ligneCompte,
   listeVisible,
   normaliserRecherche,
+  ordonnerParModification,
+  premieresFichesTriees,
   triApresClic,
   baseIndicateurs,
   trierFiches,
@@ -168,6 +171,51 @@ describe('sort', () => {
     ];
     expect(ids(trierFiches(module1, fiches, 'inconnue', 'asc'))).toEqual(['b', 'a']);
     expect(ids(trierFiches(module1, fiches, '', 'desc'))).toEqual(['b', 'a']);
+  });
+
+  it.each(['date_commande', 'montant_total', 'quantite', 'nom_client', 'statut', 'inconnue'])(
+    'orders %s exactly as its comparison does, ties in the given order',
+    (colonne) => {
+      // Odd values on purpose: texts in numeric columns, non-dates in a date one, accents, gaps.
+      const valeurs = ['', '05/12/2026', '28/11/2026', '5/12/2026', 'Étoile', 'etoile', 'zèbre', '10', '9', 10, 9, -3, 0, null, undefined, 'abc', '25/11/2025'];
+      let graine = 7;
+      const hasard = () => (graine = (graine * 1103515245 + 12345) % 2147483648) / 2147483648;
+      const fiches: Fiche[] = Array.from({ length: 300 }, (_, i) => ({ id: `f${i}`, [colonne]: valeurs[Math.floor(hasard() * valeurs.length)] }));
+      const comparer = comparateurColonne(module1, colonne);
+      for (const sens of ['asc', 'desc'] as const) {
+        const signe = sens === 'desc' ? -1 : 1;
+        const reference = fiches.map((f, i) => ({ f, i })).sort((a, b) => signe * comparer(a.f, b.f) || a.i - b.i).map((x) => x.f);
+        expect(ids(trierFiches(module1, fiches, colonne, sens))).toEqual(ids(reference));
+      }
+    },
+  );
+
+  it.each([
+    ['date_commande', 'desc', 60],
+    ['date_commande', 'asc', 1],
+    ['nom_client', 'asc', 60],
+    ['montant_total', 'desc', 25],
+    ['statut', 'desc', 60],
+    ['', 'desc', 60],
+    ['nom_client', 'asc', 0],
+    ['date_commande', 'desc', 500],
+  ] as const)('the first rows of %s %s (%i) are those of the whole sort, without it', (colonne, sens, nombre) => {
+    // Many ties on the column and on the modification time: the order given must break them.
+    const valeurs = ['', '05/12/2026', '28/11/2026', 'Étoile', 'etoile', 'zèbre', 10, 9, null, '25/11/2025'];
+    const modifications = ['2026-12-01T10:00:00.000Z', '2026-12-02T10:00:00.000Z', '2026-11-30T10:00:00.000Z', undefined];
+    let graine = 11;
+    const hasard = () => (graine = (graine * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const tirer = <T,>(t: readonly T[]) => t[Math.floor(hasard() * t.length)];
+    const fiches: Fiche[] = Array.from({ length: 400 }, (_, i) => ({
+      id: `f${i}`,
+      date_commande: tirer(valeurs),
+      nom_client: tirer(valeurs),
+      montant_total: tirer(valeurs),
+      statut: tirer(valeurs),
+      modifie_le: tirer(modifications),
+    }));
+    const entiere = trierFiches(module1, ordonnerParModification(fiches), colonne, sens);
+    expect(ids(premieresFichesTriees(module1, fiches, colonne, sens, nombre))).toEqual(ids(entiere.slice(0, nombre)));
   });
 
   it('sorting then filtering equals filtering then sorting', () => {

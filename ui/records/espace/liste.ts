@@ -74,12 +74,79 @@ export function comparateurColonne(module: DefinitionModule, cle: string): (a: F
   return (a, b) => collateurFr.compare(texteValeur(a[cle]), texteValeur(b[cle]));
 }
 
+/**
+ * The value each record is sorted by and how two of them compare: the same order as
+ * `comparateurColonne`, with each record's key computed once instead of at every comparison.
+ */
+function clesDeTri(module: DefinitionModule, cle: string): { cleDe(f: Fiche): number | string; comparer(x: never, y: never): number } {
+  const champ = champParCle(module, cle);
+  if (champ && (estMontantAffichage(champ.cle, champ.type) || champ.type === 'entier')) {
+    return { cleDe: (f) => nombreOuZero(f[cle]), comparer: (x: number, y: number) => x - y };
+  }
+  if (champ?.type === 'date') {
+    return { cleDe: (f) => cleDateTri(f[cle]), comparer: (x: string, y: string) => (x < y ? -1 : x > y ? 1 : 0) };
+  }
+  return { cleDe: (f) => texteValeur(f[cle]), comparer: (x: string, y: string) => collateurFr.compare(x, y) };
+}
+
+/** The stored modification time, the key of the order records are loaded in (most recent first). */
+const cleModification = (f: Fiche): string => (typeof f.modifie_le === 'string' ? f.modifie_le : String(f.modifie_le ?? ''));
+
+/** Most recently modified first; equal times keep their given order. */
+export function ordonnerParModification(fiches: readonly Fiche[]): Fiche[] {
+  const cles = fiches.map(cleModification);
+  const ordre = fiches.map((_, i) => i);
+  ordre.sort((i, j) => (cles[i]! < cles[j]! ? 1 : cles[i]! > cles[j]! ? -1 : i - j));
+  return ordre.map((i) => fiches[i]!);
+}
+
+/**
+ * The first `nombre` records of `trierFiches(module, ordonnerParModification(fiches), colonne, sens)`,
+ * found without sorting them all: one pass that keeps the best ones seen, so a large module's
+ * first screenful does not wait for the whole sort.
+ */
+export function premieresFichesTriees(module: DefinitionModule, fiches: readonly Fiche[], colonne: string, sens: SensTri, nombre: number): Fiche[] {
+  if (nombre <= 0) return [];
+  const cleColonne = colonne ? clesDeTri(module, colonne) : undefined;
+  const compareColonne = cleColonne?.comparer as ((x: number | string, y: number | string) => number) | undefined;
+  const signe = sens === 'desc' ? -1 : 1;
+  const cles = cleColonne ? fiches.map(cleColonne.cleDe) : [];
+  const modifications = fiches.map(cleModification);
+  // The whole order: the column, then the most recent modification, then the order given.
+  const avant = (i: number, j: number): number => {
+    const c = compareColonne ? signe * compareColonne(cles[i]!, cles[j]!) : 0;
+    if (c !== 0) return c;
+    const x = modifications[i]!;
+    const y = modifications[j]!;
+    return x < y ? 1 : x > y ? -1 : i - j;
+  };
+  const meilleures: number[] = [];
+  for (let i = 0; i < fiches.length; i++) {
+    if (meilleures.length === nombre && avant(i, meilleures[nombre - 1]!) > 0) continue;
+    let bas = 0;
+    let haut = meilleures.length;
+    while (bas < haut) {
+      const milieu = (bas + haut) >> 1;
+      if (avant(meilleures[milieu]!, i) < 0) bas = milieu + 1;
+      else haut = milieu;
+    }
+    meilleures.splice(bas, 0, i);
+    if (meilleures.length > nombre) meilleures.pop();
+  }
+  return meilleures.map((i) => fiches[i]!);
+}
+
 /** A sorted copy (stable: equal records keep their order); no sort column keeps the order. */
 export function trierFiches(module: DefinitionModule, fiches: readonly Fiche[], colonne: string, sens: SensTri): Fiche[] {
   if (!colonne) return [...fiches];
-  const comparer = comparateurColonne(module, colonne);
+  const { cleDe, comparer } = clesDeTri(module, colonne);
+  const compare = comparer as (x: number | string, y: number | string) => number;
   const signe = sens === 'desc' ? -1 : 1;
-  return [...fiches].sort((a, b) => signe * comparer(a, b));
+  const cles = fiches.map(cleDe);
+  const ordre = fiches.map((_, i) => i);
+  // Equal keys keep their place: the order of the records as given.
+  ordre.sort((i, j) => signe * compare(cles[i]!, cles[j]!) || i - j);
+  return ordre.map((i) => fiches[i]!);
 }
 
 /**
@@ -133,9 +200,13 @@ export function baseIndicateurs(visibles: readonly Fiche[]): 'hors exemples' | '
 
 /** The line under the module's heading. */
 export function ligneCompte(visibles: readonly Fiche[], peutEcrire: boolean): string {
-  const n = visibles.length;
+  return ligneCompteDe(visibles.length, visibles.length > 0 && visibles.every(estExemple), peutEcrire);
+}
+
+/** The same line from the count alone (a list whose first rows only are there). */
+export function ligneCompteDe(n: number, exemplesSeulement: boolean, peutEcrire: boolean): string {
   let texte = `${n} ${n > 1 ? 'éléments' : 'élément'}`;
-  if (n > 0 && visibles.every(estExemple)) texte += ' (exemples)';
+  if (n > 0 && exemplesSeulement) texte += ' (exemples)';
   if (!peutEcrire) texte += ' · Lecture seule';
   return texte;
 }

@@ -1,8 +1,5 @@
-// The application header. Bare (logo and title only) in front of the wizard, the sign-in and the
-// join screens; with its buttons in the full frame.
-import logoEditeur from '../medias/logo-quorix.svg';
+// The application header of the full frame, with its buttons (the bare one is EnteteNue.tsx).
 import { Icone } from '../../base/icone';
-import { NOM_PRODUIT } from '../../base/produit';
 import {
   basculerTiroirPrincipal,
   demanderRetour,
@@ -13,31 +10,8 @@ import { verrouillerSession } from '../sessions';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
 import { barreLateraleRepliee, ecranCourant, theme, tiroirPrincipalOuvert } from '../etat';
 import { basculerTheme } from '../apparence';
+import { Identite } from './EnteteNue';
 import './cadre.css';
-
-function Identite() {
-  return (
-    <>
-      <img class="quorix-logo-app" src="./favicon.svg" alt={`Logo ZOD ${NOM_PRODUIT}`} width={36} height={36} data-testid="logo-app-zod" />
-      <span class="quorix-puce-editeur">
-        <img src={logoEditeur} alt="Logo QUORIX" height={22} />
-      </span>
-      <h1 class="quorix-titre-app" data-testid="titre-app-header">
-        {NOM_PRODUIT}
-      </h1>
-    </>
-  );
-}
-
-export function EnteteNue() {
-  return (
-    <header class="quorix-entete">
-      <div class="quorix-entete-gauche">
-        <Identite />
-      </div>
-    </header>
-  );
-}
 
 export function Entete() {
   const collaborateur = modeCollaborateur.value;

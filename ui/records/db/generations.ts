@@ -1,0 +1,56 @@
+// A token per module store that changes with every read-write transaction over it, kept in
+// localStorage so it survives reloads. Whatever is built from a store's content (the first rows of
+// a list, kept to show them before the whole store is read) is stamped with the token read just
+// before its reading transaction was created, and holds only while the token is the same.
+//
+// Why that is sound: a read-only transaction waits for every read-write transaction over its stores
+// created before it, and a write changes the token synchronously just before creating its own
+// transaction. So a read sees every write whose token change it saw, and a write it did not see
+// leaves a token it does not have. A write that fails still changes the token (a needless rebuild,
+// never a stale one); a token that cannot be written is removed, and no stamp matches a missing one.
+import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../../base/stockage';
+
+/** One key per store, so that writes to two stores never overwrite each other's token. */
+export const PREFIXE_GENERATION = 'quorix-generation-fiches-v1:';
+
+let stockage: () => Stockage | undefined = stockageLocal;
+/** Tests give their own storage (the default is the page's localStorage). */
+export function utiliserStockageGenerations(s: () => Stockage | undefined): void {
+  stockage = s;
+}
+
+let compteur = 0;
+const nouveauJeton = () => `${Date.now().toString(36)}.${(compteur++).toString(36)}.${Math.random().toString(36).slice(2)}`;
+
+/** Writes a token and reads it back; a store that did not keep it has none. */
+function enregistrer(s: Stockage, table: string, jeton: string): boolean {
+  ecrireCle(s, PREFIXE_GENERATION + table, jeton);
+  if (lireCle(s, PREFIXE_GENERATION + table) === jeton) return true;
+  supprimerCle(s, PREFIXE_GENERATION + table);
+  return false;
+}
+
+/** The token of `table` as it is now (undefined when it has none). */
+export function generationActuelle(table: string): string | undefined {
+  return lireCle(stockage(), PREFIXE_GENERATION + table) || undefined;
+}
+
+/**
+ * The token to stamp a read of `table` with, taken just before its transaction is created (one is
+ * made for a table that has none yet). Undefined without usable storage: nothing is stamped then.
+ */
+export function generationPourLecture(table: string): string | undefined {
+  const s = stockage();
+  if (!s) return undefined;
+  const actuelle = lireCle(s, PREFIXE_GENERATION + table);
+  if (actuelle) return actuelle;
+  const jeton = nouveauJeton();
+  return enregistrer(s, table, jeton) ? jeton : undefined;
+}
+
+/** Every stamp taken on these tables stops holding. Called just before their write transaction is created. */
+export function changerGenerations(tables: readonly string[]): void {
+  const s = stockage();
+  if (!s) return;
+  for (const t of tables) enregistrer(s, t, nouveauJeton());
+}
