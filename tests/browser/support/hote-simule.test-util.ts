@@ -16,6 +16,7 @@ const COMMANDES_LAN = new Set([
   'etat_serveur_wifi',
   'maj_snapshot_wifi',
   'tirer_mutations_wifi',
+  'acquitter_mutations_wifi',
   'revoquer_session_wifi',
 ]);
 
