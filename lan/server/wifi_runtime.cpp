@@ -76,11 +76,14 @@ struct WifiRuntime::Shared {
     return state_file_path(*folder, state.identifiant_paquet);
   }
 
-  /// Takes in the changes the state file kept from an earlier run (once per file): they join the
-  /// queue, count as applied, and show in the published tables until the main device takes them.
+  /// Takes in what the state file kept from an earlier run, once per file and before anything
+  /// is saved over it (a save before the first start would otherwise write empty lists over the
+  /// sessions, operation ids and changes it holds). Its changes join the queue, count as applied,
+  /// and show in the published tables until the main device takes them.
   void merge_queue_file_locked() {
     const auto path = state_path_locked();
-    if (!path) return;
+    if (!path || state.queue_loaded_from == path->string()) return;
+    load_state_file(state, *path, options.now_ms());
     const auto added = merge_queue_file(state, *path);
     if (added.empty()) return;
     for (const auto& e : added) {

@@ -38,10 +38,11 @@ export function construireMutation(c: Changement, maintenant: Date = new Date(),
   };
   if (c.type === 'upsert') {
     if (c.record) m.record = c.record;
-    if (typeof c.base_version === 'number') m.base_version = c.base_version;
   } else if (c.id !== undefined) {
     m.id = c.id;
   }
+  // A delete carries the version it was made from too: the main device checks it like an edit's.
+  if (typeof c.base_version === 'number') m.base_version = c.base_version;
   return m;
 }
 

@@ -13,6 +13,7 @@ import { etatServeurWifi as etatServeurConnu } from '../lan/etat-serveur';
 import { erreurDemarrage, pret } from './etat';
 import { hotePresent } from '../base/hote';
 import { etatServeurWifi } from '../lan/hote/commandes';
+import { reprendreChangementsEnAttente } from '../lan/cycle';
 import { adopterStructure } from '../records/structure/etat';
 import { CLE_STRUCTURE } from '../records/structure/structure';
 
@@ -21,8 +22,8 @@ export const MESSAGE_BASE_INACCESSIBLE = 'Base de données locale inaccessible :
 /** The boot sequence; runs once when the controller is first shown. */
 export async function demarrer(): Promise<void> {
   const trouvee = await detecterModeCollaborateur();
-  // LAN conflicts left unsettled before a reload wait in storage.
-  restaurerConflitsEnAttente();
+  // Conflicts left unsettled before a reload wait in storage.
+  await restaurerConflitsEnAttente();
   if (trouvee.estSecondaire) {
     detectionCourante.value = trouvee;
     modeCollaborateur.value = true;
@@ -74,4 +75,6 @@ export async function demarrer(): Promise<void> {
   if (hotePresent()) etatServeurConnu.value = await etatServeurWifi();
   await compterFiches();
   pret.value = true;
+  // Changes collaborators sent before the program last ended come in now.
+  if (hotePresent()) void reprendreChangementsEnAttente();
 }

@@ -47,6 +47,11 @@ export interface HoteSimule {
   lireFichier(nom: string): Promise<Buffer>;
   /** Sends one command straight to the LAN tool (as the window would). */
   commandeLan(commande: string, args?: Record<string, unknown>): Promise<unknown>;
+  /**
+   * Kills the LAN tool as a crash of the program would (its state file stays); the next LAN
+   * command starts a new one on the same data folder.
+   */
+  tuerOutilLan(): Promise<void>;
   fermer(): Promise<void>;
 }
 
@@ -119,6 +124,15 @@ class OutilLan {
     if (!p) return;
     const fin = new Promise((ok) => p.once('exit', ok));
     p.stdin.end();
+    await fin;
+  }
+
+  /** Ends the process at once, as a crash would: nothing it holds in memory survives, only its files. */
+  async tuer(): Promise<void> {
+    const p = this.processus;
+    if (!p) return;
+    const fin = new Promise((ok) => p.once('exit', ok));
+    p.kill('SIGKILL');
     await fin;
   }
 }
@@ -196,6 +210,7 @@ export async function creerHoteSimule(options: OptionsHoteSimule = {}): Promise<
     },
     lireFichier: (nom) => readFile(join(documents, dernierDossier, nom)),
     commandeLan: (commande, args = {}) => lan.envoyer(commande, args),
+    tuerOutilLan: () => lan.tuer(),
     async fermer() {
       await lan.arreter();
       await rm(racine, { recursive: true, force: true });

@@ -335,13 +335,16 @@ TEST_F(LanServer, AnAcceptedChangeSurvivesTheProgramEndingBeforeThePull) {
   EXPECT_EQ(pulled[0].at("op_uuid").as_string(), "op-1");
   EXPECT_EQ(pulled[0].at("record").at("nom").as_string(), "op-1");
   EXPECT_EQ(pulled[0].at("base_op_uuid").as_string(), "op-main");
+  // Taken before sharing starts again: that save keeps the sessions and ids the file holds.
+  EXPECT_EQ(second->call("acquitter_mutations_wifi", {{"opUuidsJson", R"(["op-1"])"}}).at("retirees").as_int64(), 1);
   // Until the main device takes them, collaborators keep seeing them, and sending one again is a replay.
   const auto port = second->start(published_snapshot_text());
   const auto snap = http_call(port, "GET", "/api/wifi/snapshot", {}, token).json();
   EXPECT_EQ(snap.at("tables").at("module1").as_array().size(), 2u);
   EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-2", "n1"), token).json().contains("idempotent"));
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", 5), token).json().contains("idempotent"));
 
-  EXPECT_EQ(second->call("acquitter_mutations_wifi", {{"opUuidsJson", R"(["op-1","op-2"])"}}).at("retirees").as_int64(), 2);
+  EXPECT_EQ(second->call("acquitter_mutations_wifi", {{"opUuidsJson", R"(["op-1","op-2"])"}}).at("retirees").as_int64(), 1);
   EXPECT_TRUE(second->call("tirer_mutations_wifi").at("mutations").as_array().empty());
   EXPECT_FALSE(second->invoke("acquitter_mutations_wifi", {{"opUuidsJson", "pas une liste"}}).ok);
   second.reset();

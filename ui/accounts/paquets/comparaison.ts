@@ -1,5 +1,6 @@
 // Comparing two versions of a record by content: keys in a fixed order, so equal records whose
 // keys come in another order (after a trip through the LAN server, for instance) are equal.
+import { CLES_META_FICHE } from '../../records/db';
 
 /** JSON text with the keys of every object sorted. */
 export function texteCanonique(valeur: unknown): string {
@@ -28,6 +29,19 @@ export function memeContenu(a: Record<string, unknown>, b: Record<string, unknow
     return texteCanonique(copie);
   };
   return neutre(a) === neutre(b);
+}
+
+/**
+ * Same business content: every field but the seven metadata keys (identity, operation, dates,
+ * version, sample and practice flags). Two versions equal here hold the same data for the user.
+ */
+export function memeContenuMetier(a: Record<string, unknown>, b: Record<string, unknown>): boolean {
+  const metier = (f: Record<string, unknown>) => {
+    const copie = { ...f };
+    for (const cle of CLES_META_FICHE) delete copie[cle];
+    return texteCanonique(copie);
+  };
+  return metier(a) === metier(b);
 }
 
 /** A record's version for comparisons: a whole number, 1 when absent or unreadable. */

@@ -17,6 +17,7 @@ export {
   type StoreEntrees,
 } from './lot';
 export { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
+export { estampillerFiche } from './estampille';
 export { empreinteSha256 } from './empreinte';
 export {
   lireTout,
