@@ -18,19 +18,6 @@ export function texteCanonique(valeur: unknown): string {
   return JSON.stringify(valeur) ?? 'null';
 }
 
-/** Keys that every write changes even when the content is the same. */
-const CLES_DE_PASSAGE = ['modifie_le', 'op_uuid'] as const;
-
-/** Same content once `modifie_le` and `op_uuid` are set aside. */
-export function memeContenu(a: Record<string, unknown>, b: Record<string, unknown>): boolean {
-  const neutre = (f: Record<string, unknown>) => {
-    const copie = { ...f };
-    for (const cle of CLES_DE_PASSAGE) copie[cle] = '';
-    return texteCanonique(copie);
-  };
-  return neutre(a) === neutre(b);
-}
-
 /**
  * Same business content: every field but the seven metadata keys (identity, operation, dates,
  * version, sample and practice flags). Two versions equal here hold the same data for the user.
