@@ -64,6 +64,22 @@ Lookup find_record(const CollabState& state, std::string_view table, std::string
   return {false, static_cast<std::size_t>(it - rows.begin())};
 }
 
+/// The version a change was made on top of, named two ways: its number, and its operation
+/// (`base_op_uuid`, newer clients). The operation is exact where numbers are not: a phone's own
+/// queued edit and the server's copy can carry the same version number.
+struct BaseOfChange {
+  std::optional<std::uint64_t> version;
+  std::string op;  // empty: not sent
+};
+
+/// True when the change was made from an older view than the copy here (and is not forced).
+bool made_from_older_view(const BaseOfChange& base, const json::object& current, bool force) {
+  if (force) return false;
+  if (!base.op.empty() && text_field(current, "op_uuid") != base.op) return true;
+  const auto version = unsigned_field(current, "version_enregistrement").value_or(1);
+  return base.version && version > *base.version;
+}
+
 /// What the main device needs to check a change against its own copy: the version and the
 /// operation the change was made on top of here (`base_op_uuid`, the server copy's `op_uuid`).
 void mark_base(json::object& entry, std::optional<std::uint64_t> base_version, const json::object* current) {
@@ -79,6 +95,8 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant d'enregistrement manquant.");
   const auto base_version = unsigned_field(body, "base_version");
   if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
+  const BaseOfChange base{base_version, std::string(text_field(body, "base_op_uuid"))};
+  if (base.op.size() > kMaxKeyBytes) return refuse(400, "Version de base invalide.");
 
   // Read first: a refused change must not touch the tables (nor their cached text).
   const auto found = find_record(state, table, id);
@@ -93,7 +111,7 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   std::optional<std::uint64_t> effective_base = base_version;
   if (current_record != nullptr) {
     const auto current = unsigned_field(*current_record, "version_enregistrement").value_or(1);
-    if (base_version && !force && current > *base_version) return version_conflict(*current_record, state);
+    if (made_from_older_view(base, *current_record, force)) return version_conflict(*current_record, state);
     const auto from = base_version ? std::max(*base_version, current) : current;
     effective_base = from;
     version = from >= kMaxVersion ? from : from + 1;  // never past what the interface reads exactly
@@ -138,6 +156,8 @@ ApiOutcome remove(const json::object& body, CollabState& state, std::string_view
   if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant à supprimer manquant.");
   const auto base_version = unsigned_field(body, "base_version");
   if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
+  const BaseOfChange base{base_version, std::string(text_field(body, "base_op_uuid"))};
+  if (base.op.size() > kMaxKeyBytes) return refuse(400, "Version de base invalide.");
 
   const auto found = find_record(state, table, id);
   const json::object* current_record =
@@ -145,9 +165,8 @@ ApiOutcome remove(const json::object& body, CollabState& state, std::string_view
   std::optional<std::uint64_t> effective_base = base_version;
   if (current_record != nullptr) {
     // A delete made from an older view than the record here is a conflict, as an edit is.
-    const auto current = unsigned_field(*current_record, "version_enregistrement").value_or(1);
-    if (base_version && !force && current > *base_version) return version_conflict(*current_record, state);
-    if (!base_version) effective_base = current;
+    if (made_from_older_view(base, *current_record, force)) return version_conflict(*current_record, state);
+    if (!base_version) effective_base = unsigned_field(*current_record, "version_enregistrement").value_or(1);
   }
 
   json::object entry{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};

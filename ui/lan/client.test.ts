@@ -168,7 +168,7 @@ describe('ecrireViaWifi', () => {
     const { client, stockage } = await connecte([], serveur);
     await client.rafraichirDonnees();
     expect((await client.ecrireViaWifi({ type: 'delete', table: 'clients', id: 'r' })).ok).toBe(true);
-    expect(serveur.recues[0]!.mutation).toMatchObject({ type: 'delete', id: 'r', base_version: 4 });
+    expect(serveur.recues[0]!.mutation).toMatchObject({ type: 'delete', id: 'r', base_version: 4, base_op_uuid: 'op-r' });
 
     serveur.reponses.set('op-2', { statut: 503, corps: { ok: false, erreur: 'File pleine.' } });
     const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'n', nom: 'N' } });
@@ -392,14 +392,23 @@ describe('settling a "wifi" conflict', () => {
     const { client, serveur } = await connecte();
     const suppression = { ...conflit, local: { id: 'r', op_uuid: 'op-del' }, suppression: 'local' as const };
     expect(await client.resoudreConflit(suppression, 'local')).toEqual({ ok: true });
-    expect(serveur.recues[0]).toMatchObject({ force: true, mutation: { type: 'delete', table: 'clients', id: 'r', base_version: 6 } });
+    expect(serveur.recues[0]).toMatchObject({ force: false, mutation: { type: 'delete', table: 'clients', id: 'r', base_version: 6, base_op_uuid: 'op-r' } });
   });
 
-  it('"local" resends forced with the distant version as base', async () => {
+  it('"local" resends over the distant version shown, and only over it', async () => {
     const { client, serveur } = await connecte();
     expect(await client.resoudreConflit(conflit, 'local')).toEqual({ ok: true });
     expect(serveur.recues).toHaveLength(1);
-    expect(serveur.recues[0]).toMatchObject({ force: true, mutation: { type: 'upsert', table: 'clients', record: conflit.local, base_version: 6 } });
+    expect(serveur.recues[0]).toMatchObject({ force: false, mutation: { type: 'upsert', table: 'clients', record: conflit.local, base_version: 6, base_op_uuid: 'op-r' } });
+  });
+
+  it('"local" meeting a newer version on the main device settles this comparison for a new one', async () => {
+    const { client, etat, serveur } = await connecte();
+    const plusRecente = fiche('r', { version_enregistrement: 7, op_uuid: 'op-r7', nom: 'Encore changée' });
+    serveur.reponses.set('op-1', { statut: 409, corps: { ok: false, conflit: true, current: plusRecente } });
+    const r = await client.resoudreConflit(conflit, 'local');
+    expect(r).toEqual({ ok: true, message: "La fiche a encore changé sur l'appareil maître : comparez votre version avec sa dernière version." });
+    expect(etat.conflits.value).toEqual([{ table: 'clients', id: 'r', local: { ...conflit.local, op_uuid: 'op-1' }, distant: plusRecente, source: 'wifi' }]);
   });
 
   it('"local" while the main device is unreachable keeps the conflict open and the queue as it was', async () => {

@@ -2,6 +2,7 @@
 // Both run inside the client's serial chain: queued changes leave first, so the main device sees
 // every change in the order it was made.
 import type { ConflitWifi } from '../accounts/conflits/types';
+import { MESSAGE_CONFLIT_RENOUVELE } from '../accounts/conflits/textes';
 import type { ApiWifi } from './api';
 import type { CacheSnapshot } from './cache-snapshot';
 import { ajouterAFile, entreesDuCompte } from './file';
@@ -81,7 +82,7 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
   async function envoyer(changement: Changement): Promise<ResultatEcritureWifi> {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
-    const m = construireMutation(avecVersionAffichee(changement), d.maintenant(), d.uuid);
+    const m = construireMutation(avecBaseAffichee(changement), d.maintenant(), d.uuid);
     // Changes already waiting leave first; while some still wait, this one waits behind them.
     let reponse: ReponseMutation;
     if (entreesDuCompte(stockage.lireFile(), session.compteId()).length > 0 && (await d.vider()) !== 'complet') {
@@ -122,21 +123,29 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
   }
 
   /**
-   * A delete from the workspace names only the record: it is made from the version shown here,
-   * so the main device can tell it from a delete of a record edited since.
+   * The version shown here that a change is made from, named by its operation too: a delete from
+   * the list names only the record, and an edit's version number can also be that of this
+   * device's own queued edit. The main device then tells a change of the version it holds from
+   * one made over another.
    */
-  function avecVersionAffichee(c: Changement): Changement {
-    if (c.type !== 'delete' || c.base_version !== undefined || c.id === undefined) return c;
-    const affichee = (etat.tables.peek()[c.table] ?? []).find((f) => estObjet(f) && String(f.id) === c.id) as Record<string, unknown> | undefined;
-    const version = affichee?.version_enregistrement;
-    return typeof version === 'number' && Number.isSafeInteger(version) && version >= 0 ? { ...c, base_version: version } : c;
+  function avecBaseAffichee(c: Changement): Changement {
+    const id = c.type === 'delete' ? c.id : c.record?.id;
+    if (id === undefined || id === null) return c;
+    const affichee = (etat.tables.peek()[c.table] ?? []).find((f) => estObjet(f) && String(f.id) === String(id)) as Record<string, unknown> | undefined;
+    if (!affichee) return c;
+    const version = typeof affichee.version_enregistrement === 'number' && Number.isSafeInteger(affichee.version_enregistrement) ? affichee.version_enregistrement : undefined;
+    const op = typeof affichee.op_uuid === 'string' ? affichee.op_uuid : '';
+    if (c.type === 'delete') return { ...c, ...(c.base_version === undefined && version !== undefined ? { base_version: version } : {}), ...(op ? { base_op_uuid: op } : {}) };
+    // An edit names the operation only when it was made from the version shown.
+    return c.base_version !== undefined && c.base_version === version && op ? { ...c, base_op_uuid: op } : c;
   }
 
   async function resoudre(conflit: ConflitWifi, choix: 'local' | 'distant'): Promise<{ ok: boolean; message?: string }> {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
     if (choix === 'local') {
-      // "Mine" goes again, forced, over the version the main device showed: the record, or its deletion.
+      // "Mine" goes again over the version the dialog showed, and only over it: should the main
+      // device hold a newer one by now, that one comes back as a new comparison, never overwritten.
       const { distant } = conflit;
       const cree_le = d.maintenant().toISOString();
       const m: Mutation =
@@ -144,11 +153,18 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
           ? { op_uuid: d.uuid(), type: 'delete', table: conflit.table, id: conflit.id, cree_le }
           : { op_uuid: d.uuid(), type: 'upsert', table: conflit.table, record: conflit.local, cree_le };
       if (typeof distant.version_enregistrement === 'number') m.base_version = distant.version_enregistrement;
-      const decision = decisionEnvoi(await api.envoyerMutation(jeton, m, true), m);
+      const baseOp = typeof distant.op_uuid === 'string' ? distant.op_uuid : '';
+      if (baseOp) m.base_op_uuid = baseOp;
+      const decision = decisionEnvoi(await api.envoyerMutation(jeton, m, baseOp === ''), m);
       if (decision.issue === 'revoquee') return revoquee(decision.erreur);
       if (decision.issue === 'hors-ligne') {
         etat.connexion.value = false;
         return { ok: false, message: MESSAGE_CONFLIT_HORS_LIGNE };
+      }
+      if (decision.issue === 'conflit') {
+        await d.ajouterConflits([decision.conflit]);
+        d.cache.changementLocal();
+        return { ok: true, message: MESSAGE_CONFLIT_RENOUVELE };
       }
       if (decision.issue === 'reessayer') return { ok: false, message: decision.erreur || MESSAGE_CONFLIT_HORS_LIGNE };
       if (decision.issue !== 'acceptee') return { ok: false, message: decision.erreur || MESSAGE_CONFLIT_REFUSE };

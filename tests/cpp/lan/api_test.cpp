@@ -629,6 +629,36 @@ TEST_F(Api, ADeleteFromAnOlderViewIsAConflict) {
   EXPECT_TRUE(state.tables().at("module1").as_array().empty());
 }
 
+TEST_F(Api, TheOperationAChangeWasMadeOnTopDecidesWhereVersionNumbersCannot) {
+  // r1 is at version 5, operation "op-main". A phone's own queued edit could also be version 5.
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  struct Case {
+    const char* name;
+    json::object extra;
+    int status;
+  };
+  const Case cases[] = {
+      {"same number, another version", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}}, 409},
+      {"the version here", {{"base_version", 5}, {"base_op_uuid", "op-main"}}, 200},
+      {"forced over another version", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}, {"force", true}}, 200},
+      {"operation of another type counts as none", {{"base_version", 5}, {"base_op_uuid", 7}}, 200},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const char* type : {"upsert", "delete"}) {
+      state = CollabState{};
+      SetUp();
+      const auto t = sign_in("awa", kPinAwa, kMdpAwa);
+      json::object m{{"type", type}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}};
+      if (std::string_view(type) == "upsert") m["record"] = json::object{{"id", "r1"}};
+      else m["id"] = "r1";
+      for (const auto& kv : c.extra) m[kv.key()] = kv.value();
+      EXPECT_EQ(send(t, m).response.status, c.status) << c.name << " " << type;
+    }
+  }
+  (void)token;
+}
+
 TEST_F(Api, AFullQueueAsksToTryAgainAndChangesNothing) {
   const auto token = sign_in("awa", kPinAwa, kMdpAwa);
   for (std::size_t i = 0; i < kQueuedChangesKept; ++i) {

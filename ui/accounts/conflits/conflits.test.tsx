@@ -123,6 +123,20 @@ describe('settling a conflict here', () => {
     expect((await lireJournalComplet()).map((e) => e.details)).toEqual([details]);
   });
 
+  it('refuses to lay the other side over a record changed since the conflict, and shows what is stored now', async () => {
+    const c = conflit('wifi', 'c1', fiche('c1', 4, { nom_client: 'Ici' }), fiche('c1', 5, { nom_client: 'Là' }));
+    await ajouterConflits([c]);
+    // Another collaborator's change of the local version was taken in since.
+    const depuis = fiche('c1', 5, { nom_client: 'Changée depuis' });
+    await mettreEntrees(T, [depuis]);
+    const r = await resoudreConflit(conflits.value[0]!, 'distant');
+    expect(r).toEqual({ ok: false, message: 'La fiche a encore changé depuis ce conflit : la comparaison montre maintenant sa dernière version. Choisissez de nouveau.' });
+    expect(await lireFiches(T)).toEqual([depuis]);
+    expect(conflitsEnAttente.value.map((x) => x.local.nom_client)).toEqual(['Changée depuis']);
+    expect((await resoudreConflit(conflitsEnAttente.value[0]!, 'distant')).ok).toBe(true);
+    expect((await lireFiches(T))[0]).toMatchObject({ nom_client: 'Là', version_enregistrement: 6 });
+  });
+
   it('refuses a conflict on a table that is not a module table', async () => {
     await expect(ecrireResolution({ ...conflit('paquet'), table: 'comptes' }, 'distant', 'u')).rejects.toThrow();
   });

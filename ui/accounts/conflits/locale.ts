@@ -4,11 +4,23 @@
 import { genererUuid } from '../../records/crypto';
 import { estTableModule, lireEtEcrire, type FicheModule, type PlanLot } from '../../records/db';
 import { versionDe } from '../paquets/comparaison';
-import { ERREUR_RESOLUTION, messageResolution } from './textes';
+import { reecrireConflits } from './file';
+import { avecLocaleActuelle } from './liste';
+import { ERREUR_CONFLIT_PERIME, ERREUR_RESOLUTION, messageResolution } from './textes';
 import type { ChoixConflit, ConflitSync, ResultatResolution } from './types';
 
 /** Detail of the journal entry of a settlement that kept or made a deletion. */
 export const DETAILS_SUPPRESSION = 'suppression';
+
+/** The record here changed since the conflict was found: taking the other side would overwrite that change unseen. */
+export class ErreurConflitPerime extends Error {
+  override name = 'ErreurConflitPerime';
+  constructor(readonly stockee: FicheModule) {
+    super('Fiche modifiée depuis le conflit');
+  }
+}
+
+const opDe = (f: Record<string, unknown>): string => (typeof f.op_uuid === 'string' ? f.op_uuid : '');
 
 /**
  * Stores the chosen version with `version_enregistrement` = the larger of the two versions
@@ -23,6 +35,9 @@ export async function ecrireResolution(conflit: ConflitSync, choix: ChoixConflit
   const cible = `${table}:${id}`;
   return lireEtEcrire([table], async (l): Promise<PlanLot<FicheModule | undefined>> => {
     const stockee = await l.fiche(table, id);
+    if (choix === 'distant' && stockee && (conflit.suppression === 'local' || opDe(stockee) !== opDe(conflit.local))) {
+      throw new ErreurConflitPerime(stockee);
+    }
     if (conflit.suppression === choix && !(choix === 'local' && stockee)) {
       // The deletion wins: the record goes (or stays gone), marked so other devices delete it too.
       const maintenant = new Date().toISOString();
@@ -50,7 +65,10 @@ export async function resoudreLocalement(conflit: ConflitSync, choix: ChoixConfl
   try {
     await ecrireResolution(conflit, choix, utilisateur);
     return { ok: true, message: messageResolution(conflit.id, choix) };
-  } catch {
-    return { ok: false, message: ERREUR_RESOLUTION };
+  } catch (e) {
+    if (!(e instanceof ErreurConflitPerime)) return { ok: false, message: ERREUR_RESOLUTION };
+    // The comparison now shows what is stored: the user chooses again, knowing it.
+    await reecrireConflits((liste) => avecLocaleActuelle(liste, conflit.table, conflit.id, e.stockee)).catch(() => undefined);
+    return { ok: false, message: ERREUR_CONFLIT_PERIME };
   }
 }

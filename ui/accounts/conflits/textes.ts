@@ -23,6 +23,11 @@ export function messageResolution(id: string, choix: ChoixConflit): string {
 }
 
 export const ERREUR_RESOLUTION = 'Résolution impossible : la fiche locale est restée inchangée.';
+export const ERREUR_CONFLIT_PERIME =
+  'La fiche a encore changé depuis ce conflit : la comparaison montre maintenant sa dernière version. Choisissez de nouveau.';
+/** A collaborator's "keep mine" met a newer version on the main device: a new comparison replaces this one. */
+export const MESSAGE_CONFLIT_RENOUVELE =
+  "La fiche a encore changé sur l'appareil maître : comparez votre version avec sa dernière version.";
 export const ERREUR_SANS_RESOLUTION = 'Aucune méthode de résolution pour ce conflit sur cet appareil.';
 
 /** Column header of a side that is a deletion. */

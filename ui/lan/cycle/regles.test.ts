@@ -22,13 +22,14 @@ describe('decider', () => {
     ['edit of a record deleted here', recu({ op: 'op-local', version: 4 }), undefined, true, 'conflit'],
     ['edit the server no longer had, of a record deleted here', recu({ version: 3 }), undefined, true, 'conflit'],
     ['edit of a record gone without a trace here', recu({ op: 'op-local', version: 4 }), undefined, false, 'appliquer'],
-    ['old entry without base operation, local not past its version', recu({ version: 4 }), local, false, 'appliquer'],
-    ['old entry without base operation, local past its version', recu({ version: 3 }), local, false, 'conflit'],
+    // The server no longer had the record (a delete it took), but it is here: the edit cannot be laid over it.
+    ['edit the server took as new while the record is here', recu({ version: 4 }), local, false, 'conflit'],
+    ['the same, same content', recu({ version: 4 }, { intitule_offre: 'Ici' }), local, false, 'rien'],
     // Deletes: only from the local version; otherwise the edit made since would be lost.
     ['delete of the local version', suppression({ op: 'op-local', version: 4 }), local, false, 'appliquer'],
     ['delete from an older view', suppression({ op: 'op-autre', version: 3 }), local, false, 'conflit'],
     ['delete without any base', suppression({}), local, false, 'conflit'],
-    ['delete by version only, not past it', suppression({ version: 4 }), local, false, 'appliquer'],
+    ['delete the server took without a copy of the record', suppression({ version: 4 }), local, false, 'conflit'],
     ['delete of a record already deleted here', suppression({ op: 'op-local' }), undefined, true, 'rien'],
     ['delete of a record never here', suppression({}), undefined, false, 'appliquer'],
   ] as const)('%s', (_nom, changement, l, supprimee, attendu) => {

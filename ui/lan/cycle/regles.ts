@@ -126,21 +126,14 @@ export function lireChangement(m: MutationTiree): Changement {
   return { type: 'ignore' };
 }
 
-const versionDe = (f: Record<string, unknown>): number => {
-  const v = f.version_enregistrement;
-  return typeof v === 'number' && Number.isFinite(v) ? v : 0;
-};
-
 /**
  * Whether the local record is still the one the change was made on top of. The server names it by
- * its operation: a version number alone can name two contents (the server and this device number
- * their own changes). Without that name (a change queued before it was carried), the version
- * decides: the local record must not have moved past the version the collaborator edited.
+ * its operation (a version number alone can name two contents: the server and this device number
+ * their own changes). A change the server took without a copy of the record (it had deleted it)
+ * was not made on top of anything here.
  */
-function localEstLaBase(local: Record<string, unknown>, base: Base, versionRecue: number): boolean {
-  if (base.op !== undefined) return base.op !== '' && local.op_uuid === base.op;
-  const version = base.version ?? versionRecue - 1;
-  return versionDe(local) <= version;
+function localEstLaBase(local: Record<string, unknown>, base: Base): boolean {
+  return base.op !== undefined && base.op !== '' && local.op_uuid === base.op;
 }
 
 /** What to do with one pulled change, given the local record and whether it was deleted here. */
@@ -161,14 +154,13 @@ export function decider(changement: Exclude<Changement, { type: 'ignore' }>, loc
       return { action: 'appliquer' };
     }
     if (local.op_uuid === changement.op) return { action: 'rien' };
-    if (localEstLaBase(local, base, versionDe(distant))) return { action: 'appliquer' };
+    if (localEstLaBase(local, base)) return { action: 'appliquer' };
     if (memeContenuMetier(local, distant)) return { action: 'rien' };
     return { action: 'conflit', conflit: { table, id, local, distant, source: 'wifi' } };
   }
   if (!local) return supprimeeIci ? { action: 'rien' } : { action: 'appliquer' };
   // A delete made from a view older than the local record would remove an edit made since.
-  const aJour = base.op !== undefined || base.version !== undefined ? localEstLaBase(local, base, 0) : false;
-  if (aJour) return { action: 'appliquer' };
+  if (localEstLaBase(local, base)) return { action: 'appliquer' };
   return { action: 'conflit', conflit: { table, id, local, distant: { id, op_uuid: changement.op }, source: 'wifi', suppression: 'distant' } };
 }
 
