@@ -12,7 +12,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { basculerActivation } from '../../../ui/accounts/equipe/operations';
 import { conflits, conflitsEnAttente } from '../../../ui/accounts/conflits/etat';
 import { reporterConflits, restaurerConflitsEnAttente } from '../../../ui/accounts/conflits/file';
-import { cycleSynchronisation, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../ui/lan/cycle';
+import { cycleSynchronisation, installerCycleWifi, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../ui/lan/cycle';
 import { construireSnapshot } from '../../../ui/lan/cycle/snapshot';
 import { demarrerServeurWifi, arreterServeurWifi } from '../../../ui/lan/hote/commandes';
 import { basculerPartage } from '../../../ui/lan/partage/bascule';
@@ -181,6 +181,19 @@ describe.skipIf(!existsSync(OUTIL))('cycle against quorix-lan-dev', () => {
     expect((await api('/api/wifi/mutate', modif('op-fin', { id: 't2', intitule_offre: 'Flyer' }), jeton)).statut).toBe(200);
     expect(await basculerPartage()).toBe('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
     expect(await lireFiches(TABLE)).toEqual([expect.objectContaining({ id: 't2', op_uuid: 'op-fin' })]);
+  });
+
+  it('the window asks for one last cycle before it closes', async () => {
+    const { jeton } = await premiereConnexion();
+    const arreter = installerCycleWifi();
+    try {
+      expect((await api('/api/wifi/mutate', modif('op-fermeture', { id: 't3', intitule_offre: 'Kakémono' }), jeton)).statut).toBe(200);
+      const avantFermeture = (globalThis as { window: { quorixAvantFermeture?: () => Promise<boolean> } }).window.quorixAvantFermeture!;
+      expect(await avantFermeture()).toBe(true);
+      expect(await lireFiches(TABLE)).toEqual([expect.objectContaining({ id: 't3', op_uuid: 'op-fermeture' })]);
+    } finally {
+      arreter();
+    }
   });
 
   it("never lays an edit made from the server's older copy over the owner's edit it did not see", async () => {
