@@ -255,11 +255,31 @@ function imprimer(titre: string, m: Mesures): void {
   console.log(`    hôte, maj_snapshot_wifi (transfert par tube compris, médiane de ${hoteMs.length}) : ${ms(mediane(hoteMs))}`);
 }
 
+/** Rounds of the same build pooled into one set of measures. */
+function reunir(tours: Mesures[]): Mesures {
+  return {
+    premier: tours[0]!.premier,
+    idle: tours.flatMap((t) => t.idle),
+    avecChangements: tours.flatMap((t) => t.avecChangements),
+    hoteMs: tours.flatMap((t) => t.hoteMs),
+    octets: tours[0]!.octets,
+  };
+}
+
+/** With a baseline, the two builds take turns, so a load that drifts weighs on both alike. */
+const TOURS_COMPARES = 2;
+
 export default async function principal(): Promise<void> {
   const avant = process.env.QUORIX_DIST_AVANT && process.env.QUORIX_LAN_DEV_AVANT;
   console.log(`Cycle de synchronisation — ${FICHES} fiches (5 modules), charge ${loadavg()[0]!.toFixed(1)}`);
-  const mesuresAvant = avant ? await mesurerBuild(process.env.QUORIX_DIST_AVANT, process.env.QUORIX_LAN_DEV_AVANT) : null;
-  const mesures = await mesurerBuild(undefined, undefined);
+  const toursAvant: Mesures[] = [];
+  const tours: Mesures[] = [];
+  for (let i = 0; i < (avant ? TOURS_COMPARES : 1); i++) {
+    if (avant) toursAvant.push(await mesurerBuild(process.env.QUORIX_DIST_AVANT, process.env.QUORIX_LAN_DEV_AVANT));
+    tours.push(await mesurerBuild(undefined, undefined));
+  }
+  const mesuresAvant = avant ? reunir(toursAvant) : null;
+  const mesures = reunir(tours);
   if (mesuresAvant) imprimer(`avant (${process.env.QUORIX_DIST_AVANT})`, mesuresAvant);
   imprimer(mesuresAvant ? 'après (ce build)' : 'ce build', mesures);
   if (mesuresAvant) {
