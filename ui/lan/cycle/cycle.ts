@@ -38,7 +38,8 @@ async function etapes(publier = true): Promise<void> {
   const tirage = tire.valeur;
   // Stored before the server hears it may forget them: until then it gives them again.
   let lot = ajouterTirage(await lireLot(), tirage);
-  await ecrireLot(lot);
+  const rienDeNeuf = tirage.mutations.length === 0 && tirage.comptes_maj === null && tirage.invitations_maj === null;
+  if (!rienDeNeuf) await ecrireLot(lot);
   if (lot.a_acquitter.length > 0) {
     const acquittees = lot.a_acquitter;
     const r = await acquitterMutationsWifi(acquittees);
