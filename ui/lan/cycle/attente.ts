@@ -2,7 +2,7 @@
 // acknowledges it, and the cycle acknowledges only what this batch holds: when storing fails,
 // nothing is acknowledged and the next pull gives the same changes again.
 import { lireMeta, ecrireMeta } from '../../records/db';
-import { CLE_EN_ATTENTE, lotVide, normaliserLot, type LotEnAttente } from './regles';
+import { CLE_EN_ATTENTE, normaliserLot, type LotEnAttente } from './regles';
 
 export async function lireLot(): Promise<LotEnAttente> {
   return normaliserLot(await lireMeta(CLE_EN_ATTENTE));
@@ -11,5 +11,3 @@ export async function lireLot(): Promise<LotEnAttente> {
 export async function ecrireLot(lot: LotEnAttente): Promise<void> {
   await ecrireMeta(CLE_EN_ATTENTE, lot);
 }
-
-export { lotVide };
