@@ -15,7 +15,7 @@ import { compteCourant } from '../../../../ui/accounts/etat-session';
 import { stockageMemoire } from '../../../../ui/base/stockage-memoire.test-util';
 import { creerApiWifi } from '../../../../ui/lan/api';
 import { creerClientWifi, type ClientWifi, type EtatClientWifi } from '../../../../ui/lan/client';
-import { cycleFinal, cycleSynchronisation, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../../ui/lan/cycle';
+import { cycleEnCours, cycleFinal, cycleSynchronisation, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../../ui/lan/cycle';
 import { etatServeurWifi } from '../../../../ui/lan/etat-serveur';
 import { basculerPartage } from '../../../../ui/lan/partage/bascule';
 import { creerStockageCollaborateur } from '../../../../ui/lan/stockage';
@@ -239,13 +239,28 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
     }
   }
 
+  /**
+   * The owner settles the first waiting conflict. What the settlement writes is a change of its
+   * own, made on top of what was stored and of both sides: recorded so (cycles wait meanwhile, so
+   * what was stored is known exactly).
+   */
   async function reglePatron(): Promise<void> {
     const c = conflitsEnAttente.peek()[0];
     if (!c) return;
-    const r = await resoudreConflit(c, hasard.chance(0.5) ? 'local' : 'distant');
-    if (r.ok) {
+    pauseCycles = true;
+    try {
+      while (cycleEnCours()) await pause(5);
+      const avant = await lireFiche(TABLE, c.id);
+      const r = await resoudreConflit(c, hasard.chance(0.5) ? 'local' : 'distant');
+      if (!r.ok) return;
       regles.push(conflitVu(c));
       bilan.conflitsRegles++;
+      const apres = await lireFiche(TABLE, c.id);
+      const bases = [avant?.op_uuid, texteOp(c.local), texteOp(c.distant)].filter((op): op is string => !!op);
+      if (apres && apres.op_uuid !== avant?.op_uuid) dits.push({ appareil: 'principal', type: 'upsert', id: c.id, op: apres.op_uuid, bases });
+      else if (!apres && avant) dits.push({ appareil: 'principal', type: 'delete', id: c.id, op: nouvelUuid('patron-reglement'), bases });
+    } finally {
+      pauseCycles = false;
     }
   }
 
@@ -274,11 +289,12 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
   for (const t of telephones) await connecter(t);
   const fin = Date.now() + o.dureeMs;
   let enPanne = false;
+  let pauseCycles = false;
   const acteurs = [
     // The main device's timer.
     (async () => {
       while (Date.now() < fin) {
-        if (!enPanne) await cycleSynchronisation();
+        if (!enPanne && !pauseCycles) await cycleSynchronisation();
         await pause(50 + hasard.entier(150));
       }
     })(),
