@@ -20,16 +20,13 @@ import tempfile
 import threading
 import time
 
+from processus import free_port
+
 SLOW = int(os.environ.get("SLOW", "120"))
 DURATION = float(os.environ.get("DURATION", "20"))
 TRICKLE = float(os.environ.get("TRICKLE", "1.0"))
 HEAD = b"GET /api/wifi/info HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Lent: " + b"x" * 200 + b"\r\n\r\n"
 
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def tricklers(port, stop, counts):

@@ -8,13 +8,14 @@ Usage: python3 bench/lan/memoire.py [path/to/quorix-lan-dev]   (default build/qu
 import http.client
 import json
 import os
-import socket
 import statistics
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+
+from processus import free_port, memory_kb
 
 COLLABORATORS = 20
 FETCHES = 10
@@ -55,20 +56,6 @@ def snapshot():
             "tables": tables, "tombstones": []}
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def memory_kb(pid):
-    fields = {}
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            key, _, value = line.partition(":")
-            if key in ("VmRSS", "VmHWM", "Threads"):
-                fields[key] = int(value.split()[0])
-    return fields
 
 
 def request(port, method, path, body=None, token=None):

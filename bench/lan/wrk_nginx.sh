@@ -41,8 +41,11 @@ nginx_port="$(free_port)"
 
 # The LAN server, driven through its standard input.
 mkfifo "$work/in"
-# wrk's connections all come from one loopback address: the per-peer cap is lifted for them.
-LOCALAPPDATA="$work/data" "$PROGRAM" --connexions-par-pair 128 <"$work/in" >"$work/out" &
+# wrk's connections all come from one loopback address: within the per-peer cap (16) they run
+# as one phone's would; past it the cap is lifted for them.
+cap_args=()
+[ "$CONNECTIONS" -gt 16 ] && cap_args=(--connexions-par-pair "$CONNECTIONS")
+LOCALAPPDATA="$work/data" "$PROGRAM" "${cap_args[@]}" <"$work/in" >"$work/out" &
 tool_pid=$!
 exec 3>"$work/in"
 printf '{"commande":"demarrer_serveur_wifi","args":{"port":%s,"snapshotJson":"{}"}}\n' "$lan_port" >&3
@@ -86,7 +89,7 @@ for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$nginx_port/" && b
 if ! cmp -s <(curl -s "http://127.0.0.1:$nginx_port/") <(curl -s "http://127.0.0.1:$lan_port/"); then
   echo "Attention : les deux serveurs ne renvoient pas les mêmes octets."
 fi
-echo "Page d'accueil : $(wc -c <"$work/www/index.html") octets ; wrk -t2 -c$CONNECTIONS -d${DURATION}s, $ROUNDS tours alternés"
+echo "Page d'accueil : $(wc -c <"$work/www/index.html") octets ; wrk -t2 -c$CONNECTIONS -d${DURATION}s, $ROUNDS tours alternés ; charge : $(cut -d' ' -f1-3 /proc/loadavg)"
 
 run() {  # prints requests per second; notes socket errors and non-2xx answers
   local out
@@ -104,6 +107,6 @@ for round in $(seq "$ROUNDS"); do
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ml="$(median "${lan[@]}")"; mn="$(median "${ngx[@]}")"
-printf 'Médianes : serveur LAN %.0f req/s, nginx %.0f req/s, rapport %.2f (objectif >= 1.0)\n' "$ml" "$mn" \
-  "$(awk -v a="$ml" -v b="$mn" 'BEGIN {print (b > 0 ? a / b : 0)}')"
+printf 'Médianes : serveur LAN %.0f req/s, nginx %.0f req/s, rapport %.2f (objectif >= 1.0) ; charge : %s\n' "$ml" "$mn" \
+  "$(awk -v a="$ml" -v b="$mn" 'BEGIN {print (b > 0 ? a / b : 0)}')" "$(cut -d' ' -f1-3 /proc/loadavg)"
 exit 0

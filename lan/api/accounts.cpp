@@ -1,5 +1,6 @@
 // Server information, joining with an invitation, the salt look-up, sign-in and sign-out.
 #include "api/common.hpp"
+#include "api/privileges.hpp"
 #include "api/text.hpp"
 #include "api/tokens.hpp"
 
@@ -8,8 +9,6 @@ namespace {
 
 constexpr std::size_t kDeviceLabelChars = 80;
 constexpr std::string_view kDefaultDeviceLabel = "Appareil collaborateur";
-// A locked-out peer or account gets exactly the answer of a wrong PIN or an unknown code: the
-// interface and the wire format stay the same, and the attacker learns nothing more.
 constexpr std::string_view kWrongPin = "Code PIN incorrect.";
 constexpr std::string_view kUnknownCode = "Code d'invitation introuvable sur l'appareil maître.";
 
@@ -64,7 +63,7 @@ ApiOutcome rejoindre(const ApiInput& input, CollabState& state, std::int64_t now
   const auto& body = input.body;
   const std::string code(trim_unicode(text_field(body, "code")));
   auto& failures = state.join_failures_by_peer;
-  if (failures.locked(request.peer, now_ms)) return refuse(404, kUnknownCode);
+  if (const auto wait = failures.locked_for_ms(request.peer, now_ms)) return too_many_attempts(wait);
   auto* invitation = find_invitation(state.invitations, code);
   if (invitation == nullptr) {
     failures.record_failure(request.peer, now_ms);
@@ -121,26 +120,29 @@ ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms)
                                        ? first_characters(text_value(label_value), kDeviceLabelChars)
                                        : std::string(kDefaultDeviceLabel);
 
-  auto& by_account = state.login_failures_by_account;
+  // A paused address or account is told so, and for how long: the owner of the account must
+  // never read "Code PIN incorrect." for a PIN that was right.
   auto& by_peer = state.login_failures_by_peer;
-  if (by_peer.locked(request.peer, now_ms) || by_account.locked(identifiant, now_ms)) return refuse(401, kWrongPin);
+  auto& watch = state.sign_in_watch;
+  if (const auto wait = by_peer.locked_for_ms(request.peer, now_ms)) return too_many_attempts(wait);
 
   auto* account = find_account_by_identifier(state.comptes, identifiant);
   if (account == nullptr) {
-    // Only real accounts get a counter of their own: unknown names cannot fill the table.
+    // Only real accounts are watched: unknown names cannot fill the table.
     by_peer.record_failure(request.peer, now_ms);
     return refuse(401, "Identifiant introuvable sur l'appareil maître.");
   }
   if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  if (const auto wait = watch.paused_for_ms(identifiant, request.peer, now_ms)) return too_many_attempts(wait);
   const bool pin_ok = !pin.empty() && secrets_equal(pin, text_field(*account, "pin_hash_hex"));
   const bool password_ok =
       !has_password(*account) || secrets_equal(password, text_field(*account, "mot_de_passe_hash_hex"));
   if (!pin_ok || !password_ok) {
-    by_account.record_failure(identifiant, now_ms);
+    watch.record_failure(identifiant, request.peer, now_ms);
     by_peer.record_failure(request.peer, now_ms);
     return refuse(401, pin_ok ? "Mot de passe incorrect." : kWrongPin);
   }
-  by_account.reset(identifiant);
+  watch.record_success(identifiant, request.peer, now_ms);
   if (true_field(*account, "premier_acces")) {
     if (new_salt.empty() || new_pin.empty() || new_password.empty()) {
       return refuse(400,
@@ -180,7 +182,7 @@ ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms)
   return answer({{"ok", true},
                  {"token", token},
                  {"compte", account_view(*account)},
-                 {"structure", state.structure},
+                 {"structure", structure_for_role(state.structure, role_or(*account, "lecteur"))},
                  {"revision", state.revision}},
                 true);
 }

@@ -2,17 +2,16 @@
 
 #include "api/text.hpp"
 
-namespace quorix::lan::api {
+#include <string>
 
-json::object parse_body(std::string_view body) {
-  std::error_code ec;
-  auto parsed = json::parse(body, ec);
-  if (ec || !parsed.is_object()) return {};
-  return std::move(parsed.get_object());
-}
+namespace quorix::lan::api {
 
 ApiOutcome refuse(int status, std::string_view message) {
   return {http::json_response(status, json::object{{"ok", false}, {"erreur", message}}), false};
+}
+
+ApiOutcome too_many_attempts(std::int64_t wait_ms) {
+  return refuse(429, "Trop de tentatives : réessayez dans " + std::to_string(seconds_to_wait(wait_ms)) + " s.");
 }
 
 ApiOutcome answer(json::object body, bool save_state) { return {http::json_response(200, body), save_state}; }

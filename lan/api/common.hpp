@@ -8,11 +8,10 @@
 
 namespace quorix::lan::api {
 
-/// The body as a JSON object; anything else (invalid JSON, empty body, an array) is an empty object.
-json::object parse_body(std::string_view body);
-
 /// {"ok": false, "erreur": message} with the status.
 ApiOutcome refuse(int status, std::string_view message);
+/// 429 "Trop de tentatives : réessayez dans N s." for a pause of `wait_ms` still to run.
+ApiOutcome too_many_attempts(std::int64_t wait_ms);
 ApiOutcome answer(json::object body, bool save_state = false);
 
 /// The first account whose `identifiant`, lower-cased, equals the already-normalised identifier.

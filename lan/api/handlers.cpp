@@ -1,14 +1,17 @@
 #include "api/handlers.hpp"
 
+#include "api/bounded_parse.hpp"
 #include "api/common.hpp"
+#include "http/limits.hpp"
 
 namespace quorix::lan::api {
 
-bool reads_body(http::ApiRoute route) {
-  return route == http::ApiRoute::Rejoindre || route == http::ApiRoute::Login || route == http::ApiRoute::Mutate;
-}
+ApiInput::ApiInput(const http::Request& r) : request(r), body(parse_body_within(r.body, http::kMutateDocumentBytes)) {}
 
-ApiInput::ApiInput(const http::Request& r) : request(r), body(parse_body(r.body)) {}
+ApiInput ApiInput::for_route(http::ApiRoute route, const http::Request& r) {
+  const auto rule = http::body_rule({http::RouteKind::Api, route});
+  return ApiInput(r, parse_body_within(r.body, http::document_allowance(rule, r.body.size())));
+}
 
 ApiOutcome handle(http::ApiRoute route, const ApiInput& input, CollabState& state, std::int64_t now_ms) {
   switch (route) {

@@ -22,15 +22,16 @@ struct ApiOutcome {
   bool needs_saved_state = false;
 };
 
-/// True for the routes that read a JSON body.
-bool reads_body(http::ApiRoute route);
-
-/// A request with its body already parsed, so that parsing (up to 4 MiB) happens before the
-/// state lock is taken. The body is the JSON object sent, or an empty object for anything else.
+/// A request with its body already parsed, so that parsing happens before the state lock is
+/// taken. The body is the JSON object sent, or an empty object for anything else (invalid JSON,
+/// or a document that would take more memory than its route grants).
 struct ApiInput {
-  /// Parses the request's body here (tests and the fuzzer; the server parses before locking).
+  /// Parses the request's body here within the largest route's bound (tests and the fuzzer).
   ApiInput(const http::Request& r);  // NOLINT(google-explicit-constructor): a request is an input
   ApiInput(const http::Request& r, json::object parsed) : request(r), body(std::move(parsed)) {}
+  /// Parses the body within what `route` grants to a body of its size (none for a route that
+  /// reads no body).
+  static ApiInput for_route(http::ApiRoute route, const http::Request& r);
   const http::Request& request;
   json::object body;
 };

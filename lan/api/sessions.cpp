@@ -1,5 +1,6 @@
 // The session check behind the data routes, and the snapshot answer.
 #include "api/common.hpp"
+#include "api/privileges.hpp"
 #include "api/text.hpp"
 
 #include <cstdio>
@@ -55,9 +56,9 @@ ApiOutcome snapshot(const ApiInput& input, CollabState& state, std::int64_t now_
   if (!checked.ok) return refuse(401, checked.error);
 
   // The tables are the bulk of the answer: their text is cached and shared, not rebuilt per request.
-  // The ETag covers everything but the revision, which every publish bumps even when nothing
-  // changed: a phone that already holds this content gets a bodiless 304 instead of megabytes.
-  const json::object content{{"structure", state.structure},
+  // The ETag covers everything but the revision (so also what this role may see of the
+  // identity), which every publish bumps even when nothing changed: a phone that already holds this content gets a bodiless 304 instead of megabytes.
+  const json::object content{{"structure", structure_for_role(state.structure, role_or(checked.account, "lecteur"))},
                              {"compte", account_view(checked.account)},
                              {"tombstones", state.tombstones}};
   std::string content_text = json::serialize(content);

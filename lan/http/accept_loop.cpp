@@ -3,12 +3,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 
+#include "http/at_once.hpp"
 #include "http/limits.hpp"
 
 namespace quorix::lan::http {
@@ -29,8 +32,18 @@ std::size_t ConnectionWorkers::busy() const {
   return busy_;
 }
 
-void ConnectionWorkers::release_locked(std::uint32_t peer) {
+void PeerSlot::release() {
+  if (!held_) return;
+  held_ = false;
+  std::lock_guard guard(workers_->mutex_);
+  workers_->release_peer_locked(peer_);
+}
+
+void ConnectionWorkers::release_peer_locked(std::uint32_t peer) {
   if (const auto it = per_peer_.find(peer); it != per_peer_.end() && --it->second == 0) per_peer_.erase(it);
+}
+
+void ConnectionWorkers::release_busy_locked() {
   if (--busy_ == 0) all_done_.notify_all();
 }
 
@@ -41,6 +54,12 @@ bool ConnectionWorkers::dispatch(Connection connection) {
       std::lock_guard guard(mutex_);
       auto& of_peer = per_peer_[connection.peer];
       if (of_peer >= limits_.per_peer) {
+        const auto same_peer = [&](const SetAside& a) { return a.connection.peer == connection.peer; };
+        if (static_cast<std::size_t>(std::count_if(set_aside_.begin(), set_aside_.end(), same_peer)) < limits_.per_peer &&
+            set_aside_.size() < limits_.cap) {
+          set_aside_.push_back({std::move(connection), std::chrono::steady_clock::now() + limits_.peer_wait});
+          return true;
+        }
         if (of_peer == 0) per_peer_.erase(connection.peer);
         ::close(connection.fd);
         return false;
@@ -60,16 +79,48 @@ bool ConnectionWorkers::dispatch(Connection connection) {
     // No thread or no memory to be had: drop this connection, keep accepting.
     ::close(connection.fd);
     std::lock_guard guard(mutex_);
-    if (counted) release_locked(connection.peer);
+    if (counted) {
+      release_peer_locked(connection.peer);
+      release_busy_locked();
+    }
     return false;
   }
 }
 
+std::optional<Connection> ConnectionWorkers::take_set_aside_locked() {
+  for (auto it = set_aside_.begin(); it != set_aside_.end(); ++it) {
+    auto& of_peer = per_peer_[it->connection.peer];
+    if (of_peer >= limits_.per_peer) continue;
+    ++of_peer;
+    ++busy_;
+    auto connection = std::move(it->connection);
+    set_aside_.erase(it);
+    return connection;
+  }
+  return std::nullopt;
+}
+
+void ConnectionWorkers::close_waited_out(std::chrono::steady_clock::time_point now) {
+  std::lock_guard guard(mutex_);
+  std::erase_if(set_aside_, [&](const SetAside& a) {
+    if (a.until > now) return false;
+    ::close(a.connection.fd);
+    return true;
+  });
+}
+
 void ConnectionWorkers::work(Connection connection) {
   for (;;) {
-    serve_(connection);
+    PeerSlot slot(*this, connection.peer);
+    serve_(connection, slot);
+    slot.release();
     std::unique_lock lock(mutex_);
-    release_locked(connection.peer);
+    release_busy_locked();
+    // A connection set aside for a place its peer now has again goes first, on this thread.
+    if (auto next = take_set_aside_locked()) {
+      connection = std::move(*next);
+      continue;
+    }
     ++waiting_threads_;
     const bool got =
         work_ready_.wait_for(lock, limits_.keep_idle, [&] { return !pending_.empty() || stopping_; });
@@ -91,24 +142,57 @@ void ConnectionWorkers::shutdown() {
   work_ready_.notify_all();
 }
 
-void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& running, ConnectionWorkers& workers) {
+void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& running, ConnectionWorkers& workers,
+                     const StatelessAnswer& at_once) {
+  // Several loops may wait on one listening socket: an exclusive wait wakes one of them per new
+  // connection, not all. The wake descriptor wakes them all. Without epoll, poll does the same
+  // with every loop woken.
+  const int ep = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event wake{};
+  wake.events = EPOLLIN;
+  wake.data.fd = wake_fd;
+  epoll_event listen_event{};
+  listen_event.events = EPOLLIN | EPOLLEXCLUSIVE;
+  listen_event.data.fd = listener_fd;
+  if (ep >= 0) ::epoll_ctl(ep, EPOLL_CTL_ADD, wake_fd, &wake);
+  bool listening = false;
+  /// Waits up to the idle pause: whether a stop was asked, and whether a connection is pending.
+  auto wait = [&](bool room, bool& woken, bool& pending) {
+    if (ep < 0) {
+      pollfd fds[2] = {{wake_fd, POLLIN, 0}, {listener_fd, POLLIN, 0}};
+      ::poll(fds, room ? 2 : 1, static_cast<int>(kIdlePause.count()));
+      woken = (fds[0].revents & POLLIN) != 0;
+      pending = room && (fds[1].revents & POLLIN) != 0;
+      return;
+    }
+    if (room != listening) {
+      ::epoll_ctl(ep, room ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, listener_fd, &listen_event);
+      listening = room;
+    }
+    epoll_event events[2];
+    const int ready = ::epoll_wait(ep, events, 2, static_cast<int>(kIdlePause.count()));
+    for (int i = 0; i < ready; ++i) {
+      if (events[i].data.fd == wake_fd) woken = true;
+      if (events[i].data.fd == listener_fd) pending = true;
+    }
+  };
   while (running.load()) {
-    // Waiting in poll rather than sleeping: a pending connection is taken at once, and a stop
-    // (the wake descriptor) is seen at once; the pause only bounds how often the flag is read.
-    const bool room = workers.has_room();
-    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {listener_fd, POLLIN, 0}};
-    const int ready = ::poll(fds, room ? 2 : 1, static_cast<int>(kIdlePause.count()));
-    if (!running.load() || (fds[0].revents & POLLIN) != 0) break;
-    if (ready <= 0 || !room || (fds[1].revents & POLLIN) == 0) continue;
+    bool woken = false, pending = false;
+    wait(workers.has_room(), woken, pending);
+    if (!running.load() || woken) break;
+    workers.close_waited_out(std::chrono::steady_clock::now());
+    if (!pending) continue;
 
     // Take every pending connection the cap allows before polling again.
     while (workers.has_room()) {
       sockaddr_in peer{};
       socklen_t peer_size = sizeof peer;
-      const int fd = ::accept4(listener_fd, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC);
+      const int fd = ::accept4(listener_fd, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (fd >= 0) {
         const bool ipv4 = peer_size >= sizeof peer && peer.sin_family == AF_INET;
-        workers.dispatch({fd, ipv4 ? ntohl(peer.sin_addr.s_addr) : 0u});
+        Connection connection{fd, ipv4 ? ntohl(peer.sin_addr.s_addr) : 0u, {}, {}};
+        if (at_once && answer_at_once(connection, at_once)) continue;
+        workers.dispatch(std::move(connection));
         continue;
       }
       if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
@@ -117,6 +201,8 @@ void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& runn
       break;
     }
   }
+  workers.close_waited_out(std::chrono::steady_clock::time_point::max());
+  if (ep >= 0) ::close(ep);
   ::close(listener_fd);
 }
 

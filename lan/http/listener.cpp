@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,6 +42,11 @@ int try_listen(const sockaddr_in& sa) {
     errno = saved;
     return -1;
   }
+  // A connection is accepted once its first bytes are in (or after this many seconds): the
+  // accept loop then finds the request there and answers it at once, and a peer that connects
+  // and says nothing holds no thread meanwhile. Best effort: without it nothing breaks.
+  const int defer_seconds = kDeferAcceptSeconds;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &defer_seconds, sizeof defer_seconds);
   return fd;
 }
 

@@ -17,6 +17,7 @@ struct Request {
   std::size_t content_length = 0;  // 0 … kMaxBodyBytes
   bool content_length_cut = false; // the peer declared more than kMaxBodyBytes
   std::string body;          // at most content_length bytes
+  bool body_cut_short = false;  // the peer ended its stream before the declared length
   std::optional<std::string> host;  // the `host` value, trimmed; nullopt when absent
   bool host_repeated = false;       // more than one `host` header
   std::string if_none_match;  // the `if-none-match` value, trimmed; empty when absent

@@ -1,6 +1,9 @@
 #include "http/routes.hpp"
 
+#include <algorithm>
 #include <array>
+
+#include "http/limits.hpp"
 
 namespace quorix::lan::http {
 namespace {
@@ -30,6 +33,27 @@ RouteDecision decide_route(std::string_view method, std::string_view path) {
   }
   if (method == "GET" || method == "HEAD") return {RouteKind::File};
   return {RouteKind::MethodNotAllowed};
+}
+
+BodyRule body_rule(RouteDecision decision) {
+  if (decision.kind != RouteKind::Api) return {};
+  switch (decision.api) {
+    case ApiRoute::Mutate: return {kMutateBodyBytes, kMutateDocumentBytes};
+    case ApiRoute::Rejoindre:
+    case ApiRoute::Login: return {kSmallBodyBytes, kSmallDocumentBytes};
+    // Read and ignored: their answer depends on the head only.
+    case ApiRoute::Info:
+    case ApiRoute::Salt:
+    case ApiRoute::Snapshot:
+    case ApiRoute::Logout: return {kSmallBodyBytes, 0};
+  }
+  return {};
+}
+
+std::size_t document_allowance(const BodyRule& rule, std::size_t body_bytes) {
+  if (rule.max_document == 0) return 0;
+  const auto per_byte = std::min(body_bytes, rule.max_document / kDocumentBytesPerBodyByte) * kDocumentBytesPerBodyByte;
+  return std::min(rule.max_document, kDocumentBaseBytes + per_byte);
 }
 
 }  // namespace quorix::lan::http

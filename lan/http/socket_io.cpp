@@ -38,6 +38,12 @@ void prepare_connection(int fd, std::chrono::milliseconds timeout) {
 }
 
 std::ptrdiff_t SocketSource::read(char* buffer, std::size_t size) {
+  if (already_given_ < already_read_.size()) {
+    const auto n = std::min(size, already_read_.size() - already_given_);
+    std::copy_n(already_read_.data() + already_given_, n, buffer);
+    already_given_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
   if (deadline_ != std::chrono::steady_clock::time_point::max()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     if (left <= std::chrono::milliseconds::zero()) return -1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "http/reader.hpp"
 #include "http/response.hpp"
@@ -13,10 +14,12 @@ namespace quorix::lan::http {
 void prepare_connection(int fd, std::chrono::milliseconds timeout);
 
 /// Reads with the connection's per-read time-out, shortened near a deadline so that the
-/// deadline holds even against a peer that sends one byte just before each time-out.
+/// deadline holds even against a peer that sends one byte just before each time-out. Bytes
+/// already taken from the socket (by the accept loop) come first.
 class SocketSource final : public ByteSource {
  public:
-  SocketSource(int fd, std::chrono::milliseconds io_timeout) : fd_(fd), timeout_(io_timeout), io_timeout_(io_timeout) {}
+  SocketSource(int fd, std::chrono::milliseconds io_timeout, std::string already_read = {})
+      : fd_(fd), timeout_(io_timeout), io_timeout_(io_timeout), already_read_(std::move(already_read)) {}
   std::ptrdiff_t read(char* buffer, std::size_t size) override;
   void wait_no_later_than(std::chrono::steady_clock::time_point deadline) override { deadline_ = deadline; }
 
@@ -25,6 +28,8 @@ class SocketSource final : public ByteSource {
   std::chrono::milliseconds timeout_;  // the receive time-out set on the socket now
   const std::chrono::milliseconds io_timeout_;
   std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+  std::string already_read_;
+  std::size_t already_given_ = 0;
 };
 
 /// Writes with the connection's per-write time-out, as many pieces per system call as allowed.

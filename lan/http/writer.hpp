@@ -20,6 +20,7 @@ class ByteSink {
 };
 
 /// The whole response, or as much as the sink took before failing. True when all of it went out.
-bool write_response(ByteSink& sink, const Response& response);
+/// `already_sent` bytes of it (head first) were written before and are skipped.
+bool write_response(ByteSink& sink, const Response& response, std::size_t already_sent = 0);
 
 }  // namespace quorix::lan::http

@@ -2,12 +2,18 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <mutex>
 
+#include "api/admission.hpp"
 #include "api/common.hpp"
 #include "api/handlers.hpp"
 #include "http/accept_loop.hpp"
+#include "http/body_budget.hpp"
+#include "http/reader.hpp"
 #include "http/routes.hpp"
 #include "http/socket_io.hpp"
 #include "http/static_files.hpp"
@@ -18,9 +24,6 @@ namespace quorix::lan {
 namespace {
 
 constexpr std::string_view kInternalError = "Erreur interne du serveur Wi-Fi local.";
-/// A body past the limit is refused whole: a cut body read as it stands could be taken for another request.
-constexpr std::string_view kBodyTooLarge =
-    "Envoi trop volumineux : l'appareil maître accepte au plus 4 Mo par envoi. Il n'a pas été enregistré.";
 /// A change applied in memory whose state file could not be written: the phone sends it again.
 constexpr std::string_view kNotSaved =
     "L'appareil maître n'a pas pu enregistrer la modification sur son disque : elle reste en attente "
@@ -28,6 +31,21 @@ constexpr std::string_view kNotSaved =
 
 /// Snapshots nest records inside tables inside the document: allow more depth than the default.
 constexpr std::size_t kSnapshotMaxDepth = 64;
+
+/// Blocks from this size on are mapped on their own and given back to the system when freed.
+constexpr int kLargeBlockBytes = 65536;
+
+/// The bounds on bodies and parses hold for memory in use; the allocator must not keep what was
+/// freed. By default glibc raises its threshold for mapped blocks to the largest block freed,
+/// after which every body and parse goes to the heap of its thread, and with a heap for each
+/// of up to sixteen threads, the freed megabytes stayed: 300 MB while the bodies in use never
+/// passed 16 MB. A fixed threshold ends the raising.
+void keep_large_blocks_mapped() {
+#ifdef __GLIBC__
+  static const bool done = ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) != 0;
+  (void)done;
+#endif
+}
 
 json::value parse_snapshot(std::string_view text, std::error_code& ec) {
   json::parse_options options;
@@ -55,7 +73,8 @@ struct WifiRuntime::Shared {
   explicit Shared(LanOptions o)
       : options(std::move(o)),
         static_files(options.assets, options.dist_folder),
-        host_rules{options.machine_name ? options.machine_name() : std::string(), options.allowed_host_names} {}
+        host_rules{options.machine_name ? options.machine_name() : std::string(), options.allowed_host_names},
+        body_budget(options.body_budget_bytes) {}
   ~Shared() {
     if (workers) workers->shutdown();
   }
@@ -63,6 +82,7 @@ struct WifiRuntime::Shared {
   const LanOptions options;
   const http::StaticFiles static_files;
   const http::HostRules host_rules;
+  http::BodyBudget body_budget;
   std::atomic<bool> running{false};
   std::mutex lock;  // guards `state`
   CollabState state;
@@ -115,70 +135,141 @@ struct WifiRuntime::Shared {
     }
   }
 
-  Served serve(const http::Request& request) {
+  /// What the head alone decides: the whole answer, or the API route whose body is to be read.
+  struct Admission {
+    std::optional<Served> answer;
+    http::ApiRoute route = http::ApiRoute::Info;
+    std::size_t max_body = 0;
+    std::size_t reserve_bytes = 0;  // the body and its parse allowance, from the body budget
+  };
+
+  static Served internal_error() {
+    return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
+  }
+
+  /// The answer that needs neither the state nor the body: refused hosts and methods,
+  /// preflights and files. nullopt for the API routes.
+  std::optional<http::Response> stateless_answer(const http::Request& request) const {
+    // Before any routing: a page that reached us under a name of its own gets nothing.
+    // Only clients other than browsers omit the header, and those need no rebinding to reach us.
+    if (request.host_repeated || (request.host && !http::is_allowed_host(*request.host, host_rules))) {
+      return http::text_response(403, "Forbidden");
+    }
+    const auto decision = http::decide_route(request.method, request.path);
+    switch (decision.kind) {
+      case http::RouteKind::Preflight: return http::Response{204, std::string(http::kPlainType), {}, {}};
+      case http::RouteKind::MethodNotAllowed: return http::text_response(405, "Method Not Allowed");
+      case http::RouteKind::File: return static_files.serve(request.path);
+      case http::RouteKind::Api: return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  Admission admit(const http::Request& request) {
     try {
-      // Before any routing: a page that reached us under a name of its own gets nothing.
-      // Only clients other than browsers omit the header, and those need no rebinding to reach us.
-      if (request.host_repeated || (request.host && !http::is_allowed_host(*request.host, host_rules))) {
-        return {http::text_response(403, "Forbidden"), {}};
-      }
+      if (auto response = stateless_answer(request)) return {Served{std::move(*response), {}}};
       const auto decision = http::decide_route(request.method, request.path);
-      switch (decision.kind) {
-        case http::RouteKind::Preflight: return {http::Response{204, std::string(http::kPlainType), {}, {}}, {}};
-        case http::RouteKind::MethodNotAllowed: return {http::text_response(405, "Method Not Allowed"), {}};
-        case http::RouteKind::File: return {static_files.serve(request.path), {}};
-        case http::RouteKind::Api: break;
+      if (auto refused = api::refuse_oversized(decision.api, request)) return {Served{std::move(refused->response), {}}};
+      {
+        std::lock_guard guard(lock);
+        if (auto refused = api::refuse_before_body(decision.api, request, state, options.now_ms())) {
+          return {Served{std::move(refused->response), {}}};
+        }
       }
-      if (request.content_length_cut) {
-        return {http::json_response(413, json::object{{"ok", false}, {"erreur", kBodyTooLarge}}), {}};
-      }
-      // The body is parsed before the lock: a 4 MiB body never holds up the other peers.
-      const api::ApiInput input(request, api::reads_body(decision.api) ? api::parse_body(request.body) : json::object());
+      const auto rule = http::body_rule(decision);
+      const auto declared = std::min(request.content_length, rule.max_body);
+      return {std::nullopt, decision.api, rule.max_body, declared + http::document_allowance(rule, declared)};
+    } catch (const std::exception&) {
+      return {internal_error()};
+    }
+  }
+
+  Served answer(http::ApiRoute route, const http::Request& request) {
+    try {
+      // The body is parsed before the lock: a large body never holds up the other peers.
+      const auto input = api::ApiInput::for_route(route, request);
       // The answer is built under the lock; the caller writes it (and the state file) after.
       std::lock_guard guard(lock);
-      auto outcome = api::handle(decision.api, input, state, options.now_ms());
+      auto outcome = api::handle(route, input, state, options.now_ms());
       std::optional<PendingSave> save;
       if (outcome.save_state) save = prepare_save_locked();
       return {std::move(outcome.response), std::move(save), outcome.needs_saved_state};
     } catch (const std::exception&) {
-      return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
+      return internal_error();
     }
+  }
+
+  /// Room in the body budget, read the body, answer. nullopt: the body could not be read in time.
+  std::optional<Served> read_and_answer(const Admission& admission, http::ByteSource& source, http::Request& request,
+                                        const http::ReadDeadlines& deadlines) {
+    auto room = body_budget.reserve(admission.reserve_bytes, options.body_budget_wait);
+    if (!room) return Served{http::text_response(503, "Service Unavailable"), {}};
+    if (!http::read_body(source, request, admission.max_body, deadlines)) return std::nullopt;
+    auto served = answer(admission.route, request);
+    // The parsed document is gone with `answer`; the body goes now, before its room is given back
+    // (assigning an empty string would keep the buffer until the connection ends).
+    std::string().swap(request.body);
+    return served;
   }
 };
 
 namespace {
 
-void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const http::Connection& connection) {
+void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const http::Connection& connection,
+                      http::PeerSlot& slot) {
   const int fd = connection.fd;
+  // The peer's place is given back before the close it may answer by reconnecting at once.
+  auto close_now = [&] {
+    slot.release();
+    ::close(fd);
+  };
   try {
     const auto& options = shared->options;
     http::prepare_connection(fd, options.io_timeout);
-    http::SocketSource source(fd, options.io_timeout);
-    auto request = http::read_request(source, {options.head_deadline, options.body_deadline});
+    if (connection.unsent) {  // the accept loop answered; the rest of the writing is ours
+      http::SocketSink sink(fd);
+      http::write_response(sink, connection.unsent->response, connection.unsent->sent);
+      slot.release();
+      http::close_connection(fd, false);
+      return;
+    }
+    http::SocketSource source(fd, options.io_timeout, connection.received);
+    const http::ReadDeadlines deadlines{options.head_deadline, options.body_deadline};
+    auto request = http::read_head(source, deadlines);
     if (!request) {
-      ::close(fd);  // unreadable or too slow: no answer at all
+      close_now();  // unreadable or too slow: no answer at all
       return;
     }
     request->peer = http::ipv4_text(connection.peer);
-    auto served = shared->serve(*request);
+    auto admission = shared->admit(*request);
+    if (!admission.answer) {
+      admission.answer = shared->read_and_answer(admission, source, *request, deadlines);
+      if (!admission.answer) {
+        close_now();  // the body trickled past its deadline: no answer
+        return;
+      }
+    }
+    auto& served = *admission.answer;
     shared->finish(served);
     http::SocketSink sink(fd);
     http::write_response(sink, served.response);
-    http::close_connection(fd, request->content_length_cut);
+    slot.release();
+    http::close_connection(fd, http::body_left_unread(*request));
   } catch (const std::exception&) {
-    ::close(fd);  // out of memory on this connection: drop it, never the thread or the process
+    close_now();  // out of memory on this connection: drop it, never the thread or the process
   }
 }
 
 }  // namespace
 
 WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(std::move(options))) {
+  keep_large_blocks_mapped();
   const auto& o = shared_->options;
   shared_->workers = http::ConnectionWorkers::create(
       {o.max_connections, o.max_connections_per_peer},
-      [weak = std::weak_ptr<Shared>(shared_)](const http::Connection& connection) {
+      [weak = std::weak_ptr<Shared>(shared_)](const http::Connection& connection, http::PeerSlot& slot) {
         if (auto shared = weak.lock()) {
-          serve_connection(shared, connection);
+          serve_connection(shared, connection, slot);
         } else {
           ::close(connection.fd);
         }
@@ -224,18 +315,32 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
     return "Configuration socket impossible : " + std::system_category().message(errno);
   }
   s.running.store(true);
-  try {
-    auto shared = shared_;
-    accept_thread_ = s.options.start_thread([shared, fd = listener.fd, wake_fd = wake[0]] {
-      http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers);
-    });
-  } catch (const std::exception& e) {
-    // No thread: nothing listens, so nothing may say it runs or keep the port.
-    s.running.store(false);
-    ::close(listener.fd);
-    ::close(wake[0]);
-    ::close(wake[1]);
-    return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
+  // Each accept thread waits on a descriptor of its own for the one listening socket, and closes
+  // it when it ends: the port is free once the last one has.
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, s.options.accept_threads); ++i) {
+    const int fd = i == 0 ? listener.fd : ::fcntl(listener.fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) break;
+    try {
+      auto shared = shared_;
+      accept_threads_.push_back(s.options.start_thread([shared, fd, wake_fd = wake[0]] {
+        const http::StatelessAnswer at_once = [&shared = *shared](const http::Request& request) {
+          try {
+            return shared.stateless_answer(request);
+          } catch (const std::exception&) {
+            return std::optional<http::Response>();  // out of memory: a worker will try
+          }
+        };
+        http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers, at_once);
+      }));
+    } catch (const std::exception& e) {
+      ::close(fd);
+      if (i > 0) break;  // fewer accept threads, still serving
+      // No thread: nothing listens, so nothing may say it runs or keep the port.
+      s.running.store(false);
+      ::close(wake[0]);
+      ::close(wake[1]);
+      return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
+    }
   }
   wake_read_ = wake[0];
   wake_write_ = wake[1];
@@ -249,7 +354,10 @@ void WifiRuntime::stop() {
     [[maybe_unused]] const auto n = ::write(wake_write_, &byte, 1);
   }
   // The loop sees the wake-up at once, closes the listener and ends.
-  if (accept_thread_.joinable()) accept_thread_.join();
+  for (auto& thread : accept_threads_) {
+    if (thread.joinable()) thread.join();
+  }
+  accept_threads_.clear();
   if (wake_read_ >= 0) ::close(wake_read_);
   if (wake_write_ >= 0) ::close(wake_write_);
   wake_read_ = wake_write_ = -1;
@@ -312,7 +420,8 @@ void WifiRuntime::revoke(std::string_view token) {
 }
 
 http::Response WifiRuntime::respond(const http::Request& request) {
-  auto served = shared_->serve(request);
+  auto admission = shared_->admit(request);
+  auto served = admission.answer ? std::move(*admission.answer) : shared_->answer(admission.route, request);
   shared_->finish(served);
   return std::move(served.response);
 }

@@ -38,8 +38,14 @@ struct LanOptions {
   /// The whole head, then the whole body, must arrive within these.
   std::chrono::milliseconds head_deadline = http::kHeadDeadline;
   std::chrono::milliseconds body_deadline = http::kBodyDeadline;
+  /// Threads accepting (and answering at once what needs no worker).
+  std::size_t accept_threads = http::kAcceptThreads;
   std::size_t max_connections = http::kMaxConnections;
   std::size_t max_connections_per_peer = http::kMaxConnectionsPerPeer;
+  /// Request bodies being read and parsed at once, across every connection, and how long a new
+  /// body waits for room before it is refused.
+  std::size_t body_budget_bytes = http::kBodyBudgetBytes;
+  std::chrono::milliseconds body_budget_wait = http::kBodyBudgetWait;
   /// Host names answered besides IPv4 literals, "localhost" and the machine's own name (the
   /// development tool adds the name browser tests reach it under).
   std::vector<std::string> allowed_host_names;
@@ -84,7 +90,7 @@ class WifiRuntime {
 
  private:
   std::shared_ptr<Shared> shared_;
-  std::thread accept_thread_;
+  std::vector<std::thread> accept_threads_;
   int wake_read_ = -1;
   int wake_write_ = -1;
 };

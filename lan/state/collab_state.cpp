@@ -270,6 +270,7 @@ json::object take_pull_document(CollabState& state, std::int64_t now_ms) {
   state.invitations_changed = false;
   doc["sessions"] = active_sessions(state, now_ms);
   doc["revision"] = state.revision;
+  doc["tentatives"] = state.sign_in_watch.report(now_ms);
   return doc;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "state/account_watch.hpp"
 #include "state/failure_throttle.hpp"
 
 namespace quorix::lan {
@@ -53,7 +54,7 @@ class CollabState {
   /// Orders state-file saves: a save prepared later is never overwritten by an earlier one.
   std::uint64_t save_sequence = 0;
   /// Failed sign-ins by account (normalised identifier) and by peer address, failed joins by peer.
-  FailureThrottle login_failures_by_account;
+  AccountWatch sign_in_watch;
   FailureThrottle login_failures_by_peer;
   FailureThrottle join_failures_by_peer;
 
@@ -121,8 +122,9 @@ json::object apply_snapshot(CollabState& state, json::value snapshot);
 /// {actif, ip, port, url_base, sessions (active), revision}.
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
 
-/// The queue (a copy: it stays until acknowledged) and the changed accounts and invitations (taken):
-/// {mutations, comptes_maj, invitations_maj, sessions, revision}.
+/// The queue (a copy: it stays until acknowledged), the changed accounts and invitations (taken),
+/// and the failed sign-ins the owner is shown (`tentatives`): {mutations, comptes_maj,
+/// invitations_maj, sessions, revision, tentatives}.
 json::object take_pull_document(CollabState& state, std::int64_t now_ms);
 
 }  // namespace quorix::lan

@@ -4,9 +4,9 @@
 
 namespace quorix::lan {
 
-bool FailureThrottle::locked(std::string_view key, std::int64_t now_ms) const {
+std::int64_t FailureThrottle::locked_for_ms(std::string_view key, std::int64_t now_ms) const {
   const auto it = entries_.find(std::string(key));
-  return it != entries_.end() && now_ms < it->second.locked_until_ms;
+  return it != entries_.end() && now_ms < it->second.locked_until_ms ? it->second.locked_until_ms - now_ms : 0;
 }
 
 void FailureThrottle::record_failure(std::string_view key, std::int64_t now_ms) {

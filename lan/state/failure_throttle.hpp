@@ -1,5 +1,6 @@
-// Counting failed sign-ins and joins, and the growing lockout that follows: a six-digit PIN or
-// invitation code cannot be walked over the network. Pure: the caller gives the time.
+// Counting failed sign-ins and joins by peer address, and the growing pause that follows: a
+// six-digit PIN or invitation code cannot be walked over the network from one address. Pure: the
+// caller gives the time.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,9 @@ class FailureThrottle {
   explicit FailureThrottle(ThrottlePolicy policy = {}) : policy_(policy) {}
 
   /// True while the key is locked out.
-  bool locked(std::string_view key, std::int64_t now_ms) const;
+  bool locked(std::string_view key, std::int64_t now_ms) const { return locked_for_ms(key, now_ms) > 0; }
+  /// Milliseconds left of the key's lockout; 0 when it is free.
+  std::int64_t locked_for_ms(std::string_view key, std::int64_t now_ms) const;
   /// One more failure for the key; may start or lengthen its lockout.
   void record_failure(std::string_view key, std::int64_t now_ms);
   /// A success: the key's count starts afresh.

@@ -24,10 +24,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage : quorix-lan-dev [--bind ADRESSE_IPV4] [--hote-autorise NOM]... [--connexions-par-pair N]\n"
+    "                       [--fils-acceptation N]\n"
     "Lit une commande JSON par ligne sur l'entrée standard : {\"commande\": nom, \"args\": {...}}.\n"
     "Écoute sur 127.0.0.1 par défaut ; --bind 0.0.0.0 ouvre le serveur au réseau local.\n"
     "--hote-autorise NOM : répond aussi aux requêtes adressées à ce nom d'hôte (répétable).\n"
-    "--connexions-par-pair N : connexions simultanées admises par adresse (16 par défaut ; mesures).\n";
+    "--connexions-par-pair N : connexions simultanées admises par adresse (16 par défaut ; mesures).\n"
+    "--fils-acceptation N : fils qui acceptent les connexions (2 par défaut ; mesures).\n";
 
 json::object run_line(const quorix::host::CommandTable& table, std::string_view line) {
   // Decoded exactly as the window decodes the page's calls.
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
       options.allowed_host_names.emplace_back(argv[++i]);
     } else if (arg == "--connexions-par-pair" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
       options.max_connections_per_peer = static_cast<std::size_t>(std::atoi(argv[++i]));
+    } else if (arg == "--fils-acceptation" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      options.accept_threads = static_cast<std::size_t>(std::atoi(argv[++i]));
     } else {
       std::cerr << kUsage;
       return arg == "--help" || arg == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -9,6 +9,8 @@ export interface EtatServeurWifi {
   url_base: string;
   sessions: unknown[];
   revision: number;
+  /** Refused sign-ins by account, from the last pull (`lireTentatives`). */
+  tentatives?: unknown[];
   [autre: string]: unknown;
 }
 

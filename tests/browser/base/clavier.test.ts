@@ -160,8 +160,9 @@ describe.each([390, 1280] as const)('at %i px', (largeur) => {
   it('puts focus on the heading of a sheet and of a form, and Escape alone leaves neither', async () => {
     for (const vue of ['fiche', 'nouveau', 'modification'] as const) {
       await ouvrirVue(s.page, M, vue);
-      const titre = await s.page.evaluate(() => (document.activeElement?.tagName === 'H2' ? document.activeElement.textContent : null));
-      expect(titre, vue).toMatch(vue === 'fiche' ? /^Fiche / : vue === 'nouveau' ? /^Enregistrer — / : /^Modifier — /);
+      // The heading takes focus in an effect after the view is painted.
+      const titre = () => s.page.evaluate(() => (document.activeElement?.tagName === 'H2' ? document.activeElement.textContent : null));
+      await expect.poll(titre, { ...ATTENTE, message: vue }).toMatch(vue === 'fiche' ? /^Fiche / : vue === 'nouveau' ? /^Enregistrer — / : /^Modifier — /);
       await s.page.keyboard.press('Escape');
       expect(await s.page.getByTestId('barre-contextuelle-module').isVisible(), vue).toBe(true);
     }

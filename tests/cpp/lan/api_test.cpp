@@ -241,7 +241,7 @@ TEST_F(Api, SignInRefusalsChangeNothing) {
   const auto before = json::serialize(state.comptes) + json::serialize(state.invitations);
   for (const auto& c : cases) {
     // Each refusal on its own: the lockout that repeated failures bring is tested apart.
-    state.login_failures_by_account = FailureThrottle();
+    state.sign_in_watch = AccountWatch();
     state.login_failures_by_peer = FailureThrottle();
     const auto o = login(request(json::serialize(c.body)), state, kNow);
     EXPECT_EQ(o.response.status, c.status) << c.name;
@@ -388,6 +388,49 @@ TEST_F(Api, SnapshotAnswerCarriesTheWholeData) {
   // The check yields the account's current role and identifier, not those of the session.
   account("c-elodie")->operator[]("role") = "lecteur";
   EXPECT_EQ(body_of(snapshot(request({}, token), state, kNow)).at("compte").at("role").as_string(), "lecteur");
+}
+
+TEST_F(Api, SignatureAndStampImagesGoOnlyToTheRolesThatSignDocuments) {
+  apply_snapshot(state, json::parse(R"({"structure":{"nomOrganisme":"Agence Bantu","logoDataUrl":"data:image/png;base64,TE9HTw==",
+    "apposerSignature":true,"signatureDataUrl":"data:image/png;base64,U0lHTg==","apposerCachet":true,
+    "cachetDataUrl":"data:image/png;base64,Q0FDSEVU","signataireNom":"Grace"}})"));
+  const auto everything = json::serialize(state.structure);
+  // What the sign-in answer and every snapshot carry of the identity, by role.
+  struct Case {
+    const char* identifiant;
+    const char* pin;
+    const char* mdp;
+    bool images;
+  };
+  const Case cases[] = {
+      {"gerant", kPinAutre, "", true},      // proprietaire
+      {"awa", kPinAwa, kMdpAwa, true},      // gestionnaire
+      {"élodie", kPinAutre, "", false},     // operateur
+      {"lecteur", kPinAutre, "", false},    // lecteur
+      {"sansrole", kPinAutre, "", false},   // no role: read as lecteur
+  };
+  for (const auto& c : cases) {
+    const auto signed_in = login(request(json::serialize(json::object{
+                                     {"identifiant", c.identifiant}, {"pin_hash_hex", c.pin}, {"mot_de_passe_hash_hex", c.mdp}})),
+                                 state, kNow);
+    ASSERT_EQ(signed_in.response.status, 200) << c.identifiant;
+    const auto token = std::string(body_of(signed_in).at("token").as_string());
+    const auto read = body_of(snapshot(request({}, token), state, kNow));
+    for (const auto& structure : {body_of(signed_in).at("structure").as_object(), read.at("structure").as_object()}) {
+      EXPECT_EQ(structure.contains("signatureDataUrl"), c.images) << c.identifiant;
+      EXPECT_EQ(structure.contains("cachetDataUrl"), c.images) << c.identifiant;
+      // Everything else comes to every role: the logo heads every document.
+      EXPECT_EQ(structure.at("logoDataUrl").as_string(), "data:image/png;base64,TE9HTw==") << c.identifiant;
+      EXPECT_EQ(structure.at("signataireNom").as_string(), "Grace") << c.identifiant;
+      EXPECT_EQ(structure.size(), c.images ? 7u : 5u) << c.identifiant;
+    }
+  }
+  EXPECT_EQ(json::serialize(state.structure), everything);  // the published identity is untouched
+
+  // The account's current role decides: a manager turned reader loses the images at the next read.
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  account("c-awa")->operator[]("role") = "lecteur";
+  EXPECT_FALSE(body_of(snapshot(request({}, token), state, kNow)).at("structure").as_object().contains("signatureDataUrl"));
 }
 
 TEST_F(Api, SnapshotAnswersNotModifiedWhileOnlyTheRevisionMoves) {

@@ -190,7 +190,8 @@ TEST_F(Guards, OnePeerCannotHoldEverySlotAndAnotherIsStillServed) {
     held.push_back(fd);
   }
   std::this_thread::sleep_for(200ms);  // all three are being served (and stall)
-  // A fourth connection of the same peer is closed without an answer...
+  // A fourth connection of the same peer waits for a place, and is closed without an answer
+  // when none comes...
   const int extra = connect_loopback_from(port, "127.0.0.1");
   ASSERT_GE(extra, 0);
   send_all(extra, get_with_host("127.0.0.1"));
@@ -233,7 +234,7 @@ TEST(ConnectionWorkersFailures, NoThreadOrNoMemoryDropsOnlyThatConnection) {
   int calls = 0;
   std::atomic<int> served{0};
   auto workers = http::ConnectionWorkers::create(
-      {4, 4, 1s}, [&](const http::Connection&) { ++served; },
+      {4, 4, 1s}, [&](const http::Connection&, http::PeerSlot&) { ++served; },
       [&calls](std::function<void()> body) -> std::thread {
         ++calls;
         if (calls == 1) throw std::bad_alloc();
@@ -242,8 +243,8 @@ TEST(ConnectionWorkersFailures, NoThreadOrNoMemoryDropsOnlyThatConnection) {
       });
   int pipes[3][2];
   for (auto& p : pipes) ASSERT_EQ(::pipe(p), 0);
-  EXPECT_FALSE(workers->dispatch({pipes[0][0], 1}));
-  EXPECT_FALSE(workers->dispatch({pipes[1][0], 1}));
+  EXPECT_FALSE(workers->dispatch({pipes[0][0], 1, {}, {}}));
+  EXPECT_FALSE(workers->dispatch({pipes[1][0], 1, {}, {}}));
   EXPECT_EQ(workers->busy(), 0u);
   // The dropped descriptors were closed: their write ends see a broken pipe.
   for (int i = 0; i < 2; ++i) {
@@ -251,7 +252,7 @@ TEST(ConnectionWorkersFailures, NoThreadOrNoMemoryDropsOnlyThatConnection) {
     EXPECT_EQ(::write(pipes[i][1], &b, 1), -1);
     ::close(pipes[i][1]);
   }
-  EXPECT_TRUE(workers->dispatch({pipes[2][0], 1}));
+  EXPECT_TRUE(workers->dispatch({pipes[2][0], 1, {}, {}}));
   ASSERT_TRUE(workers->wait_idle(5s));
   EXPECT_EQ(served.load(), 1);
   ::close(pipes[2][0]);

@@ -50,8 +50,8 @@ TEST(ResponseWriter, ReasonPhrases) {
   const std::pair<int, const char*> cases[] = {
       {200, "OK"},          {204, "No Content"},         {304, "Not Modified"},         {400, "Bad Request"}, {401, "Unauthorized"},
       {403, "Forbidden"},   {404, "Not Found"},          {405, "Method Not Allowed"},
-      {409, "Conflict"},    {500, "Internal Server Error"}, {302, "Internal Server Error"},
-      {418, "Internal Server Error"},
+      {409, "Conflict"},    {413, "Payload Too Large"},  {429, "Too Many Requests"},    {503, "Service Unavailable"},
+      {500, "Internal Server Error"}, {302, "Internal Server Error"}, {418, "Internal Server Error"},
   };
   for (const auto& [status, reason] : cases) EXPECT_EQ(reason_phrase(status), reason) << status;
 }

@@ -181,18 +181,26 @@ TEST_F(LanServer, ShortAndOversizedBodies) {
   EXPECT_EQ(joined.status, 200);
   EXPECT_EQ(joined.json().at("identifiant").as_string(), "nouveau");
 
-  // A body larger than the bound is refused as too large, never handled cut: the answer arrives
-  // whole, and a change whose first 4 MiB would parse is not applied.
-  const auto token = sign_in(port, "awa", kPinAwa, kMdpAwa);
-  const std::string start = R"({"type":"upsert","table":"module1","op_uuid":"gros","record":{"id":"g1"},"pad":")";
-  const std::string big_change = start + std::string(5 * 1024 * 1024, 'x') + "\"}";
-  const auto big = parse_reply(round_trip(port, "POST /api/wifi/mutate HTTP/1.1\r\nAuthorization: Bearer " + token +
-                                                    "\r\nContent-Length: " + std::to_string(big_change.size()) +
-                                                    "\r\n\r\n" + big_change));
+  // A body larger than the route takes: refused unread, and the answer still arrives whole while
+  // the peer goes on sending (the server drains before closing, so no reset swallows it).
+  const std::string junk(5 * 1024 * 1024, 'x');
+  const auto big = parse_reply(
+      round_trip(port, "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 9999999\r\n\r\n" + junk));
   EXPECT_EQ(big.status, 413);
   EXPECT_TRUE(big.head.starts_with("HTTP/1.1 413 Payload Too Large\r\n"));
-  EXPECT_EQ(big.json().at("erreur").as_string(),
-            "Envoi trop volumineux : l'appareil maître accepte au plus 4 Mo par envoi. Il n'a pas été enregistré.");
+  EXPECT_EQ(big.json().at("erreur").as_string(), "Requête trop volumineuse (8 Ko au plus).");
+
+  // A body larger than the bound is refused as too large, never handled cut: the answer arrives
+  // whole, and a change whose first megabyte would parse is not applied.
+  const auto token = sign_in(port, "awa", kPinAwa, kMdpAwa);
+  const std::string start = R"({"type":"upsert","table":"module1","op_uuid":"gros","record":{"id":"g1"},"pad":")";
+  const std::string big_change = start + std::string(2 * 1024 * 1024, 'x') + "\"}";
+  const auto big_change_reply = parse_reply(round_trip(port, "POST /api/wifi/mutate HTTP/1.1\r\nAuthorization: Bearer " + token +
+                                                    "\r\nContent-Length: " + std::to_string(big_change.size()) +
+                                                    "\r\n\r\n" + big_change));
+  EXPECT_EQ(big_change_reply.status, 413);
+  EXPECT_TRUE(big_change_reply.head.starts_with("HTTP/1.1 413 Payload Too Large\r\n"));
+  EXPECT_EQ(big_change_reply.json().at("erreur").as_string(), "Requête trop volumineuse (1024 Ko au plus).");
   EXPECT_TRUE(h->call("tirer_mutations_wifi").at("mutations").as_array().empty());
 }
 

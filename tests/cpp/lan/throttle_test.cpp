@@ -1,8 +1,11 @@
-// Failed sign-ins and joins: the lockout schedule, and the answers a locked-out peer or account
-// gets (exactly those of a wrong PIN or an unknown code).
+// Failed sign-ins and joins: the pause schedules by address and by account, the honest answer a
+// paused peer gets, and the owner of an account getting in while others fail on it.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "api/handlers.hpp"
+#include "state/account_watch.hpp"
 #include "state/failure_throttle.hpp"
 #include "support/fixtures.hpp"
 
@@ -24,7 +27,7 @@ TEST(FailureThrottle, LocksAfterFiveFailuresForAGrowingDelayCappedAtFifteenMinut
   const std::int64_t expected_locks[] = {30000, 60000, 120000, 240000, 480000, 900000, 900000, 900000};
   for (const auto lock : expected_locks) {
     t.record_failure("k", now);
-    EXPECT_TRUE(t.locked("k", now));
+    EXPECT_EQ(t.locked_for_ms("k", now + 1), lock - 1);
     EXPECT_TRUE(t.locked("k", now + lock - 1)) << lock;
     EXPECT_FALSE(t.locked("k", now + lock)) << lock;
     now += lock;
@@ -71,6 +74,16 @@ Reply reply_of(const api::ApiOutcome& o) {
   return {o.response.status, e != nullptr ? std::string(e->as_string()) : std::string()};
 }
 
+struct Step {
+  const char* what;
+  const char* peer;
+  const char* pin;
+  const char* mdp;
+  std::int64_t after_ms;  // from kNow
+  int status;
+  std::string erreur;  // empty: signed in
+};
+
 class Throttled : public ::testing::Test {
  protected:
   void SetUp() override { apply_snapshot(state, published_snapshot()); }
@@ -79,6 +92,14 @@ class Throttled : public ::testing::Test {
     return reply_of(api::login(
         from(peer, {{"identifiant", identifiant}, {"pin_hash_hex", pin}, {"mot_de_passe_hash_hex", mdp}}), state, at));
   }
+  /// Each step a sign-in to Awa's account, checked against its expected answer.
+  void play_on_awa(std::span<const Step> steps) {
+    for (const auto& s : steps) {
+      const auto r = login(s.peer, "awa", s.pin, s.mdp, kNow + s.after_ms);
+      EXPECT_EQ(r.status, s.status) << s.what;
+      EXPECT_EQ(r.erreur, s.erreur) << s.what;
+    }
+  }
   Reply join(const std::string& peer, const char* code, std::int64_t at = kNow) {
     return reply_of(api::rejoindre(from(peer, {{"code", code}}), state, at));
   }
@@ -86,64 +107,131 @@ class Throttled : public ::testing::Test {
 };
 
 constexpr const char* kWrongPin = "Code PIN incorrect.";
+constexpr const char* kWrongPassword = "Mot de passe incorrect.";
+const std::string kPaused30 = "Trop de tentatives : réessayez dans 30 s.";
 
 }  // namespace
 
-TEST_F(Throttled, SignInFailuresLockTheAccountFromEveryPeerWithTheWrongPinAnswer) {
-  struct Step {
-    const char* peer;
-    const char* pin;
-    const char* mdp;
-    std::int64_t at;
-    int status;
-    const char* erreur;  // empty: signed in
-  };
-  const Step steps[] = {
-      {"10.0.0.1", kPinAutre, kMdpAwa, kNow, 401, kWrongPin},
-      {"10.0.0.2", kPinAutre, kMdpAwa, kNow, 401, kWrongPin},
-      {"10.0.0.3", kPinAwa, "mauvais", kNow, 401, "Mot de passe incorrect."},
-      {"10.0.0.4", kPinAutre, kMdpAwa, kNow, 401, kWrongPin},
-      {"10.0.0.5", kPinAutre, kMdpAwa, kNow, 401, kWrongPin},  // fifth failure: locked 30 s
-      {"10.0.0.6", kPinAwa, kMdpAwa, kNow + 1000, 401, kWrongPin},   // right PIN, new peer: still refused
-      {"10.0.0.6", kPinAwa, "mauvais", kNow + 29999, 401, kWrongPin},  // not "Mot de passe incorrect."
-      {"10.0.0.6", kPinAwa, kMdpAwa, kNow + 30000, 200, ""},            // the lock is over
-      {"10.0.0.6", kPinAutre, kMdpAwa, kNow + 30001, 401, kWrongPin},  // the success reset the count
-      {"10.0.0.6", kPinAwa, kMdpAwa, kNow + 30002, 200, ""},
-  };
-  for (const auto& s : steps) {
-    const auto r = login(s.peer, "awa", s.pin, s.mdp, s.at);
-    EXPECT_EQ(r.status, s.status) << s.peer << " " << s.at - kNow;
-    EXPECT_EQ(r.erreur, s.erreur) << s.peer << " " << s.at - kNow;
+TEST(AccountWatch, OneAddressNeverPausesTheAccountManyDoAndTrustedAddressesGoOn) {
+  AccountWatch w;
+  std::int64_t now = 0;
+  // Twenty failures from one address: its own count holds it back, the account never pauses.
+  for (int i = 0; i < 20; ++i) w.record_failure("awa", "10.0.0.66", now + i);
+  EXPECT_EQ(w.paused_for_ms("awa", "10.0.0.77", now + 20), 0);
+
+  // Two more addresses: the count is past ten and three addresses failed, so the next failure
+  // pauses for a time that doubles with each one after it, up to fifteen minutes.
+  AccountWatch many;
+  many.record_success("awa", "10.0.0.5", now);  // Awa's phone, where she signed in before
+  const char* addresses[] = {"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+  for (int i = 0; i < 9; ++i) many.record_failure("awa", addresses[i % 3], now);
+  EXPECT_EQ(many.paused_for_ms("awa", "10.0.0.9", now), 0);
+  const std::int64_t expected[] = {30000, 60000, 120000, 240000, 480000, 900000, 900000};
+  for (const auto pause : expected) {
+    many.record_failure("awa", "10.0.0.1", now);
+    EXPECT_EQ(many.paused_for_ms("awa", "10.0.0.9", now), pause);       // a new address waits
+    EXPECT_EQ(many.paused_for_ms("awa", "10.0.0.1", now + 1), pause - 1);
+    EXPECT_EQ(many.paused_for_ms("awa", "10.0.0.5", now), 0);           // her phone goes on
+    EXPECT_EQ(many.paused_for_ms("élodie", "10.0.0.9", now), 0);        // other accounts too
+    now += pause;
+    EXPECT_EQ(many.paused_for_ms("awa", "10.0.0.9", now), 0);
   }
+
+  // A trust older than thirty days is gone; a day without failure forgets the attack.
+  AccountWatch stale;
+  stale.record_success("awa", "10.0.0.5", 0);
+  for (int i = 0; i < 10; ++i) stale.record_failure("awa", addresses[i % 3], 2592000001);
+  EXPECT_GT(stale.paused_for_ms("awa", "10.0.0.5", 2592000001), 0);
+  stale.record_failure("awa", "10.0.0.1", 2592000001 + 86400000 + 900001);
+  EXPECT_EQ(stale.paused_for_ms("awa", "10.0.0.9", 2592000001 + 86400000 + 900001), 0);
 }
 
-TEST_F(Throttled, OnePeerWalkingNamesOrPinsIsLockedOutWhileOthersSignIn) {
-  // Unknown identifiers count against the peer only.
+TEST(AccountWatch, ReportsEachAccountTriedWithItsAddressesLatestFirst) {
+  AccountWatch w({.addresses_kept = 2});
+  w.record_failure("awa", "10.0.0.1", 1000);
+  w.record_failure("élodie", "10.0.0.4", 2000);
+  w.record_failure("awa", "10.0.0.2", 3000);
+  w.record_failure("awa", "10.0.0.3", 4000);
+  w.record_failure("awa", "10.0.0.2", 5000);
+  w.record_success("paul", "10.0.0.8", 5000);  // a success alone is no attempt to report
+  EXPECT_EQ(json::serialize(w.report(6000)),
+            R"([{"identifiant":"awa","echecs":4,"adresses":["10.0.0.2","10.0.0.3"],"nombre_adresses":3,)"
+            R"("dernier_echec_ms":5000,"suspendu_jusqu_ms":0},)"
+            R"({"identifiant":"élodie","echecs":1,"adresses":["10.0.0.4"],"nombre_adresses":1,)"
+            R"("dernier_echec_ms":2000,"suspendu_jusqu_ms":0}])");
+  EXPECT_EQ(json::serialize(w.report(5000 + 86400001)), R"([])");
+}
+
+
+TEST_F(Throttled, AnAddressFailingAloneIsPausedAndToldSoWhileTheOwnerSignsInFromHerPhone) {
+  const Step steps[] = {
+      {"attacker 1", "10.0.0.66", kPinAutre, kMdpAwa, 0, 401, kWrongPin},
+      {"attacker 2", "10.0.0.66", kPinAwa, "mauvais", 0, 401, kWrongPassword},
+      {"attacker 3", "10.0.0.66", kPinAutre, kMdpAwa, 0, 401, kWrongPin},
+      {"attacker 4", "10.0.0.66", kPinAutre, kMdpAwa, 0, 401, kWrongPin},
+      {"attacker 5: paused", "10.0.0.66", kPinAutre, kMdpAwa, 0, 401, kWrongPin},
+      {"paused, even with the right PIN", "10.0.0.66", kPinAwa, kMdpAwa, 1000, 429,
+       "Trop de tentatives : réessayez dans 29 s."},
+      {"paused until the last second", "10.0.0.66", kPinAutre, "", 29001, 429, "Trop de tentatives : réessayez dans 1 s."},
+      {"Awa from her phone", "10.0.0.5", kPinAwa, kMdpAwa, 2000, 200, ""},
+      {"Awa mistypes: told the truth", "10.0.0.5", kPinAutre, kMdpAwa, 3000, 401, kWrongPin},
+      {"pause over, one more failure", "10.0.0.66", kPinAutre, kMdpAwa, 30000, 401, kWrongPin},
+      {"paused twice as long", "10.0.0.66", kPinAwa, kMdpAwa, 30000, 429, "Trop de tentatives : réessayez dans 60 s."},
+      {"Awa again", "10.0.0.5", kPinAwa, kMdpAwa, 30001, 200, ""},
+  };
+  play_on_awa(steps);
+}
+
+TEST_F(Throttled, AnAccountTriedFromManyAddressesPausesForNewAddressesOnly) {
+  login("10.0.0.5", "awa", kPinAwa, kMdpAwa);  // Awa's phone is known from an earlier sign-in
+  for (int i = 0; i < 10; ++i) {
+    const std::string peer = "10.0.1." + std::to_string(i % 4);
+    ASSERT_EQ(login(peer, "awa", kPinAutre, kMdpAwa).erreur, kWrongPin) << i;
+  }
+  const Step steps[] = {
+      {"a new address, right PIN: paused, and told so", "10.0.0.8", kPinAwa, kMdpAwa, 0, 429, kPaused30},
+      {"another new address", "10.0.1.9", kPinAutre, kMdpAwa, 10000, 429,
+       "Trop de tentatives : réessayez dans 20 s."},
+      {"Awa's phone gets in", "10.0.0.5", kPinAwa, kMdpAwa, 10000, 200, ""},
+      {"a new address once the pause ended", "10.0.0.8", kPinAwa, kMdpAwa, 30000, 200, ""},
+  };
+  play_on_awa(steps);
+  // Other accounts are not paused by it.
+  EXPECT_EQ(login("10.0.0.8", "élodie", kPinAutre).status, 200);
+
+  // The owner sees who was tried, how often and from where, through the next pull.
+  const auto pulled = take_pull_document(state, kNow + 30000);
+  const auto& tried = pulled.at("tentatives").as_array();
+  ASSERT_EQ(tried.size(), 1u);
+  EXPECT_EQ(tried[0].at("identifiant").as_string(), "awa");
+  EXPECT_EQ(tried[0].at("echecs").to_number<int>(), 10);
+  EXPECT_EQ(tried[0].at("nombre_adresses").to_number<int>(), 4);
+  EXPECT_EQ(tried[0].at("suspendu_jusqu_ms").to_number<int>(), 0);
+}
+
+TEST_F(Throttled, OneAddressWalkingNamesIsPausedWhileOthersSignIn) {
+  // Unknown identifiers count against the address only; so do wrong PINs over several accounts.
   for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) {
     EXPECT_EQ(login("10.0.0.9", name, kPinAutre).erreur, "Identifiant introuvable sur l'appareil maître.");
   }
-  const auto locked = login("10.0.0.9", "awa", kPinAwa, kMdpAwa);
-  EXPECT_EQ(locked.status, 401);
-  EXPECT_EQ(locked.erreur, kWrongPin);
-  EXPECT_EQ(login("10.0.0.9", "inconnu", kPinAwa).erreur, kWrongPin);  // no hint while locked
+  EXPECT_EQ(login("10.0.0.9", "inconnu", kPinAwa).erreur, kPaused30);  // no hint while paused
   EXPECT_EQ(login("10.0.0.10", "awa", kPinAwa, kMdpAwa).status, 200);
-  // One wrong PIN on each of five accounts also locks the peer, and no account.
   for (const char* name : {"élodie", "lecteur", "sansrole", "gerant", "awa"}) login("10.0.0.11", name, kPinAwa, "x");
-  EXPECT_EQ(login("10.0.0.11", "élodie", kPinAutre).erreur, kWrongPin);
+  EXPECT_EQ(login("10.0.0.11", "élodie", kPinAutre).status, 429);
   EXPECT_EQ(login("10.0.0.12", "élodie", kPinAutre).status, 200);
   EXPECT_EQ(login("10.0.0.11", "élodie", kPinAutre, "", kNow + 30000).status, 200);
 }
 
-TEST_F(Throttled, WalkingInvitationCodesLocksThePeerWithTheUnknownCodeAnswer) {
+TEST_F(Throttled, WalkingInvitationCodesPausesTheAddressAndSaysForHowLong) {
   const std::string unknown = "Code d'invitation introuvable sur l'appareil maître.";
   for (const char* code : {"000001", "000002", "000003", "000004", "000005"}) {
     const auto r = join("10.0.0.7", code);
     EXPECT_EQ(r.status, 404);
     EXPECT_EQ(r.erreur, unknown);
   }
-  const auto locked = join("10.0.0.7", "111111");  // a real code, refused like an unknown one
-  EXPECT_EQ(locked.status, 404);
-  EXPECT_EQ(locked.erreur, unknown);
+  const auto paused = join("10.0.0.7", "111111", kNow + 5000);
+  EXPECT_EQ(paused.status, 429);
+  EXPECT_EQ(paused.erreur, "Trop de tentatives : réessayez dans 25 s.");
   EXPECT_EQ(join("10.0.0.8", "111111").status, 200);
   EXPECT_EQ(join("10.0.0.7", "111111", kNow + 30000).status, 200);
 }

@@ -1,6 +1,9 @@
 // The threads serving connections: each connection served once, concurrently, up to the cap.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -49,10 +52,10 @@ struct Recorder {
 
 TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
   Recorder rec;
-  auto workers = ConnectionWorkers::create({3, 100, 2s}, [&](const Connection& c) { rec.serve(c.fd); });
+  auto workers = ConnectionWorkers::create({3, 100, 2s}, [&](const Connection& c, quorix::lan::http::PeerSlot&) { rec.serve(c.fd); });
 
   // Three connections that all block: each needs a thread of its own.
-  for (int fd : {101, 102, 103}) workers->dispatch({fd, 1});
+  for (int fd : {101, 102, 103}) workers->dispatch({fd, 1, {}, {}});
   ASSERT_TRUE(rec.wait_for(3));
   EXPECT_FALSE(workers->has_room());
   EXPECT_EQ(workers->busy(), 3u);
@@ -63,7 +66,7 @@ TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
   EXPECT_TRUE(workers->has_room());
 
   // The next ones go to the waiting threads.
-  for (int fd : {104, 105, 106}) workers->dispatch({fd, 1});
+  for (int fd : {104, 105, 106}) workers->dispatch({fd, 1, {}, {}});
   ASSERT_TRUE(rec.wait_for(3));
   rec.let_finish(3);
   ASSERT_TRUE(workers->wait_idle(5s));
@@ -77,12 +80,47 @@ TEST(ConnectionWorkers, ServesEachConnectionOnceAndConcurrentlyUpToTheCap) {
 TEST(ConnectionWorkers, KeepsServingAfterIdleThreadsHaveEnded) {
   Recorder rec;
   rec.let_finish(1000);
-  auto workers = ConnectionWorkers::create({4, 100, 20ms}, [&](const Connection& c) { rec.serve(c.fd); });
-  workers->dispatch({1, 1});
+  auto workers = ConnectionWorkers::create({4, 100, 20ms}, [&](const Connection& c, quorix::lan::http::PeerSlot&) { rec.serve(c.fd); });
+  workers->dispatch({1, 1, {}, {}});
   ASSERT_TRUE(workers->wait_idle(5s));
   std::this_thread::sleep_for(100ms);  // the waiting thread gives up
-  for (int fd = 2; fd <= 40; ++fd) workers->dispatch({fd, 1});
+  for (int fd = 2; fd <= 40; ++fd) workers->dispatch({fd, 1, {}, {}});
   ASSERT_TRUE(workers->wait_idle(5s));
   EXPECT_EQ(rec.served.size(), 40u);
+  workers->shutdown();
+}
+
+TEST(ConnectionWorkers, PastItsPeersCapAConnectionWaitsForAPlaceThenIsClosed) {
+  Recorder rec;
+  auto workers = ConnectionWorkers::create({8, 1, 2s, 200ms},
+                                           [&](const Connection& c, quorix::lan::http::PeerSlot&) { rec.serve(c.fd); });
+  int late[2], never[2];
+  ASSERT_EQ(::pipe(late), 0);
+  ASSERT_EQ(::pipe(never), 0);
+  workers->dispatch({late[0] + 1000, 7, {}, {}});  // served, and held until released
+  ASSERT_TRUE(rec.wait_for(1));
+  // The same peer again: set aside, not served and not closed yet.
+  EXPECT_TRUE(workers->dispatch({late[0], 7, {}, {}}));
+  EXPECT_TRUE(rec.wait_for(1));
+  // The first ends: the one set aside gets its place, on the same thread.
+  rec.let_finish(2);
+  ASSERT_TRUE(workers->wait_idle(5s));
+  EXPECT_EQ(rec.served, (std::multiset<int>{late[0] + 1000, late[0]}));
+  EXPECT_EQ(rec.threads.size(), 1u);
+
+  // A place that never comes: closed once its wait is over, whoever closes the waits.
+  rec.let_finish(0);
+  workers->dispatch({never[0] + 1000, 9, {}, {}});
+  ASSERT_TRUE(rec.wait_for(1));
+  workers->dispatch({never[0], 9, {}, {}});
+  workers->close_waited_out(std::chrono::steady_clock::now());
+  char byte = 0;
+  ::signal(SIGPIPE, SIG_IGN);
+  EXPECT_EQ(::write(never[1], &byte, 1), 1);  // still open within its wait
+  workers->close_waited_out(std::chrono::steady_clock::now() + 200ms);
+  EXPECT_EQ(::write(never[1], &byte, 1), -1);  // closed: the write end sees a broken pipe
+  rec.let_finish(1);
+  ASSERT_TRUE(workers->wait_idle(5s));
+  for (const int fd : {late[0], late[1], never[1]}) ::close(fd);
   workers->shutdown();
 }

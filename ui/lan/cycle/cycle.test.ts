@@ -77,7 +77,8 @@ afterEach(async () => {
 describe('a cycle', () => {
   it('saves a collaborator change as that collaborator and publishes it with the main device version', async () => {
     const avant = revisionDonnees.peek();
-    hote.tirages.push({ mutations: [upsert({ id: 'r1', nom_complet: 'Client A', version_enregistrement: 1 })], revision: 7, sessions: [{ token: 't' }] });
+    const tentatives = [{ identifiant: 'awa', echecs: 3, adresses: ['10.0.0.7'], nombre_adresses: 1 }];
+    hote.tirages.push({ mutations: [upsert({ id: 'r1', nom_complet: 'Client A', version_enregistrement: 1 })], revision: 7, sessions: [{ token: 't' }], tentatives });
     await cycleSynchronisation();
     const [fiche] = await lireFiches(TABLE);
     expect(fiche).toMatchObject({ id: 'r1', nom_complet: 'Client A', version_enregistrement: 1, est_formation: false });
@@ -85,6 +86,7 @@ describe('a cycle', () => {
     expect(journal.map((e) => [e.utilisateur, e.action, e.cible])).toEqual([['awa', 'CREATION', `${TABLE}:r1`]]);
     expect(revisionDonnees.peek()).toBe(avant + 1);
     expect(etatServeurWifi.value.sessions).toEqual([{ token: 't' }]);
+    expect(etatServeurWifi.value.tentatives).toEqual(tentatives); // the owner's view of refused sign-ins
     const snapshot = hote.publies.at(-1)!;
     expect((snapshot.tables as Record<string, unknown[]>)[TABLE]).toEqual([fiche]);
     // Stored, acknowledged, applied: the batch only remembers the operation.

@@ -61,6 +61,7 @@ async function etapes(publier = true): Promise<void> {
       ...etat,
       ...(tirage.sessions ? { sessions: tirage.sessions } : {}),
       ...(tirage.revision !== undefined ? { revision: tirage.revision } : {}),
+      ...(tirage.tentatives ? { tentatives: tirage.tentatives } : {}),
     };
   }
   if (!publier) return;

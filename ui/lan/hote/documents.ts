@@ -23,6 +23,8 @@ export interface DocumentTirage {
   invitations_maj: Record<string, unknown>[] | null;
   sessions?: unknown[];
   revision?: number;
+  /** Accounts with refused sign-ins on the LAN server (see `lireTentatives`). */
+  tentatives?: unknown[];
 }
 
 /** A host answer as a value: JSON text is parsed, anything else is taken as it is. */
@@ -62,6 +64,7 @@ export function lireTirage(reponse: unknown): DocumentTirage | null {
     invitations_maj: listeObjets(v.invitations_maj),
     ...(Array.isArray(v.sessions) ? { sessions: v.sessions } : {}),
     ...(entierPositif(v.revision) ? { revision: v.revision } : {}),
+    ...(Array.isArray(v.tentatives) ? { tentatives: v.tentatives } : {}),
   };
 }
 
@@ -92,5 +95,29 @@ export function lireSessions(sessions: readonly unknown[]): SessionWifi[] {
     role: texte(s.role),
     device_label: texte(s.device_label),
     derniere_activite_ms: typeof s.derniere_activite_ms === 'number' ? s.derniere_activite_ms : 0,
+  }));
+}
+
+/** An account whose sign-ins were refused on the LAN server, as the pull document reports it. */
+export interface TentativeConnexion {
+  identifiant: string;
+  echecs: number;
+  /** The latest failing addresses, latest first (a few of them). */
+  adresses: string[];
+  /** Every distinct failing address, beyond those listed too. */
+  nombreAdresses: number;
+  dernierEchecMs: number;
+  /** While the account is paused for devices it never signed in from; 0 otherwise. */
+  suspenduJusquMs: number;
+}
+
+export function lireTentatives(tentatives: readonly unknown[]): TentativeConnexion[] {
+  return tentatives.filter(estObjet).map((t) => ({
+    identifiant: texte(t.identifiant),
+    echecs: entierPositif(t.echecs) ? t.echecs : 0,
+    adresses: Array.isArray(t.adresses) ? t.adresses.filter((a): a is string => typeof a === 'string') : [],
+    nombreAdresses: entierPositif(t.nombre_adresses) ? t.nombre_adresses : 0,
+    dernierEchecMs: entierPositif(t.dernier_echec_ms) ? t.dernier_echec_ms : 0,
+    suspenduJusquMs: entierPositif(t.suspendu_jusqu_ms) ? t.suspendu_jusqu_ms : 0,
   }));
 }

@@ -4,6 +4,7 @@ import { heureComplete } from '../../accounts/equipe/regles';
 import { etatServeurWifi } from '../etat-serveur';
 import { lireSessions } from '../hote/documents';
 import { revoquerAppareil } from './appareils';
+import { TentativesConnexion } from './TentativesConnexion';
 
 export function AppareilsConnectes({ onMessage }: { onMessage: (message: string) => void }) {
   const etat = etatServeurWifi.value;
@@ -51,6 +52,7 @@ export function AppareilsConnectes({ onMessage }: { onMessage: (message: string)
           </table>
         </div>
       )}
+      <TentativesConnexion />
     </div>
   );
 }

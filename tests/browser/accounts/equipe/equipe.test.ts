@@ -198,7 +198,10 @@ describe('team screen on the main device', () => {
 
       await page.getByTestId('btn-toggle-wifi').click();
       await expect.poll(() => page.getByTestId('badge-serveur-wifi').textContent(), POLL).toBe('Serveur Wi-Fi arrêté');
-      expect(await message(page).textContent()).toBe('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
+      // The badge changes before the stop is journalled; the message comes after the journal.
+      await expect
+        .poll(() => message(page).textContent(), POLL)
+        .toBe('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
       expect(await page.getByTestId('appareils-connectes').count()).toBe(0);
       const actions = (await lireStore<{ action: string }>(page, 'journal')).map((e) => e.action);
       for (const a of ['AJOUT_COLLABORATEUR', 'DEMARRAGE_WIFI_LOCAL', 'REVOCATION_APPAREIL_WIFI', 'REVOCATION_COLLAB', 'ARRET_WIFI_LOCAL']) {

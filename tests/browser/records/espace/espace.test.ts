@@ -501,7 +501,7 @@ describe('record form', () => {
     await page.getByTestId('champ-nom_client').fill('Boutique Élégance');
     await page.getByTestId('champ-quantite').fill('4');
     await page.getByTestId('champ-statut').selectOption('Création en cours');
-    expect(await page.evaluate(() => window.harnais.rapports.dirty.at(-1))).toBe(true);
+    await expect.poll(() => page.evaluate(() => window.harnais.rapports.dirty.at(-1)), POLL).toBe(true);
 
     await page.getByTestId('btn-fermer-vue-module').click();
     const dialogue = page.getByTestId('modal-protection-saisie');
@@ -514,7 +514,7 @@ describe('record form', () => {
     await page.getByTestId('btn-retour-vue-module').click();
     await page.getByTestId('btn-abandonner-saisie').click();
     await page.getByTestId('liste-module1').waitFor();
-    expect(await page.evaluate(() => window.harnais.rapports.dirty.at(-1))).toBe(false);
+    await expect.poll(() => page.evaluate(() => window.harnais.rapports.dirty.at(-1)), POLL).toBe(false);
     expect((await stockees(page)).length).toBe(3);
 
     await page.getByTestId('ajouter-module1').click();
@@ -667,7 +667,7 @@ describe('collaborator device', () => {
     await page.getByTestId('bouton-enregistrer').click();
     await expect.poll(() => message(page).innerText(), POLL).toContain('Conflit de version détecté (HTTP 409) : choisissez la version à conserver.');
     await page.getByTestId('liste-module1').waitFor();
-    expect(await page.evaluate(() => window.harnais.rapports.dirty.at(-1))).toBe(false);
+    await expect.poll(() => page.evaluate(() => window.harnais.rapports.dirty.at(-1)), POLL).toBe(false);
     // Both attempts of the same form carried the same operation id.
     const ops = await page.evaluate(() => window.harnais.rapports.mutations.map((m) => m.record?.op_uuid));
     expect(new Set(ops).size).toBe(1);

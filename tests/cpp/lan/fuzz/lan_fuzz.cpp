@@ -1,5 +1,6 @@
-// libFuzzer target: raw bytes through the request reader, the router and the API handlers,
-// with the mutation handler always reached through a valid session; every answer through the
+// libFuzzer target: raw bytes through the request reader, the router, the refusals made from the
+// head alone and the API handlers (bodies parsed within their route's memory budget), with the
+// mutation handler always reached through a valid session; every answer through the
 // response writer into a sink that takes chunks of sizes read from the input; and the input as
 // a host bridge call.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "api/admission.hpp"
 #include "api/handlers.hpp"
 #include "core/bridge_call.hpp"
 #include "http/reader.hpp"
@@ -113,12 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decision.kind == http::RouteKind::Api) {
     auto authorised = *request;
     if (authorised.bearer_token == "t") authorised.bearer_token = kToken;
-    write_checked(api::handle(decision.api, authorised, state, kNow).response, data, size);
+    authorised.peer = "10.0.0." + std::to_string(data[0] % 4);  // a few peers, so pauses come into play
+    if (auto refused = api::refuse_oversized(decision.api, authorised)) {
+      write_checked(refused->response, data, size);
+    } else if (auto early = api::refuse_before_body(decision.api, authorised, state, kNow)) {
+      write_checked(early->response, data, size);
+    } else {
+      write_checked(api::handle(decision.api, api::ApiInput::for_route(decision.api, authorised), state, kNow).response,
+                    data, size);
+    }
   }
   // The mutation handler sees every body with a valid session.
   auto change = *request;
   change.bearer_token = kToken;
-  const auto outcome = api::mutate(change, state, kNow);
+  const auto outcome = api::mutate(api::ApiInput::for_route(http::ApiRoute::Mutate, change), state, kNow);
   write_checked(outcome.response, data, size);
   write_checked(api::snapshot(change, state, kNow).response, data, size);
   (void)http::url_decode(request->query);
