@@ -22,6 +22,9 @@ const correspondance = {
   horloge: 'clock', importer: 'download', imprimer: 'printer', info: 'info', inventaire: 'clipboard-list',
   journal: 'scroll-text', liste: 'list', menu: 'menu', 'mode-clair': 'sun', 'mode-sombre': 'moon',
   paiement: 'wallet', parametres: 'settings', partage: 'share-2', recherche: 'search',
+  retour: 'arrow-left', portrait: 'rectangle-vertical', paysage: 'rectangle-horizontal', 'zoom-moins': 'zoom-out',
+  'zoom-plus': 'zoom-in', largeur: 'move-horizontal', 'page-entiere': 'file', 'plein-ecran': 'maximize',
+  reduire: 'minimize', externe: 'external-link',
 };
 
 mkdirSync(cible, { recursive: true });

@@ -1,4 +1,5 @@
 // Owner initialisation wizard: two steps in one form; the account can be created from either.
+import { ListeDeroulante } from '../base/ListeDeroulante';
 import { useState } from 'preact/hooks';
 import { PAYS, paysParCode } from '../records/champs/pays';
 import type { StructureOrganisme } from '../records/structure/structure';
@@ -82,13 +83,13 @@ export function AssistantProprietaire({ onTerminer }: ProprietesAssistant) {
           </div>
           <div class="quorix-champ">
             <label for="init-pays">Pays et devise (CFA / RDC hors ligne) *</label>
-            <select id="init-pays" data-testid="champ-pays" value={brouillon.paysCode} onChange={(e) => changer({ paysCode: e.currentTarget.value })}>
-              {PAYS.map((p) => (
-                <option key={p.code} value={p.code}>
-                  {`${p.nom} (${p.indicatif} — ${p.deviseAffichee})`}
-                </option>
-              ))}
-            </select>
+            <ListeDeroulante
+              id="init-pays"
+              data-testid="champ-pays"
+              valeur={brouillon.paysCode}
+              options={PAYS.map((p) => ({ valeur: p.code, libelle: `${p.nom} (${p.indicatif} — ${p.deviseAffichee})` }))}
+              onChange={(e) => changer({ paysCode: e.currentTarget.value })}
+            />
           </div>
         </div>
       ) : (

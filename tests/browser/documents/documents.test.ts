@@ -20,8 +20,8 @@ afterAll(() => hote?.fermer());
 const POLL = { timeout: 20_000 };
 const DOSSIER_APP = 'QUORIX Reclamia Pro';
 
-async function avecPage(travail: (page: Page) => Promise<void>, largeur = 1280) {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: 900 } });
+async function avecPage(travail: (page: Page) => Promise<void>, largeur = 1280, hauteur = 900, tactile = false) {
+  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: hauteur }, hasTouch: tactile, isMobile: tactile });
   await hote.installer(contexte);
   const page = await contexte.newPage();
   const erreurs: string[] = [];
@@ -199,6 +199,61 @@ describe('the A4 viewer', () => {
       expect(await page.getByTestId('recherche-module1').inputValue()).toBe('Client');
       expect(await page.getByTestId('liste-module1').isVisible()).toBe(true);
     }));
+});
+
+describe('the A4 viewer on a phone', () => {
+  /** Each toolbar: its rows of controls, its overflow, and the controls smaller than 44 px or without a name. */
+  function mesurerBarres(page: Page) {
+    return page.evaluate(() => {
+      const barres = ['.quorix-visualiseur-barre', '.quorix-visualiseur-controles', '.quorix-visualiseur-actions'].map((sel) => {
+        const barre = document.querySelector<HTMLElement>(sel)!;
+        const controles = [...barre.querySelectorAll<HTMLElement>('button, [data-testid="doc-zoom-pct"], [data-testid="doc-page-ind"]')];
+        const rangees = new Set(controles.map((c) => Math.round(c.getBoundingClientRect().top + c.getBoundingClientRect().height / 2)));
+        return { sel, rangees: rangees.size, deborde: barre.scrollWidth > barre.clientWidth };
+      });
+      const defauts = [...document.querySelectorAll<HTMLElement>('[data-testid="visualiseur-a4-interne"] button')].flatMap((b) => {
+        const r = b.getBoundingClientRect();
+        const nom = (b.getAttribute('aria-label') ?? b.textContent ?? '').trim();
+        return [...(r.width < 43.5 || r.height < 43.5 ? [`${nom || b.dataset.testid} ${Math.round(r.width)}×${Math.round(r.height)}`] : []), ...(nom ? [] : [`${b.dataset.testid} sans nom`])];
+      });
+      const part = document.querySelector('.quorix-visualiseur-scene')!.getBoundingClientRect().height / window.innerHeight;
+      return { barres, defauts, part };
+    });
+  }
+
+  it.each([
+    ['upright, 390 × 844', 390, 844],
+    ['small, 360 × 640', 360, 640],
+    ['held sideways, 844 × 390', 844, 390],
+  ])('%s: one row per toolbar, named 44 px pictograms, at least 70 percent of the height for the page', (_, largeur, hauteur) =>
+    avecPage(
+      async (page) => {
+        await semer(page, Array.from({ length: 17 }, (_, i) => fiche(i + 1)));
+        await page.getByTestId('acces-module1').click();
+        await page.getByTestId('liste-module1').waitFor(POLL);
+        await page.getByTestId('btn-outils-mobile').click();
+        await page.getByTestId('apercu-liste-module1').click();
+        await page.getByTestId('visualiseur-a4-interne').waitFor(POLL);
+
+        const m = await mesurerBarres(page);
+        expect(m.barres.filter((b) => b.rangees !== 1 || b.deborde)).toEqual([]);
+        expect(m.defauts).toEqual([]);
+        expect(m.part).toBeGreaterThanOrEqual(0.7);
+        // The words stay the controls' names; the page indicator keeps its text.
+        expect(await page.getByRole('button', { name: 'Largeur' }).getAttribute('data-testid')).toBe('doc-zoom-fit');
+        expect(await page.getByRole('button', { name: 'Enregistrer PDF' }).getAttribute('data-testid')).toBe('apercu-telecharger-pdf');
+        expect(await page.getByTestId('doc-page-ind').textContent()).toBe('Page 1 / 2');
+        await page.getByRole('button', { name: 'Suiv.' }).click();
+        expect(await page.getByTestId('doc-page-ind').textContent()).toBe('Page 2 / 2');
+        // Full screen keeps the page its share.
+        await page.getByRole('button', { name: 'Plein écran' }).click();
+        expect((await mesurerBarres(page)).part).toBeGreaterThanOrEqual(0.7);
+      },
+      largeur,
+      hauteur,
+      largeur > hauteur,
+    ),
+  );
 });
 
 describe('the alignment editor', () => {

@@ -1,4 +1,5 @@
 // "Créer un collaborateur & générer son invitation (15 min)".
+import { ListeDeroulante } from '../../base/ListeDeroulante';
 import { useState } from 'preact/hooks';
 import { ChampSixChiffres } from '../ChampSixChiffres';
 import { ROLES_COLLABORATEUR, roleCollaborateur, type FormulaireCollaborateur as Formulaire } from './regles';
@@ -59,20 +60,15 @@ export function FormulaireCollaborateur({ valeurs, onChange, onCreer }: Propriet
             autocomplete="new-password"
           />
         </div>
-        <div class="quorix-champ">
+        <div class="quorix-champ quorix-equipe-role">
           <label for="c-role">Rôle</label>
-          <select
+          <ListeDeroulante
             id="c-role"
             data-testid="collab-role"
-            value={valeurs.role}
+            valeur={valeurs.role}
+            options={ROLES_COLLABORATEUR.map((r) => ({ valeur: r.role, libelle: r.libelle }))}
             onChange={(e) => onChange({ ...valeurs, role: roleCollaborateur(e.currentTarget.value) })}
-          >
-            {ROLES_COLLABORATEUR.map((r) => (
-              <option key={r.role} value={r.role}>
-                {r.libelle}
-              </option>
-            ))}
-          </select>
+          />
         </div>
         <div class="quorix-champ">
           <label for="c-tel">N° WhatsApp</label>

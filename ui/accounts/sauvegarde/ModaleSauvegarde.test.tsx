@@ -27,16 +27,16 @@ function ouvrir(d: DialogueSauvegarde): void {
 }
 
 describe('ModaleSauvegarde and the keyboard', () => {
-  it.each<[string, DialogueSauvegarde]>([
-    ['export', { mode: 'export' }],
-    ['restore', { mode: 'import', texteFichier: '{}' }],
-  ])('%s: focus on the passphrase, Tab stays inside both ways, Escape closes and focus returns to the opener', async (_cas, d) => {
+  it.each<[string, DialogueSauvegarde, string[]]>([
+    ['export', { mode: 'export' }, ['input-confirmation-sauvegarde']],
+    ['restore', { mode: 'import', texteFichier: '{}' }, []],
+  ])('%s: focus on the passphrase, Tab stays inside both ways, Escape closes and focus returns to the opener', async (_cas, d, confirmation) => {
     ouvrir(d);
     expect(focus()).toBe('input-phrase-sauvegarde');
     const vus = new Set<string>();
-    for (let i = 0; i < 6; i++) vus.add((tabuler(), focus()));
-    for (let i = 0; i < 6; i++) vus.add((tabuler(true), focus()));
-    expect([...vus].sort()).toEqual(['Annuler', 'confirmer-sauvegarde', 'input-phrase-sauvegarde']);
+    for (let i = 0; i < 8; i++) vus.add((tabuler(), focus()));
+    for (let i = 0; i < 8; i++) vus.add((tabuler(true), focus()));
+    expect([...vus].sort()).toEqual(['Annuler', 'confirmer-sauvegarde', ...confirmation, 'input-phrase-sauvegarde'].sort());
 
     const e = echap();
     expect(e.defaultPrevented).toBe(true);

@@ -10,7 +10,9 @@ import {
   EN_COURS_EXPORT,
   EN_COURS_IMPORT,
   ETIQUETTE_MODALE,
+  INDICATION_CONFIRMATION,
   INDICATION_PHRASE,
+  LIBELLE_CONFIRMATION,
   LIBELLE_PHRASE,
   TEXTE_EXPLICATION,
   TITRE_EXPORT,
@@ -19,8 +21,45 @@ import {
 import type { DialogueSauvegarde } from './types';
 import './sauvegarde.css';
 
+interface ProprietesChampPhrase {
+  id: string;
+  libelle: string;
+  indication: string;
+  /** A passphrase being chosen (export), not one being recalled (restore). */
+  nouvelle: boolean;
+  valeur: string;
+  enCours: boolean;
+  erreur: string;
+  testId: string;
+  /** Takes the focus when the dialog opens. */
+  premier?: boolean;
+  onValeur(valeur: string): void;
+}
+
+function ChampPhrase(p: ProprietesChampPhrase) {
+  return (
+    <div class="quorix-champ">
+      <label for={p.id}>{p.libelle}</label>
+      <input
+        id={p.id}
+        type="password"
+        autocomplete={p.nouvelle ? 'new-password' : 'current-password'}
+        placeholder={p.indication}
+        value={p.valeur}
+        disabled={p.enCours}
+        aria-invalid={p.erreur !== ''}
+        aria-describedby={p.erreur ? 'quorix-erreur-sauvegarde' : undefined}
+        data-testid={p.testId}
+        data-focus-initial={p.premier ? true : undefined}
+        onInput={(e) => p.onValeur(e.currentTarget.value)}
+      />
+    </div>
+  );
+}
+
 function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
   const [phrase, setPhrase] = useState('');
+  const [confirmation, setConfirmation] = useState('');
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
   const exporter = dialogue.mode === 'export';
@@ -33,7 +72,7 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
     try {
       // Let the busy state reach the screen before the key derivation and the large texts.
       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-      const message = await confirmerSauvegarde(dialogue, phrase);
+      const message = await confirmerSauvegarde(dialogue, phrase, exporter ? confirmation : undefined);
       if (message !== null) setErreur(message);
     } finally {
       setEnCours(false);
@@ -53,25 +92,37 @@ function Formulaire({ dialogue }: { dialogue: DialogueSauvegarde }) {
       <form onSubmit={confirmer}>
         <h2>{exporter ? TITRE_EXPORT : TITRE_IMPORT}</h2>
         <p>{TEXTE_EXPLICATION}</p>
-        <div class="quorix-champ">
-          <label for="quorix-phrase-sauvegarde">{LIBELLE_PHRASE}</label>
-          <input
-            id="quorix-phrase-sauvegarde"
-            type="password"
-            autocomplete={exporter ? 'new-password' : 'current-password'}
-            placeholder={INDICATION_PHRASE}
-            value={phrase}
-            disabled={enCours}
-            aria-invalid={erreur !== ''}
-            aria-describedby={erreur ? 'quorix-erreur-sauvegarde' : undefined}
-            data-testid="input-phrase-sauvegarde"
-            data-focus-initial
-            onInput={(e) => {
-              setPhrase(e.currentTarget.value);
+        <ChampPhrase
+          id="quorix-phrase-sauvegarde"
+          libelle={LIBELLE_PHRASE}
+          indication={INDICATION_PHRASE}
+          nouvelle={exporter}
+          valeur={phrase}
+          enCours={enCours}
+          erreur={erreur}
+          testId="input-phrase-sauvegarde"
+          premier
+          onValeur={(v) => {
+            setPhrase(v);
+            setErreur('');
+          }}
+        />
+        {exporter && (
+          <ChampPhrase
+            id="quorix-phrase-sauvegarde-confirmation"
+            libelle={LIBELLE_CONFIRMATION}
+            indication={INDICATION_CONFIRMATION}
+            nouvelle
+            valeur={confirmation}
+            enCours={enCours}
+            erreur={erreur}
+            testId="input-confirmation-sauvegarde"
+            onValeur={(v) => {
+              setConfirmation(v);
               setErreur('');
             }}
           />
-        </div>
+        )}
         {erreur && (
           <p id="quorix-erreur-sauvegarde" class="quorix-error" role="alert" data-testid="erreur-sauvegarde">
             {erreur}

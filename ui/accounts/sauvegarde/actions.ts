@@ -8,7 +8,7 @@ import { structure } from '../../records/structure/etat';
 import { adopterStructure } from '../../records/structure/etat';
 import { LONGUEUR_MIN_PHRASE } from './chiffrement';
 import { exporterSauvegarde, restaurerDepuisTexte } from './operations';
-import { ERREUR_LECTURE_FICHIER, ERREUR_PHRASE_COURTE, messageRestauration } from './textes';
+import { ERREUR_LECTURE_FICHIER, ERREUR_PHRASE_COURTE, ERREUR_PHRASES_DIFFERENTES, messageRestauration } from './textes';
 import type { DialogueSauvegarde } from './types';
 
 export function ouvrirExportSauvegarde(): void {
@@ -33,11 +33,13 @@ export function fermerDialogueSauvegarde(): void {
 
 /**
  * The dialog's confirmation. Resolves with the error to show (the dialog stays open), or with
- * null once the dialog is closed and the settings line holds the result.
+ * null once the dialog is closed and the settings line holds the result. An export needs the
+ * passphrase typed twice, the same: nothing is read or written otherwise.
  */
-export async function confirmerSauvegarde(dialogue: DialogueSauvegarde, phrase: string): Promise<string | null> {
+export async function confirmerSauvegarde(dialogue: DialogueSauvegarde, phrase: string, confirmation?: string): Promise<string | null> {
   if (phrase.length < LONGUEUR_MIN_PHRASE) return ERREUR_PHRASE_COURTE;
   if (dialogue.mode === 'export') {
+    if (confirmation !== phrase) return ERREUR_PHRASES_DIFFERENTES;
     const r = await exporterSauvegarde(phrase, structure.peek());
     if (!r.ok) return r.message;
     fermerSiToujours(dialogue);

@@ -7,6 +7,9 @@ export const TEXTE_EXPLICATION =
   'Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase secrète.';
 export const LIBELLE_PHRASE = 'Phrase secrète *';
 export const INDICATION_PHRASE = '6 caractères minimum';
+/** The passphrase typed a second time on export: a slip in either makes a file nobody can restore. */
+export const LIBELLE_CONFIRMATION = 'Confirmez la phrase secrète *';
+export const INDICATION_CONFIRMATION = 'La même phrase, une seconde fois';
 export const BOUTON_ANNULER = 'Annuler';
 export const BOUTON_CHIFFRER = 'Chiffrer et enregistrer';
 export const BOUTON_DECHIFFRER = 'Déchiffrer et restaurer';
@@ -17,6 +20,8 @@ export const EN_COURS_IMPORT = 'Déchiffrement et restauration en cours…';
 
 /** The dialog's own check, before anything is read or written. */
 export const ERREUR_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
+export const ERREUR_PHRASES_DIFFERENTES =
+  'Les deux phrases secrètes ne sont pas identiques : saisissez exactement la même phrase dans les deux champs.';
 /** `chiffrerSauvegarde`'s own check, for callers other than the dialog. */
 export const ERREUR_PHRASE_COURTE_CHIFFREMENT = 'La phrase de sauvegarde doit contenir au moins 6 caractères.';
 export const ERREUR_SAUVEGARDE = 'Échec de la sauvegarde.';

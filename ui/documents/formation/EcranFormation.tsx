@@ -2,6 +2,7 @@
 // certificate of a passed module and the diploma once every module is passed.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../../records/catalogue';
+import { BarreMessage } from '../../base/BarreMessage';
 import { enregistrerCoucheRetour } from '../../base/couches-retour';
 import { Icone } from '../../base/icone';
 import { NOM_PRODUIT } from '../../base/produit';
@@ -23,7 +24,12 @@ export interface ProprietesEcranFormation {
 interface EtatQuiz {
   module: DefinitionModule;
   reponses: Record<string, number | undefined>;
+  /** Questions left blank at the last submit and not answered since. */
+  manquantes: ReadonlySet<string>;
+  tentative: number;
 }
+
+const quizNeuf = (module: DefinitionModule): EtatQuiz => ({ module, reponses: {}, manquantes: new Set(), tentative: 0 });
 
 const noteDe = (r: ResultatsApprenant[string] | undefined): number | null => (typeof r?.note === 'number' && Number.isFinite(r.note) ? r.note : null);
 
@@ -61,7 +67,11 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Propr
     try {
       const c = await corrigerEvaluation({ apprenant, moduleId: quiz.module.id, moduleNom: quiz.module.nom, questions, reponses: quiz.reponses });
       setMessage(c.message);
-      if (!c.complet) return;
+      if (!c.complet) {
+        const blanches = questions.filter((q) => typeof quiz.reponses[q.id] !== 'number').map((q) => q.id);
+        setQuiz({ ...quiz, manquantes: new Set(blanches), tentative: quiz.tentative + 1 });
+        return;
+      }
       setQuiz(null);
       await recharger();
     } finally {
@@ -111,14 +121,8 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Propr
         </p>
       </div>
 
-      {message ? (
-        <div class="quorix-info quorix-formation-message" role="status" data-testid="message-formation">
-          <span>{message}</span>
-          <button type="button" class="quorix-bouton-discret" onClick={() => setMessage('')}>
-            Fermer
-          </button>
-        </div>
-      ) : null}
+      {/* While the evaluation is open its message sits by its buttons. */}
+      <BarreMessage message={quiz ? '' : message} onFermer={() => setMessage('')} testId="message-formation" classe="quorix-formation-message" />
 
       {quiz ? (
         <QuizFormation
@@ -126,9 +130,20 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Propr
           moduleId={quiz.module.id}
           questions={questions}
           reponses={quiz.reponses}
+          manquantes={quiz.manquantes}
+          tentative={quiz.tentative}
+          message={message}
           occupe={occupe}
-          onRepondre={(id, i) => setQuiz({ ...quiz, reponses: { ...quiz.reponses, [id]: i } })}
-          onAnnuler={() => setQuiz(null)}
+          onRepondre={(id, i) => {
+            const manquantes = new Set(quiz.manquantes);
+            manquantes.delete(id);
+            setQuiz({ ...quiz, reponses: { ...quiz.reponses, [id]: i }, manquantes });
+          }}
+          onFermerMessage={() => setMessage('')}
+          onAnnuler={() => {
+            setMessage('');
+            setQuiz(null);
+          }}
           onSoumettre={() => void soumettre()}
         />
       ) : null}
@@ -169,7 +184,7 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Propr
                   data-testid={`evaluer-${m.id}`}
                   onClick={() => {
                     setMessage('');
-                    setQuiz({ module: m, reponses: {} });
+                    setQuiz(quizNeuf(m));
                   }}
                 >
                   Passer l'évaluation (/20)

@@ -49,6 +49,22 @@ describe('catalogue structure', () => {
       expect(module.documents[0]?.nom).toMatch(/ A4$/);
     });
 
+    it('names its records, moves its cash and suggests names by fields that exist', () => {
+      if (module.champNom) expect(champParCle(module, module.champNom)?.type).toBe('texte');
+      if (module.mouvements) {
+        expect(champParCle(module, module.mouvements.champType)?.type).toBe('select');
+        expect(champParCle(module, module.mouvements.champMontant)?.type).toBe('montant');
+      }
+      for (const c of module.champs.filter((x) => x.suggestions)) {
+        expect(c.type, c.cle).toBe('texte');
+        for (const source of c.suggestions!) {
+          const autre = moduleParTable(source.table);
+          expect(autre, source.table).toBeDefined();
+          expect(champParCle(autre!, source.cle)?.type, `${source.table}.${source.cle}`).toBe('texte');
+        }
+      }
+    });
+
     it('has samples made of its own input fields with valid options and dates', () => {
       expect(module.exemples).toHaveLength(3);
       for (const exemple of module.exemples) {

@@ -13,12 +13,16 @@ export type {
   DocumentModule,
   IdModule,
   Indicateur,
+  MouvementsCaisse,
+  SensOperation,
+  SourceSuggestions,
   SensTri,
   TriDefaut,
   TypeChamp,
   ValeursFiche,
 } from './types';
 export { evaluerChampsCalcules } from './calculs';
+export { montantSigne, sensOperation, soldeCaisse, totauxCaisse, type TotauxCaisse } from './caisse';
 export { STATUT_ANNULEE } from './indicateurs';
 export { lireNombre, nombreFini, valeurDe } from './nombres';
 export { dateDuJour, generateurDateDuJour, generateurNumero, numeroGenere } from './numeros';

@@ -30,7 +30,17 @@ describe('indicators over the samples', () => {
       },
     ],
     ['module4', { 'Clients & Équipe (Actif / Régulier)': 1, 'Total clients & équipe': 3 }],
-    ['module5', { 'Total montant': 523000, 'Caisse & Résultat (Validée)': 2, 'Total caisse & résultat': 3 }],
+    [
+      'module5',
+      {
+        'Total montant': 523000,
+        Encaissements: 465000,
+        Décaissements: 58000,
+        Solde: 407000,
+        'Caisse & Résultat (Validée)': 2,
+        'Total caisse & résultat': 3,
+      },
+    ],
   ])('%s', (id, attendu) => {
     const module = moduleParId(id)!;
     expect(valeurs(module, exemplesCalcules(module))).toEqual(attendu);
@@ -42,7 +52,7 @@ describe('indicators over the samples', () => {
       ['Total tarif client'],
       ['Valeur totale du stock'],
       [],
-      ['Total montant'],
+      ['Total montant', 'Encaissements', 'Décaissements', 'Solde'],
     ]);
   });
 });

@@ -17,7 +17,17 @@ export const module1: DefinitionModule = {
     { cle: 'numero_dossier', libelle: 'N° devis / dossier', type: 'texte', obligatoire: true, court: true, auto: generateurNumero('DOS-') },
     { cle: 'date_commande', libelle: 'Date commande', type: 'date', obligatoire: true, court: true, auto: generateurDateDuJour },
     { cle: 'date_livraison', libelle: 'Date livraison / diff.', type: 'date', obligatoire: true, court: true, auto: generateurDateDuJour },
-    { cle: 'nom_client', libelle: 'Client / PME', type: 'texte', obligatoire: true },
+    {
+      cle: 'nom_client',
+      libelle: 'Client / PME',
+      type: 'texte',
+      obligatoire: true,
+      // The clients directory first, then the clients of earlier campaigns: one client, one spelling.
+      suggestions: [
+        { table: 'clients_prestataires', cle: 'nom_complet' },
+        { table: 'campagnes_comm', cle: 'nom_client' },
+      ],
+    },
     {
       cle: 'type_prestation',
       libelle: 'Prestation',
@@ -70,6 +80,7 @@ export const module1: DefinitionModule = {
     { libelle: 'Campagnes & Devis (Brief reçu / Devis)', formule: nombreAvecStatut('Brief reçu / Devis') },
     { libelle: 'Total campagnes & devis', formule: nombreDeFiches },
   ],
+  champNom: 'nom_client',
   documents: [{ nom: 'Devis, bon de commande et facture campagne publicitaire A4' }],
   exemples: [
     {

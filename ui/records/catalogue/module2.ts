@@ -56,6 +56,7 @@ export const module2: DefinitionModule = {
     { libelle: 'Tarifs & Marges (Catalogue actif)', formule: nombreAvecStatut('Catalogue actif') },
     { libelle: 'Total tarifs & marges', formule: nombreDeFiches },
   ],
+  champNom: 'intitule_offre',
   documents: [{ nom: 'Grille tarifaire officielle agence de communication et publicité A4' }],
   exemples: [
     {

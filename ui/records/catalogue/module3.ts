@@ -67,6 +67,7 @@ export const module3: DefinitionModule = {
     { libelle: 'Supports & Stocks (Disponible)', formule: nombreAvecStatut('Disponible') },
     { libelle: 'Total supports & stocks', formule: nombreDeFiches },
   ],
+  champNom: 'designation',
   documents: [{ nom: 'Inventaire officiel des supports publicitaires et matériel terrain A4' }],
   exemples: [
     {

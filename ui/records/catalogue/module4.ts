@@ -47,6 +47,7 @@ export const module4: DefinitionModule = {
     { libelle: 'Clients & Équipe (Actif / Régulier)', formule: nombreAvecStatut('Actif / Régulier') },
     { libelle: 'Total clients & équipe', formule: nombreDeFiches },
   ],
+  champNom: 'nom_complet',
   documents: [{ nom: 'Répertoire officiel clients PME, annonceurs et prestataires terrain A4' }],
   exemples: [
     {

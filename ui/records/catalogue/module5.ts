@@ -1,8 +1,20 @@
 // Cash book: campaign receipts, print purchases and net result.
+import { totauxCaisse } from './caisse';
 import { nombreAvecStatut, nombreDeFiches, sommeHorsAnnulees } from './indicateurs';
 import { generateurDateDuJour, generateurNumero } from './numeros';
 import { MODES_PAIEMENT } from './options';
-import type { DefinitionModule } from './types';
+import type { DefinitionModule, MouvementsCaisse, SensOperation } from './types';
+
+/** Each operation type, in option order, with the way it moves the cash. */
+const SENS_TYPES_OPERATION: Readonly<Record<string, SensOperation>> = {
+  'Encaissement client (Campagne / Devis)': 'entree',
+  'Abonnement gestion page Facebook': 'entree',
+  'Achat impression / bâches / flyers': 'sortie',
+  'Cachet animateurs / graphistes': 'sortie',
+  'Boost publicitaire & loyer bureau': 'sortie',
+};
+
+const MOUVEMENTS: MouvementsCaisse = { champType: 'type_operation', champMontant: 'montant', sens: SENS_TYPES_OPERATION };
 
 export const module5: DefinitionModule = {
   id: 'module5',
@@ -20,13 +32,7 @@ export const module5: DefinitionModule = {
       type: 'select',
       obligatoire: true,
       court: true,
-      options: [
-        'Encaissement client (Campagne / Devis)',
-        'Abonnement gestion page Facebook',
-        'Achat impression / bâches / flyers',
-        'Cachet animateurs / graphistes',
-        'Boost publicitaire & loyer bureau',
-      ],
+      options: Object.keys(SENS_TYPES_OPERATION),
     },
     { cle: 'libelle_operation', libelle: 'Motif & dossier', type: 'texte', obligatoire: true },
     { cle: 'montant', libelle: 'Montant', type: 'montant', obligatoire: true, court: true },
@@ -46,9 +52,14 @@ export const module5: DefinitionModule = {
   triDefaut: { colonne: 'date_operation', sens: 'desc' },
   indicateurs: [
     { libelle: 'Total montant', estMontant: true, formule: sommeHorsAnnulees('montant') },
+    { libelle: 'Encaissements', estMontant: true, formule: (fiches) => totauxCaisse(MOUVEMENTS, fiches).encaissements },
+    { libelle: 'Décaissements', estMontant: true, formule: (fiches) => totauxCaisse(MOUVEMENTS, fiches).decaissements },
+    { libelle: 'Solde', estMontant: true, formule: (fiches) => totauxCaisse(MOUVEMENTS, fiches).solde },
     { libelle: 'Caisse & Résultat (Validée)', formule: nombreAvecStatut('Validée') },
     { libelle: 'Total caisse & résultat', formule: nombreDeFiches },
   ],
+  mouvements: MOUVEMENTS,
+  champNom: 'libelle_operation',
   documents: [{ nom: 'Journal de caisse officiel et résultat agence de communication A4' }],
   exemples: [
     {

@@ -6,6 +6,12 @@ export type TypeChamp = 'texte' | 'textarea' | 'date' | 'select' | 'statut' | 'e
 /** A record's field values (and, once stored, its metadata), keyed by field key. */
 export type ValeursFiche = Record<string, unknown>;
 
+/** Where a text field finds names to suggest while it is typed: one field of one module's store. */
+export interface SourceSuggestions {
+  readonly table: string;
+  readonly cle: string;
+}
+
 /** One field of a module, in form order. */
 export interface DefinitionChamp {
   /** Property name in the record (snake_case, unique in the module). */
@@ -23,6 +29,8 @@ export interface DefinitionChamp {
   readonly auto?: (maintenant?: Date) => string;
   /** For `calcule` fields: the value computed from the record's other values. */
   readonly calcule?: (valeurs: Readonly<ValeursFiche>) => number;
+  /** For `texte` fields: values already recorded elsewhere, suggested while typing (a new one stays welcome). */
+  readonly suggestions?: readonly SourceSuggestions[];
 }
 
 /** A KPI card shown above a module's list. */
@@ -46,6 +54,19 @@ export interface DocumentModule {
   readonly nom: string;
 }
 
+/** Which way an operation moves the cash: money in or money out. */
+export type SensOperation = 'entree' | 'sortie';
+
+/** How a cash book's records move money: the field giving the direction, and the amount. */
+export interface MouvementsCaisse {
+  /** Field whose value (an option) decides the direction. */
+  readonly champType: string;
+  /** Field holding the amount, always stored as a positive number. */
+  readonly champMontant: string;
+  /** Direction of each option of the type field. */
+  readonly sens: Readonly<Record<string, SensOperation>>;
+}
+
 export type IdModule = 'module1' | 'module2' | 'module3' | 'module4' | 'module5';
 
 /** One business module, described entirely as data. */
@@ -67,6 +88,13 @@ export interface DefinitionModule {
   readonly triDefaut: TriDefaut;
   readonly indicateurs: readonly Indicateur[];
   readonly documents: readonly DocumentModule[];
+  /** A cash book: how its records bring money in or take it out. */
+  readonly mouvements?: MouvementsCaisse;
+  /**
+   * Field holding the record's business name (the client, the item, the contact, the operation),
+   * shown under the reference where the columns leave it out.
+   */
+  readonly champNom?: string;
   /** Sample records (input values only; computed fields are evaluated when they are loaded). */
   readonly exemples: readonly Readonly<ValeursFiche>[];
 }

@@ -34,5 +34,5 @@ export type { PresentationChamp } from './presentation';
 export { couleurStatut } from './statut';
 export type { CouleurStatut } from './statut';
 export { nomAffichageFiche } from './fiche';
-export { colonnesTelephone, NOMBRE_COLONNES_TELEPHONE, titreCourtColonne, totauxTelephone } from './liste-telephone';
-export type { AlignementColonne, ColonneTelephone } from './liste-telephone';
+export { champNomTelephone, colonnesTelephone, ligneTotauxTelephone, NOMBRE_COLONNES_TELEPHONE, titreCourtColonne, totauxTelephone } from './liste-telephone';
+export type { AlignementColonne, ColonneTelephone, LigneTotauxTelephone } from './liste-telephone';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { CATALOGUE, type DefinitionModule } from '../catalogue';
-import { colonnesTelephone, titreCourtColonne, totauxTelephone, type ColonneTelephone } from './liste-telephone';
+import { champNomTelephone, colonnesTelephone, ligneTotauxTelephone, titreCourtColonne, totauxTelephone, type ColonneTelephone } from './liste-telephone';
 
 const resume = (colonnes: ColonneTelephone[]) =>
   colonnes.map((c) => `${c.cle}|${c.titre}|${c.alignement}${c.estMontant ? '|money' : ''}`);
@@ -98,5 +98,58 @@ describe('phone list totals', () => {
     expect(totauxTelephone([], colonnes)).toBeNull();
     expect(totauxTelephone([{ nom_complet: 'A' }], colonnesTelephone(CATALOGUE[3]!))).toBeNull();
     expect(totauxTelephone('pas une liste' as unknown as unknown[], colonnes)).toBeNull();
+  });
+});
+
+describe('phone totals row', () => {
+  const m1 = CATALOGUE[0]!;
+  const m5 = CATALOGUE[4]!;
+  const operation = (type_operation: string, montant: number, statut = 'Validée') => ({ type_operation, montant, statut });
+
+  it('labels a plain sum "Total (n)"', () => {
+    expect(ligneTotauxTelephone(m1, [{ montant_total: 350000 }, { montant_total: 1 }], colonnesTelephone(m1))).toEqual({
+      libelle: 'Total (2)',
+      montants: { montant_total: 350001 },
+    });
+  });
+
+  it.each<[string, unknown[], string, number]>([
+    [
+      'receipts less spending, not their sum',
+      [operation('Encaissement client (Campagne / Devis)', 210000), operation('Abonnement gestion page Facebook', 255000), operation('Achat impression / bâches / flyers', 58000)],
+      'Solde (3)',
+      407000,
+    ],
+    ['a negative balance', [operation('Cachet animateurs / graphistes', 0.1), operation('Abonnement gestion page Facebook', 0.05)], 'Solde (2)', -0.05],
+    [
+      'a cancelled operation is listed and counted but moves nothing',
+      [operation('Encaissement client (Campagne / Devis)', 1000), operation('Boost publicitaire & loyer bureau', 900, 'Annulée')],
+      'Solde (2)',
+      1000,
+    ],
+  ])('a cash book shows the balance: %s', (_, fiches, libelle, solde) => {
+    expect(ligneTotauxTelephone(m5, fiches, colonnesTelephone(m5))).toEqual({ libelle, montants: { montant: solde } });
+  });
+
+  it('has no row for an empty list', () => {
+    expect(ligneTotauxTelephone(m5, [], colonnesTelephone(m5))).toBeNull();
+  });
+});
+
+describe('business name under the reference', () => {
+  it('names the field per module, unless a column already shows it', () => {
+    expect(CATALOGUE.map((m) => champNomTelephone(m, colonnesTelephone(m)) ?? null)).toEqual([
+      'nom_client',
+      null, // "Prestation" is the second column
+      null, // "Support" is the second column
+      null, // "Entreprise" is the second column
+      'libelle_operation',
+    ]);
+  });
+
+  it('names nothing when the module names no field, or one it does not have', () => {
+    const m1 = CATALOGUE[0]!;
+    expect(champNomTelephone({ ...m1, champNom: undefined }, colonnesTelephone(m1))).toBeUndefined();
+    expect(champNomTelephone({ ...m1, champNom: 'inconnu' }, colonnesTelephone(m1))).toBeUndefined();
   });
 });

@@ -1,4 +1,5 @@
 // The compact list shown on phones: a few chosen columns and the totals of the money ones.
+import { soldeCaisse } from '../catalogue/caisse';
 import { nombreFini, valeurDe } from '../catalogue/nombres';
 import type { DefinitionModule, TypeChamp } from '../catalogue/types';
 import { estMontantTelephone } from './montants';
@@ -105,4 +106,39 @@ export function totauxTelephone(
     totaux[colonne.cle] = Math.round(somme * 100) / 100;
   }
   return totaux;
+}
+
+/**
+ * The field whose value a phone row shows under its reference (the client, the item, the contact,
+ * the operation), or undefined when the module names none or one of the columns already shows it.
+ */
+export function champNomTelephone(module: DefinitionModule, colonnes: readonly ColonneTelephone[]): string | undefined {
+  const cle = module.champNom;
+  if (cle === undefined || colonnes.some((c) => c.cle === cle)) return undefined;
+  return module.champs.some((c) => c.cle === cle) ? cle : undefined;
+}
+
+export interface LigneTotauxTelephone {
+  /** First cell: "Total (n)", or "Solde (n)" in a cash book. */
+  readonly libelle: string;
+  /** The figure under each money column. */
+  readonly montants: Readonly<Record<string, number>>;
+}
+
+/**
+ * The totals row of the phone list, or null when there is none. In a cash book the amount column
+ * shows the balance, money in minus money out, instead of a sum that would add spending to income.
+ */
+export function ligneTotauxTelephone(
+  module: DefinitionModule,
+  fiches: readonly unknown[],
+  colonnes: readonly ColonneTelephone[],
+): LigneTotauxTelephone | null {
+  const totaux = totauxTelephone(fiches, colonnes);
+  if (totaux === null) return null;
+  const nombre = fiches.length;
+  const mouvements = module.mouvements;
+  if (mouvements === undefined || !(mouvements.champMontant in totaux)) return { libelle: `Total (${nombre})`, montants: totaux };
+  const solde = Math.round(soldeCaisse(mouvements, fiches) * 100) / 100;
+  return { libelle: `Solde (${nombre})`, montants: { ...totaux, [mouvements.champMontant]: solde } };
 }

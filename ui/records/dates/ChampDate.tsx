@@ -184,7 +184,8 @@ export function ChampDate(p: ProprietesChampDate) {
   }
 
   // While open: Escape, the shell's calendar back event and a press outside the field close it.
-  useEffect(() => {
+  // A layout effect, so a back press or Escape right after opening is not missed before paint.
+  useLayoutEffect(() => {
     if (!ouvert) return;
     const surTouche = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;

@@ -1,5 +1,5 @@
 // The workspace's bars: the list heading with its count line, the context bar of the form and
-// sheet views, and the information bar.
+// sheet views.
 import type { DefinitionModule } from '../catalogue/types';
 import { ligneCompte, type Fiche } from './liste';
 
@@ -37,18 +37,6 @@ export function BarreVue(p: ProprietesBarreVue) {
           Retour à la liste
         </button>
       )}
-    </div>
-  );
-}
-
-export function BarreMessage(p: { message: string; onFermer(): void }) {
-  if (p.message === '') return null;
-  return (
-    <div class="quorix-message-module" role="status" data-testid="message-info-module">
-      <span>{p.message}</span>
-      <button type="button" class="quorix-bouton-discret" onClick={p.onFermer}>
-        Fermer
-      </button>
     </div>
   );
 }

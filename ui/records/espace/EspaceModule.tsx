@@ -9,10 +9,11 @@ import type { StructureOrganisme } from '../structure/structure';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
-import { BarreMessage, BarreVue, EnteteListe } from './BarresEspace';
+import { BarreMessage } from '../../base/BarreMessage';
+import { BarreVue, EnteteListe } from './BarresEspace';
 import { DialogueSuppression } from './DialogueSuppression';
 import { SANS_EXTENSION, type ExtensionEspace } from './extension';
-import { texteValeur } from './liste';
+import { texteValeur, type Fiche } from './liste';
 import { MenuLigne } from './MenuLigne';
 import { actionWhatsApp, outilsListe } from './outils';
 import { useDispositionTelephone } from './telephone';
@@ -23,6 +24,7 @@ import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsSh
 import { useListeEspace } from './useListeEspace';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
+import { useSuggestions } from './useSuggestions';
 import { useSuppressionEspace } from './useSuppressionEspace';
 import { useVuesEspace } from './useVuesEspace';
 import { titreVue } from './vue';
@@ -63,7 +65,11 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     peutEcrire: () => actuel.current.p.peutEcrire,
     contexte: contexteEcriture,
     message: setMessage,
-    avantOuverture: () => vues.avantFormulaire(),
+    avantOuverture: () => {
+      // A message belongs to the view it came from.
+      setMessage('');
+      vues.avantFormulaire();
+    },
     montrer: () => vues.montrerFormulaire(),
     retourListe: () => vues.montrerListe(),
     apresEnregistrement: async (fiche) => {
@@ -140,6 +146,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     void charger();
   }, [cle, ouverture]);
 
+  const suggestions = useSuggestions(module, vue === 'formulaire', p.tablesExternes);
+
   const titre = titreVue(module, vue, formulaire?.idEdite != null);
   useRapportsShell(p, { vue, titre, dirty: vue === 'formulaire' && formulaire?.dirty === true, ouverture });
 
@@ -147,7 +155,14 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   function revenirListe(force: boolean) {
     if (vues.vueCourante() === 'formulaire' && !form.peutFermer(force)) return;
     form.oublier();
+    if (vues.vueCourante() !== 'liste') setMessage('');
     vues.montrerListe();
+  }
+
+  /** The sheet of a record; the message of the view left behind goes with it. */
+  function ouvrirFiche(fiche: Fiche) {
+    setMessage('');
+    vues.ouvrirFiche(fiche);
   }
 
   const etatRetour = {
@@ -164,7 +179,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     else if (effet === 'menu') vues.fermerMenu();
     else revenirListe(false);
   });
-  const actionsLigne = useActionsLigne({ basculer: selection.basculer, ouvrir: vues.ouvrirFiche, modifier: form.ouvrirEdition });
+  const actionsLigne = useActionsLigne({ basculer: selection.basculer, ouvrir: ouvrirFiche, modifier: form.ouvrirEdition });
 
   const { visibles } = liste;
   const outils = outilsListe({
@@ -238,7 +253,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
         />
       )}
 
-      <BarreMessage message={message} onFermer={() => setMessage('')} />
+      <BarreMessage message={message} onFermer={() => setMessage('')} testId="message-info-module" classe="quorix-message-module" collante />
 
       {vueListe && apports.envelopperListe ? apports.envelopperListe(vueListe) : vueListe}
 
@@ -248,6 +263,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           etat={formulaire}
           devise={p.devise}
           modeFormation={formation}
+          suggestions={suggestions}
           onEntrainer={p.onEntrainerFormulaire ? () => p.onEntrainerFormulaire?.(module.id) : undefined}
           onChanger={form.changer}
           onEnregistrer={() => void form.enregistrer()}
@@ -276,7 +292,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           peutEcrire={p.peutEcrire}
           peutSupprimer={p.peutSupprimer}
           onFermer={vues.fermerMenu}
-          onOuvrir={vues.ouvrirFiche}
+          onOuvrir={ouvrirFiche}
           onModifier={form.ouvrirEdition}
           onSupprimer={(f) => suppression.demander([texteValeur(f.id)], nomAffichageFiche(f))}
           actionsDocuments={apports.actionsMenu?.(menuLigne, vues.fermerMenu)}

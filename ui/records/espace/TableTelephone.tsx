@@ -5,7 +5,7 @@ import { Component } from 'preact';
 import { useMemo, useRef } from 'preact/hooks';
 import type { DefinitionModule, SensTri } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
-import { colonnesTelephone, totauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
+import { champNomTelephone, colonnesTelephone, ligneTotauxTelephone, type ColonneTelephone } from '../champs/liste-telephone';
 import { texteMontant } from '../champs/montants';
 import { BadgeExemple, BadgeStatut } from './cellules';
 import { champParCle } from '../catalogue';
@@ -28,11 +28,18 @@ export interface ProprietesTableTelephone {
   onMenu(fiche: Fiche): void;
 }
 
-const colonnesParModule = new WeakMap<DefinitionModule, ColonneTelephone[]>();
-function colonnesDe(module: DefinitionModule): ColonneTelephone[] {
+interface ColonnesModule {
+  colonnes: ColonneTelephone[];
+  /** The business name shown under the reference, when the columns leave it out. */
+  champNom: string | undefined;
+}
+
+const colonnesParModule = new WeakMap<DefinitionModule, ColonnesModule>();
+function colonnesDe(module: DefinitionModule): ColonnesModule {
   let c = colonnesParModule.get(module);
   if (!c) {
-    c = colonnesTelephone(module);
+    const colonnes = colonnesTelephone(module);
+    c = { colonnes, champNom: champNomTelephone(module, colonnes) };
     colonnesParModule.set(module, c);
   }
   return c;
@@ -67,6 +74,7 @@ interface ProprietesLigneTelephone {
   fiche: Fiche;
   rang: number;
   colonnes: readonly ColonneTelephone[];
+  champNom: string | undefined;
   selectionnee: boolean;
   devise?: string;
   moduleId: string;
@@ -81,14 +89,16 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
       s.rang !== p.rang ||
       s.selectionnee !== p.selectionnee ||
       s.colonnes !== p.colonnes ||
+      s.champNom !== p.champNom ||
       s.devise !== p.devise ||
       s.actions !== p.actions
     );
   }
 
   override render() {
-    const { fiche: f, rang, colonnes, selectionnee, devise, moduleId, actions } = this.props;
+    const { fiche: f, rang, colonnes, champNom, selectionnee, devise, moduleId, actions } = this.props;
     const id = texteValeur(f.id);
+    const nom = champNom === undefined ? '' : texteValeur(f[champNom]).trim();
     return (
       <tr data-id={id} aria-rowindex={rang + 2} class={selectionnee ? 'quorix-ligne-selectionnee' : undefined}>
         <td class="quorix-cellule-selection">
@@ -110,6 +120,12 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
                 {estExemple(f) && <BadgeExemple court />}
                 {contenu(c, f[c.cle], devise)}
               </span>
+              {/* Whose job it is, on one line; cut with "…", it is whole in the title. */}
+              {nom !== '' && (
+                <span class="quorix-nom-ligne" title={nom}>
+                  {nom}
+                </span>
+              )}
             </td>
           ) : (
             <td
@@ -141,14 +157,19 @@ class LigneTelephone extends Component<ProprietesLigneTelephone> {
 }
 
 export function TableTelephone(p: ProprietesTableTelephone) {
-  const colonnes = colonnesDe(p.module);
-  const totaux = useMemo(() => totauxTelephone(p.fiches, colonnes), [p.fiches, colonnes]);
+  const { colonnes, champNom } = colonnesDe(p.module);
+  const totaux = useMemo(() => ligneTotauxTelephone(p.module, p.fiches, colonnes), [p.module, p.fiches, colonnes]);
   const toutes = useMemo(
     () => p.fiches.length > 0 && p.fiches.every((f) => p.selection.has(texteValeur(f.id))),
     [p.fiches, p.selection],
   );
   const cles = useMemo(() => clesLignes(p.fiches.map((f) => texteValeur(f.id))), [p.fiches]);
-  const fenetre = useFenetreLignes<HTMLTableSectionElement>({ cles, moduleId: p.module.id, sorte: 'telephone', estimee: HAUTEUR_ESTIMEE });
+  const fenetre = useFenetreLignes<HTMLTableSectionElement>({
+    cles,
+    moduleId: p.module.id,
+    sorte: 'telephone',
+    estimee: HAUTEUR_ESTIMEE,
+  });
   const dernieres = useRef(p);
   dernieres.current = p;
   const actions = useMemo<ActionsTelephone>(
@@ -228,6 +249,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
                 fiche={f}
                 rang={m.index}
                 colonnes={colonnes}
+                champNom={champNom}
                 selectionnee={p.selection.has(texteValeur(f.id))}
                 devise={p.devise}
                 moduleId={p.module.id}
@@ -242,7 +264,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
               <td />
               {colonnes.map((c, i) => (
                 <td key={c.cle} class={c.estMontant ? 'quorix-cellule-montant-telephone' : undefined} style={{ textAlign: c.alignement }}>
-                  {i === 0 ? `Total (${p.fiches.length})` : c.estMontant ? texteMontant(totaux[c.cle], p.devise) : ''}
+                  {i === 0 ? totaux.libelle : c.estMontant ? texteMontant(totaux.montants[c.cle], p.devise) : ''}
                 </td>
               ))}
               <td />

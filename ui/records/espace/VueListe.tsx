@@ -6,7 +6,7 @@ import { champStatut } from '../catalogue';
 import { Icone } from '../../base/icone';
 import { useRef } from 'preact/hooks';
 import { useFocusCouche } from '../../base/focus-couche';
-import { FILTRE_TOUS, type Fiche, type ReglagesListe, type ValeurIndicateur } from './liste';
+import { baseIndicateurs, FILTRE_TOUS, type Fiche, type ReglagesListe, type ValeurIndicateur } from './liste';
 import { TableComplete, type ActionsLigne, type ResolveurAlignement } from './TableComplete';
 import { TableTelephone } from './TableTelephone';
 
@@ -104,11 +104,19 @@ export function VueListe(p: ProprietesVueListe) {
   const statut = champStatut(module);
   const options = statut?.options ?? [];
   const avecOutils = p.outils.length > 0 || p.complementOutils != null;
+  const base = p.chargement ? null : baseIndicateurs(p.visibles);
+  const idBase = 'base-indicateurs-' + module.id;
   return (
     <>
+      {base && (
+        // Says when the figures leave the samples out, or are the samples' own.
+        <p id={idBase} class="quorix-indicateurs-base" data-testid={idBase}>
+          {'Indicateurs : ' + base}
+        </p>
+      )}
       <div class="quorix-indicateurs">
         {p.indicateurs.map((ind) => (
-          <div key={ind.libelle} class="quorix-indicateur">
+          <div key={ind.libelle} class="quorix-indicateur" aria-describedby={base ? idBase : undefined}>
             <span class="quorix-indicateur-libelle">{ind.libelle}</span>
             <strong class="quorix-indicateur-valeur">{ind.texte}</strong>
           </div>

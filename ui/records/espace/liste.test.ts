@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { evaluerChampsCalcules, module1, module3, module4 } from '../catalogue';
+import { evaluerChampsCalcules, module1, module3, module4, module5 } from '../catalogue';
 import type { DefinitionModule } from '../catalogue/types';
 import {
   FILTRE_TOUS,
@@ -9,6 +9,7 @@ import {
   listeVisible,
   normaliserRecherche,
   triApresClic,
+  baseIndicateurs,
   trierFiches,
   valeursIndicateurs,
   type Fiche,
@@ -212,6 +213,26 @@ describe('indicators and count line', () => {
     ]);
   });
 
+  it.each<[string, Fiche[], [string, string, string]]>([
+    ['samples only: their receipts less their print purchase', exemples(module5), ['465\u00A0000 FCFA', '58\u00A0000 FCFA', '407\u00A0000 FCFA']],
+    [
+      'samples and one real expense: the balance is the real one, below zero',
+      [...exemples(module5), reelle(module5, { type_operation: 'Cachet animateurs / graphistes', montant: 20000, statut: 'Validée' }, 'c1')],
+      ['0 FCFA', '20\u00A0000 FCFA', '-20\u00A0000 FCFA'],
+    ],
+    [
+      'a real receipt and a cancelled real expense',
+      [
+        reelle(module5, { type_operation: 'Abonnement gestion page Facebook', montant: 90000, statut: 'Clôturée' }, 'c2'),
+        reelle(module5, { type_operation: 'Boost publicitaire & loyer bureau', montant: 70000, statut: 'Annulée' }, 'c3'),
+      ],
+      ['90\u00A0000 FCFA', '0 FCFA', '90\u00A0000 FCFA'],
+    ],
+  ])('cash book cards with %s', (_, visibles, [encaissements, decaissements, solde]) => {
+    const cartes = Object.fromEntries(valeursIndicateurs(module5, visibles).map((i) => [i.libelle, i.texte]));
+    expect([cartes.Encaissements, cartes['Décaissements'], cartes.Solde]).toEqual([encaissements, decaissements, solde]);
+  });
+
   it('follows the visible list and gives zeros on an empty one', () => {
     const visibles = filtrerFiches(module1, echantillons, 'palmier', FILTRE_TOUS);
     expect(valeursIndicateurs(module1, visibles)[0]!.texte).toBe('145\u00A0000 FCFA');
@@ -224,6 +245,16 @@ describe('indicators and count line', () => {
       indicateurs: [{ libelle: 'Casse', formule: () => { throw new Error('x'); } }],
     };
     expect(valeursIndicateurs(casse, echantillons)).toEqual([{ libelle: 'Casse', texte: '0' }]);
+  });
+
+  it.each<[string, Fiche[], string | null]>([
+    ['no record', [], null],
+    ['real records only', [vraie], null],
+    ['samples only: the indicators are theirs', echantillons, 'exemples'],
+    ['one sample only', echantillons.slice(1, 2), 'exemples'],
+    ['samples and a real record: the samples are left out', [...echantillons, vraie], 'hors exemples'],
+  ])('indicator basis with %s', (_, visibles, base) => {
+    expect(baseIndicateurs(visibles)).toBe(base);
   });
 
   it.each([

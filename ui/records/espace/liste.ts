@@ -4,6 +4,7 @@ import { champParCle, champStatut } from '../catalogue';
 import { nombreFini } from '../catalogue/nombres';
 import type { DefinitionModule, SensTri } from '../catalogue/types';
 import { estMontantAffichage, texteMontant } from '../champs/montants';
+import { normaliserRecherche } from '../../base/recherche';
 
 export type Fiche = Record<string, unknown>;
 
@@ -22,10 +23,7 @@ export function texteValeur(v: unknown): string {
   return v === undefined || v === null ? '' : String(v);
 }
 
-/** Accents removed (NFD, combining marks U+0300–U+036F dropped), lower case, trimmed. */
-export function normaliserRecherche(texte: string): string {
-  return texte.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase().trim();
-}
+export { normaliserRecherche };
 
 // Records are immutable once loaded: their searchable text is computed once per object.
 const textesRecherche = new WeakMap<object, string>();
@@ -120,6 +118,17 @@ export function valeursIndicateurs(module: DefinitionModule, visibles: readonly 
     }
     return { libelle: ind.libelle, texte: ind.estMontant ? texteMontant(valeur, devise) : String(valeur) };
   });
+}
+
+/**
+ * What the indicators are computed on, when it needs saying: "hors exemples" when the visible list
+ * mixes samples with real records (the samples are left out), "exemples" when it holds samples
+ * only; null when no sample is visible.
+ */
+export function baseIndicateurs(visibles: readonly Fiche[]): 'hors exemples' | 'exemples' | null {
+  const exemples = visibles.filter(estExemple).length;
+  if (exemples === 0) return null;
+  return exemples === visibles.length ? 'exemples' : 'hors exemples';
 }
 
 /** The line under the module's heading. */

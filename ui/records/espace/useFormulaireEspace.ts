@@ -64,7 +64,7 @@ export function useFormulaireEspace(ports: PortsFormulaire) {
 
   function changer(cle: string, valeur: unknown) {
     if (!ref.current) return;
-    const n = avecValeur(ref.current, cle, valeur);
+    const n = avecValeur(ports.module(), ref.current, cle, valeur);
     definir(n);
     // Only a new record keeps a draft.
     if (n.idEdite === null) ecrireBrouillon(cleDuBrouillon(), n.valeurs);

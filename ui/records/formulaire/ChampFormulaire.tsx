@@ -7,8 +7,10 @@ import { proprietesLargeurs, type LargeursMinimales } from '../champs/largeur-mi
 import { estCleTelephone } from '../champs/libelles';
 import { lireSaisieNombre, texteMontant, texteSaisieNombre } from '../champs/montants';
 import type { PresentationChamp } from '../champs/presentation';
+import { ListeDeroulante } from '../../base/ListeDeroulante';
 import { ChampDate } from '../dates/ChampDate';
 import { MarqueAide } from './MarqueAide';
+import { SaisieSuggeree } from './SaisieSuggeree';
 
 export interface ProprietesChamp {
   champ: DefinitionChamp;
@@ -25,6 +27,8 @@ export interface ProprietesChamp {
   focus: boolean;
   /** What was typed in this number input while it reads as empty (a lone "-" stays visible). */
   saisieBrute: string;
+  /** Names to suggest while this text field is typed. */
+  suggestions?: readonly string[];
   onChange(cle: string, valeur: unknown, saisie?: string): void;
   onFocus(cle: string | null): void;
 }
@@ -72,16 +76,19 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
       const actuelle = texte(valeur);
       // A stored value outside the options (an import) stays visible and is kept unless changed.
       const etrangere = actuelle !== '' && !options.includes(actuelle);
+      const { class: _classe, ...attributs } = communs;
       return (
-        <select {...communs} value={actuelle} onChange={(e) => p.onChange(champ.cle, e.currentTarget.value)}>
-          <option value="">Sélectionner...</option>
-          {etrangere && <option value={actuelle}>{actuelle}</option>}
-          {options.map((o) => (
-            <option key={o} value={o}>
-              {o}
-            </option>
-          ))}
-        </select>
+        <ListeDeroulante
+          {...attributs}
+          invalide={p.invalide}
+          valeur={actuelle}
+          options={[
+            { valeur: '', libelle: 'Sélectionner...' },
+            ...(etrangere ? [{ valeur: actuelle, libelle: actuelle }] : []),
+            ...options.map((o) => ({ valeur: o, libelle: o })),
+          ]}
+          onChange={(e) => p.onChange(champ.cle, e.currentTarget.value)}
+        />
       );
     }
     case 'textarea':
@@ -124,6 +131,20 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
       );
     }
     default: {
+      if (p.suggestions && !estCleTelephone(champ.cle)) {
+        const { id, ...attributs } = communs;
+        return (
+          <SaisieSuggeree
+            id={id}
+            cle={champ.cle}
+            valeur={texte(valeur)}
+            candidats={p.suggestions}
+            placeholder={presentation.placeholder}
+            attributs={attributs}
+            onChange={(v) => p.onChange(champ.cle, v)}
+          />
+        );
+      }
       const proprietes = {
         ...communs,
         placeholder: presentation.placeholder,

@@ -15,6 +15,8 @@ export interface ProprietesVueFormulaire {
   etat: EtatFormulaire;
   devise?: string;
   modeFormation: boolean;
+  /** Names to suggest per text field key, while it is typed. */
+  suggestions?: Readonly<Record<string, readonly string[]>>;
   /** Shown as "S'entraîner sur ce formulaire" while creating outside training mode. */
   onEntrainer?: () => void;
   onChanger(cle: string, valeur: unknown): void;
@@ -72,6 +74,7 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
             devise={p.devise}
             focus={focus === champ.cle}
             saisieBrute={focus === champ.cle ? saisieBrute : ''}
+            suggestions={p.suggestions?.[champ.cle]}
             onFocus={(cle) => {
               setFocus(cle);
               setSaisieBrute('');

@@ -25,7 +25,7 @@ const principal = { utilisateur: 'gerant', modeFormation: false };
 function rempli(etat: EtatFormulaire): EtatFormulaire {
   let e = etat;
   for (const [cle, v] of Object.entries({ nom_client: 'Clinique Sourire', intitule_campagne: 'Reels', quantite: 3, prix_unitaire: 85000, montant_verse: 100000 })) {
-    e = avecValeur(e, cle, v);
+    e = avecValeur(module1, e, cle, v);
   }
   return e;
 }
@@ -68,7 +68,7 @@ describe('saving on the main device', () => {
     await ecrireFiche(T, { id: 'f1', nom_client: 'B' }, 'gerant');
     const v3 = await ecrireFiche(T, { ...rempli(formulaireNouveau(module1, {})).valeurs, id: 'f1' }, 'gerant');
     expect(v3.version_enregistrement).toBe(3);
-    const edition = avecValeur(formulaireEdition(module1, v3), 'nom_client', 'Clinique Royale');
+    const edition = avecValeur(module1, formulaireEdition(module1, v3), 'nom_client', 'Clinique Royale');
     const issue = await enregistrerFormulaire(module1, edition, true, principal);
     expect(issue).toMatchObject({ etat: 'reussi', message: 'Modifications enregistrées.', creation: false });
     const stockees = await lireStore(T);
@@ -97,7 +97,7 @@ describe('saving on the main device', () => {
   it('makes an edited sample a real record', async () => {
     const exemple = { ...evaluerChampsCalcules(module1, module1.exemples[0]), id: 'ex-module1-1', op_uuid: 'op-ex-module1-1', version_enregistrement: 1, est_exemple: true };
     await ecrireFiche(T, exemple, 'systeme');
-    const issue = await enregistrerFormulaire(module1, avecValeur(formulaireEdition(module1, exemple), 'quantite', 4), true, principal);
+    const issue = await enregistrerFormulaire(module1, avecValeur(module1, formulaireEdition(module1, exemple), 'quantite', 4), true, principal);
     expect(issue.etat).toBe('reussi');
     expect((await lireStore(T))[0]).toMatchObject({ id: 'ex-module1-1', est_exemple: false, montant_total: 700000 });
   });
@@ -125,7 +125,7 @@ describe('saving on the main device', () => {
       etat: 'refuse',
       message: 'Rôle Lecteur : enregistrement refusé (lecture seule).',
     });
-    const invalide = avecValeur(rempli(formulaireNouveau(module1, {})), 'montant_verse', -5000);
+    const invalide = avecValeur(module1, rempli(formulaireNouveau(module1, {})), 'montant_verse', -5000);
     expect(await enregistrerFormulaire(module1, invalide, true, principal)).toEqual({
       etat: 'invalide',
       erreurs: { montant_verse: 'Le champ « Acompte reçu » ne peut pas être négatif.' },
@@ -147,7 +147,7 @@ describe('saving on a collaborator device', () => {
   it('sends an edit of version 3 as base version 3 and a record of version 4, writing nothing locally', async () => {
     const { recus, handler } = fauxCollaborateur((c) => ({ ok: true, record: c.record }));
     const fiche = { id: 'f1', op_uuid: 'ancien', version_enregistrement: 3, cree_le: '2026-01-02T00:00:00.000Z', ...rempli(formulaireNouveau(module1, {})).valeurs };
-    const edition = avecValeur(formulaireEdition(module1, fiche), 'nom_client', 'Nouveau nom');
+    const edition = avecValeur(module1, formulaireEdition(module1, fiche), 'nom_client', 'Nouveau nom');
     const issue = await enregistrerFormulaire(module1, edition, true, { utilisateur: 'collab', modeFormation: false, onMutationExterne: handler });
     expect(issue).toMatchObject({ etat: 'reussi', message: 'Modifications enregistrées.' });
     expect(recus).toHaveLength(1);

@@ -1,6 +1,7 @@
 // The form's state and its transitions: opening a new or an edited record, changing a value.
 import { genererUuid } from '../crypto/aleatoire';
 import type { DefinitionModule, ValeursFiche } from '../catalogue/types';
+import { erreursRestantes } from './validation';
 import { valeursEdition, valeursNouvelle, versionDeBase } from './valeurs';
 
 export interface EtatFormulaire {
@@ -52,6 +53,8 @@ export function formulaireEdition(module: DefinitionModule, fiche: Record<string
   };
 }
 
-export function avecValeur(etat: EtatFormulaire, cle: string, valeur: unknown): EtatFormulaire {
-  return { ...etat, valeurs: { ...etat.valeurs, [cle]: valeur }, dirty: true };
+/** A value changed: the form is dirty, and an error the change puts right goes away. */
+export function avecValeur(module: DefinitionModule, etat: EtatFormulaire, cle: string, valeur: unknown): EtatFormulaire {
+  const valeurs = { ...etat.valeurs, [cle]: valeur };
+  return { ...etat, valeurs, erreurs: erreursRestantes(module, valeurs, etat.erreurs), dirty: true };
 }

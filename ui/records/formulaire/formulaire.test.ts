@@ -90,7 +90,7 @@ describe('editing', () => {
 
   it('marks the form dirty on a change without touching the previous state', () => {
     const avant = formulaireEdition(module4, fiche);
-    const apres = avecValeur(avant, 'nom_complet', 'Clinique Royale');
+    const apres = avecValeur(module4, avant, 'nom_complet', 'Clinique Royale');
     expect([avant.dirty, apres.dirty]).toEqual([false, true]);
     expect([avant.valeurs.nom_complet, apres.valeurs.nom_complet]).toEqual(['Clinique', 'Clinique Royale']);
     expect(apres.idEdite).toBe('f1');
@@ -141,6 +141,41 @@ describe('checks before saving', () => {
     ]);
     expect(erreurs.seuil_alerte).toBe('Le champ « Seuil mini » ne peut pas être négatif.');
     expect(erreurs.date_controle).toBe('Le mois doit être compris entre 01 et 12.');
+  });
+});
+
+describe('errors while the user puts things right', () => {
+  /** A module 1 form after a save attempt with an empty client, a negative advance and a bad date. */
+  function apresTentative() {
+    const etat = formulaireNouveau(module1, {}, MAINTENANT);
+    const valeurs = { ...etat.valeurs, intitule_campagne: 'Promo', quantite: 2, prix_unitaire: 1000, montant_verse: -5, date_livraison: '31/02/2026' };
+    return { ...etat, valeurs, erreurs: verifierValeurs(module1, evaluerChampsCalcules(module1, valeurs)) };
+  }
+
+  it('starts from the errors of the save attempt', () => {
+    expect(Object.keys(apresTentative().erreurs)).toEqual(['date_livraison', 'nom_client', 'montant_verse']);
+  });
+
+  it.each<[string, string, unknown, Record<string, string>]>([
+    ['a filled client loses its error at once', 'nom_client', 'Pharmacie du Plateau', {}],
+    ['a blank client keeps it', 'nom_client', '   ', { nom_client: 'Le champ « Client / PME » est obligatoire.' }],
+    ['a fixed date loses its error', 'date_livraison', '28/02/2026', {}],
+    ['a date still incomplete keeps one, with its present reason', 'date_livraison', '28/02', { date_livraison: 'Format attendu : JJ/MM/AAAA (ex. 20/11/2026).' }],
+    ['an advance made positive loses its error', 'montant_verse', 5, {}],
+    ['an advance emptied now misses instead', 'montant_verse', '', { montant_verse: 'Le champ « Acompte reçu » est obligatoire.' }],
+  ])('%s', (_, cle, valeur, reste) => {
+    const avant = apresTentative();
+    const apres = avecValeur(module1, avant, cle, valeur);
+    const attendues = { ...avant.erreurs };
+    delete attendues[cle];
+    expect(apres.erreurs).toEqual({ ...attendues, ...reste });
+  });
+
+  it('adds no error before the next save, even to a field made wrong', () => {
+    const propre = formulaireNouveau(module1, {}, MAINTENANT);
+    expect(avecValeur(module1, propre, 'quantite', -3).erreurs).toEqual({});
+    const avant = apresTentative();
+    expect(avecValeur(module1, avant, 'prix_unitaire', -1).erreurs).toEqual(avant.erreurs);
   });
 });
 

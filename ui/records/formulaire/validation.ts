@@ -1,5 +1,6 @@
 // Checks of a form before saving, field by field in definition order; the first failing rule
 // gives the field's message, which names the field by its full label.
+import { evaluerChampsCalcules } from '../catalogue/calculs';
 import { nombreFini } from '../catalogue/nombres';
 import type { DefinitionModule, ValeursFiche } from '../catalogue/types';
 import { verifierDate } from '../dates/verification';
@@ -29,4 +30,25 @@ export function verifierValeurs(module: DefinitionModule, valeurs: ValeursFiche)
     }
   }
   return erreurs;
+}
+
+/**
+ * The errors of the last save attempt that the values still deserve. A field the user has put
+ * right loses its error at once; a field that is still wrong keeps one (with today's reason); no
+ * error appears before the next save.
+ */
+export function erreursRestantes(
+  module: DefinitionModule,
+  valeurs: ValeursFiche,
+  erreurs: Readonly<Record<string, string>>,
+): Record<string, string> {
+  const cles = Object.keys(erreurs);
+  if (cles.length === 0) return {};
+  const actuelles = verifierValeurs(module, evaluerChampsCalcules(module, valeurs));
+  const restantes: Record<string, string> = {};
+  for (const cle of cles) {
+    const message = actuelles[cle];
+    if (message !== undefined) restantes[cle] = message;
+  }
+  return restantes;
 }

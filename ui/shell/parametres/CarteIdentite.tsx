@@ -1,5 +1,6 @@
 // The identity card: every keystroke changes the identity in memory (other screens follow at
 // once); "Enregistrer l'identité" stores it. Nothing is validated, as agreed for this form.
+import { ListeDeroulante } from '../../base/ListeDeroulante';
 import { structure } from '../../records/structure/etat';
 import type { StructureOrganisme } from '../../records/structure/structure';
 import { enregistrerStructure } from './enregistrement';
@@ -38,13 +39,13 @@ export function CarteIdentite({ id }: { id: string }) {
         <Texte cle="nomOrganisme" libelle="Entreprise *" testid="param-nom-org" />
         <div class="quorix-champ">
           <label for="param-pays">Pays & devise</label>
-          <select id="param-pays" data-testid="param-pays" value={s.paysCode} onChange={(e) => (structure.value = choisirPays(structure.value, e.currentTarget.value))}>
-            {OPTIONS_PAYS.map((o) => (
-              <option key={o.code} value={o.code}>
-                {o.libelle}
-              </option>
-            ))}
-          </select>
+          <ListeDeroulante
+            id="param-pays"
+            data-testid="param-pays"
+            valeur={s.paysCode}
+            options={OPTIONS_PAYS.map((o) => ({ valeur: o.code, libelle: o.libelle }))}
+            onChange={(e) => (structure.value = choisirPays(structure.value, e.currentTarget.value))}
+          />
         </div>
         <Texte cle="villeSignature" libelle="Ville signature" />
         <Texte cle="signataireFonction" libelle="Fonction" />

@@ -57,7 +57,8 @@ describe('backup from the settings screen', () => {
 
     await page.getByTestId('btn-exporter-sauvegarde').click();
     await page.getByTestId('input-phrase-sauvegarde').fill('sauvegarde du soir');
-    await page.getByTestId('input-phrase-sauvegarde').press('Enter');
+    await page.getByTestId('input-confirmation-sauvegarde').fill('sauvegarde du soir');
+    await page.getByTestId('input-confirmation-sauvegarde').press('Enter');
     await expect.poll(message, POLL).toMatch(/^Sauvegarde chiffrée AES-256-GCM créée\. Fichier enregistré dans : .*\.quorix\.json/);
     const chemin = (await message()).replace(/^.*Fichier enregistré dans : /, '').split('\n')[0]!.trim();
 

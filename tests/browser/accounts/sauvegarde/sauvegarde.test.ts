@@ -1,8 +1,9 @@
 // The backup dialog in Chromium playing the main device (the host stand-in writes the file into
-// a temporary Documents folder): the passphrase check, the file decrypted by Python's
+// a temporary Documents folder): the passphrase checks (length, typed twice the same), the file decrypted by Python's
 // `cryptography`, a restore refused with the wrong passphrase and changing nothing, then done,
 // the same file chosen twice, and the accessibility of the dialog.
 import { execFileSync } from 'node:child_process';
+import { readdirSync } from 'node:fs';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { utiliserBanc } from '../../support/banc.test-util';
@@ -55,11 +56,30 @@ describe('encrypted backup on the main device', () => {
     expect(await page.getByTestId('input-phrase-sauvegarde').getAttribute('placeholder')).toBe('6 caractères minimum');
     await verifierAccessibilite(page);
 
+    const sauvegardes = () => hote.appels.filter((a) => a.commande === 'enregistrer_fichier_local');
     await page.getByTestId('input-phrase-sauvegarde').fill('abcde');
+    await page.getByTestId('input-confirmation-sauvegarde').fill('abcde');
     await page.getByTestId('confirmer-sauvegarde').click();
     expect(await page.getByTestId('erreur-sauvegarde').textContent()).toBe('La phrase secrète doit contenir au moins 6 caractères.');
-    expect(hote.appels.filter((a) => a.commande === 'enregistrer_fichier_local')).toHaveLength(0);
+    expect(sauvegardes()).toHaveLength(0);
+
+    // A slip in the second typing is refused before anything is encrypted or written.
     await page.getByTestId('input-phrase-sauvegarde').fill(PHRASE);
+    expect(await page.getByTestId('erreur-sauvegarde').count()).toBe(0);
+    await page.getByTestId('input-confirmation-sauvegarde').fill(PHRASE.replace('test', 'tset'));
+    await page.getByTestId('confirmer-sauvegarde').click();
+    await page.getByTestId('erreur-sauvegarde').waitFor(POLL);
+    expect(await page.getByTestId('erreur-sauvegarde').textContent()).toBe(
+      'Les deux phrases secrètes ne sont pas identiques : saisissez exactement la même phrase dans les deux champs.',
+    );
+    expect(await page.getByTestId('input-confirmation-sauvegarde').getAttribute('aria-invalid')).toBe('true');
+    expect(await modale().count()).toBe(1);
+    expect(sauvegardes()).toHaveLength(0);
+    expect(readdirSync(hote.documents)).toEqual([]);
+    expect(await message()).toBe('');
+
+    // Typing clears the error; the same phrase twice saves.
+    await page.getByTestId('input-confirmation-sauvegarde').fill(PHRASE);
     expect(await page.getByTestId('erreur-sauvegarde').count()).toBe(0);
     await page.getByTestId('confirmer-sauvegarde').click();
     await expect.poll(message, POLL).toMatch(/^Sauvegarde chiffrée AES-256-GCM créée\. Fichier enregistré dans : .*yqz-sauvegarde-\d{13}\.quorix\.json$/);

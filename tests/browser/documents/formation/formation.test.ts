@@ -7,6 +7,7 @@ import { utiliserBanc } from '../../support/banc.test-util';
 import { creerHoteSimule, type HoteSimule } from '../../support/hote-simule.test-util';
 import { initialiser, lireStore } from '../../support/application.test-util';
 import { lignesImages, lirePdf } from '../../support/images-pdf.test-util';
+import { estDansLaFenetre } from '../../support/lisibilite.test-util';
 
 const banc = utiliserBanc();
 let hote: HoteSimule;
@@ -43,6 +44,39 @@ async function dernierPdf(prefixe: string): Promise<{ nom: string; pdf: ReturnTy
 }
 
 describe('training', () => {
+  it('at 390 px an incomplete evaluation marks each blank question and brings the first into view, with focus', async () => {
+    const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url, 390, 760);
+    try {
+      await initialiser(page);
+      await page.getByTestId('bouton-menu-mobile').click();
+      await page.getByRole('button', { name: 'Formation', exact: true }).click();
+      await page.getByTestId('evaluer-module2').click();
+      const quiz = page.getByTestId('quiz-formation');
+      await quiz.waitFor();
+      for (const i of [0, 1, 3]) await quiz.locator('fieldset').nth(i).getByRole('radio').first().check();
+      await page.getByTestId('soumettre-quiz-formation').click();
+
+      await expect.poll(() => quiz.getByTestId('message-formation').innerText(), POLL).toContain(
+        "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.",
+      );
+      const marquees = () => quiz.locator('fieldset').evaluateAll((fs) => fs.filter((f) => f.textContent?.includes('Réponse manquante')).map((f) => f.getAttribute('data-testid')));
+      expect(await marquees()).toEqual(['question-q3', 'question-q5']);
+      expect(await quiz.getByTestId('question-q3').getAttribute('aria-describedby')).toBe('quiz-manque-q3');
+      // The first blank question is in view, and the keyboard is on its first option.
+      await expect.poll(() => estDansLaFenetre(page, '[data-testid="question-q3"]'), POLL).toBe(true);
+      expect(await page.evaluate(() => document.activeElement?.closest('fieldset')?.getAttribute('data-testid'))).toBe('question-q3');
+      expect(await resultat(page, 'module2')).toBeUndefined();
+
+      // Answering takes its mark away; the other blank keeps its own.
+      await quiz.getByTestId('question-q3').getByRole('radio').nth(1).check();
+      expect(await marquees()).toEqual(['question-q5']);
+      await quiz.getByRole('button', { name: 'Annuler' }).click();
+      expect(await page.getByTestId('message-formation').count()).toBe(0);
+    } finally {
+      await contexte.close();
+    }
+  });
+
   it('fail, pass, lower retake, certificate and diploma PDFs, practice mode', async () => {
     const { contexte, page } = await hote.ouvrirPage(banc.navigateur, banc.url);
     try {

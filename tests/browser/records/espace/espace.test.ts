@@ -128,10 +128,12 @@ function retourCadre(page: Page): Promise<boolean> {
 }
 
 describe('list', () => {
-  it('computes the indicators on samples alone, then ignores them once a real record exists', async () => {
+  it('computes the indicators on samples alone, then ignores them once a real record exists, and says so', async () => {
     const page = await ouvrir();
+    const base = page.getByTestId('base-indicateurs-module1');
     await expect.poll(() => lignes(page).count(), POLL).toBe(3);
     expect(await compte(page).innerText()).toBe('3 éléments (exemples)');
+    expect(await base.innerText()).toBe('Indicateurs : exemples');
     expect(await indicateurs(page)).toEqual({
       'Total total facture': `750${NBSP}000 FCFA`,
       'Reste à recouvrer': `140${NBSP}000 FCFA`,
@@ -145,6 +147,9 @@ describe('list', () => {
     await expect.poll(() => message(page).innerText(), POLL).toContain('Enregistrement créé avec succès.');
     await expect.poll(() => lignes(page).count(), POLL).toBe(4);
     expect(await compte(page).innerText()).toBe('4 éléments');
+    // The samples are still listed, but left out of the figures: the cards say it.
+    expect(await base.innerText()).toBe('Indicateurs : hors exemples');
+    expect(await page.locator('.quorix-indicateur').first().getAttribute('aria-describedby')).toBe('base-indicateurs-module1');
     expect(await indicateurs(page)).toEqual({
       'Total total facture': `100${NBSP}000 FCFA`,
       'Reste à recouvrer': `80${NBSP}000 FCFA`,
@@ -155,6 +160,10 @@ describe('list', () => {
     await page.getByTestId('recherche-module1').fill('palmier');
     await expect.poll(() => indicateurs(page).then((i) => i['Total total facture']), POLL).toBe(`145${NBSP}000 FCFA`);
     expect(await compte(page).innerText()).toBe('1 élément (exemples)');
+    expect(await base.innerText()).toBe('Indicateurs : exemples');
+    // A search showing only the real record: nothing to say.
+    await page.getByTestId('recherche-module1').fill('DOS-2026');
+    await expect.poll(() => base.count(), POLL).toBe(0);
     expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
   });
 
@@ -404,7 +413,21 @@ describe('phone list', () => {
     const tete = await titres(page).allInnerTexts();
     expect(tete.map((t) => t.trim())).toEqual(['', 'Réf.', 'Date ▼', 'Total facture', '⋮']);
     expect(await page.getByTestId('ligne-totaux-module1').innerText()).toMatch(new RegExp(`Total \\(3\\)\\s+750${NBSP}000 FCFA`));
-    expect(await lignes(page).first().getByRole('cell').nth(1).innerText()).toMatch(/^EX\s*YQZ-CMP-001$/);
+    // Under the reference, whose job it is: the client, on one line, whole in its title.
+    const reference = lignes(page).first().getByRole('cell').nth(1);
+    expect(await reference.innerText()).toMatch(/^EX\s*YQZ-CMP-001\s*Supermarché/);
+    const nom = reference.locator('.quorix-nom-ligne');
+    expect(await nom.getAttribute('title')).toBe('Supermarché Étoile Plus (Poto-Poto)');
+    const [hauteurLigne, hauteurNom, largeurNom, largeurTexte] = await nom.evaluate((e) => [
+      parseFloat(getComputedStyle(e).lineHeight),
+      e.getBoundingClientRect().height,
+      e.clientWidth,
+      e.scrollWidth,
+    ]);
+    expect(hauteurNom).toBeLessThan(hauteurLigne * 1.5);
+    // Too long for the column at 390 px: cut with "…", not wrapped.
+    expect(largeurTexte).toBeGreaterThan(largeurNom);
+    expect(await nom.evaluate((e) => getComputedStyle(e).textOverflow)).toBe('ellipsis');
     await page.getByTestId('recherche-module1').fill('palmier');
     await expect.poll(() => page.getByTestId('ligne-totaux-module1').innerText(), POLL).toMatch(new RegExp(`Total \\(1\\)\\s+145${NBSP}000 FCFA`));
     await page.getByTestId('recherche-module1').fill('');
@@ -433,6 +456,31 @@ describe('phone list', () => {
     await lignes(page).nth(2).getByRole('cell').nth(2).click();
     expect(await page.getByTestId('fiche-module1').locator('h2').innerText()).toBe('Fiche Campagne / Devis — YQZ-CMP-003');
     expect(await page.getByRole('button', { name: 'Retour à la liste' }).count()).toBe(0);
+  });
+
+  it('cash book: the balance instead of a sum of receipts and spending, and each operation named under its reference', async () => {
+    const page = await ouvrir({ module: 'module5' }, { largeur: 390, hauteur: 800 });
+    await expect.poll(() => lignes(page, 'module5').count(), POLL).toBe(3);
+    const totaux = page.getByTestId('ligne-totaux-module5');
+    // 210 000 and 255 000 received, 58 000 spent on printing.
+    expect(await totaux.innerText()).toMatch(new RegExp(`^\\s*Solde \\(3\\)\\s+407${NBSP}000 FCFA\\s*$`));
+    expect(await indicateurs(page)).toMatchObject({
+      'Total montant': `523${NBSP}000 FCFA`,
+      Encaissements: `465${NBSP}000 FCFA`,
+      Décaissements: `58${NBSP}000 FCFA`,
+      Solde: `407${NBSP}000 FCFA`,
+    });
+    const noms = await lignes(page, 'module5').locator('.quorix-nom-ligne').evaluateAll((els) => els.map((e) => e.getAttribute('title')));
+    expect(noms.sort()).toEqual([
+      'Acompte 60 % Animation Supermarché Étoile Plus',
+      'Règlement trimestriel Social Media Clinique Sourire Royal',
+      'Tirage 2 000 flyers A5 quadri + 2 bâches vinyle (Congo Print)',
+    ]);
+    // The three columns stay as they are.
+    expect((await titres(page, 'module5').allInnerTexts()).map((t) => t.trim())).toEqual(['', 'Réf.', 'Date ▼', 'Montant', '⋮']);
+    // Only the spending left: the balance goes below zero.
+    await page.getByTestId('recherche-module5').fill('flyers');
+    await expect.poll(() => totaux.innerText(), POLL).toMatch(new RegExp(`Solde \\(1\\)\\s+-58${NBSP}000 FCFA`));
   });
 });
 
@@ -466,7 +514,7 @@ describe('record form', () => {
     expect(await page.getByTestId('champ-prix_unitaire').inputValue()).toBe('85000');
   });
 
-  it('shows the checks under their fields with the full labels and saves nothing', async () => {
+  it('shows the checks under their fields with the full labels, clears each as it is put right, and saves nothing', async () => {
     const page = await ouvrir();
     await page.getByTestId('ajouter-module1').click();
     await remplirModule1(page);
@@ -486,12 +534,73 @@ describe('record form', () => {
     expect(await page.locator('#f-nom_client').getAttribute('aria-invalid')).toBe('true');
     expect((await stockees(page)).length).toBe(3);
 
-    // Errors stay until the next attempt, which clears what was fixed.
-    await page.getByTestId('champ-nom_client').fill('Client corrigé');
-    expect(await page.getByTestId('erreur-nom_client').count()).toBe(1);
-    await page.getByTestId('bouton-enregistrer').click();
-    await expect.poll(() => page.getByTestId('erreur-nom_client').count(), POLL).toBe(0);
+    // An error goes as soon as its field is put right; the others stay until they are.
+    await page.getByTestId('champ-nom_client').fill('Pharmacie du Plateau');
+    expect(await page.getByTestId('erreur-nom_client').count()).toBe(0);
+    expect(await page.locator('#f-nom_client').getAttribute('aria-invalid')).toBeNull();
     expect(await page.getByTestId('erreur-montant_verse').count()).toBe(1);
+    await page.getByTestId('champ-date_livraison').fill('28/02/2026');
+    await expect.poll(() => page.getByTestId('erreur-date-date_livraison').innerText(), POLL).toBe('');
+    // Emptied again, the client gets no error before the next save, which brings it back.
+    await page.getByTestId('champ-nom_client').fill('');
+    expect(await page.getByTestId('erreur-nom_client').count()).toBe(0);
+    await page.getByTestId('bouton-enregistrer').click();
+    await page.getByTestId('erreur-nom_client').waitFor();
+    expect(await page.getByTestId('erreur-montant_verse').count()).toBe(1);
+    expect((await stockees(page)).length).toBe(3);
+  });
+
+  it('suggests the clients already recorded while "Client / PME" is typed, and still takes a new name', async () => {
+    const reelle = (id: string, table: string, valeurs: Record<string, unknown>) => ({ id, modifie_le: `2026-12-0${id.slice(-1)}T08:00:00.000Z`, est_exemple: false, est_formation: false, ...valeurs });
+    const page = await ouvrir({}, { fiches: [reelle('c1', 'campagnes_comm', { numero_dossier: 'DOS-1', nom_client: 'PHARMACIE DU PLATEAU' }), reelle('c2', 'campagnes_comm', { numero_dossier: 'DOS-2', nom_client: 'Garage Moderne' })] });
+    await page.evaluate(async (annuaire) => {
+      await window.harnais.db.mettreEntrees('clients_prestataires', annuaire);
+    }, [reelle('a1', 'clients_prestataires', { nom_complet: 'Pharmacie du Plateau' }), reelle('a2', 'clients_prestataires', { nom_complet: 'Pharmacie Centrale' })]);
+    await page.getByTestId('ajouter-module1').click();
+    const client = page.getByTestId('champ-nom_client');
+    const liste = page.getByTestId('suggestions-nom_client');
+    const proposes = () => liste.getByRole('option').allInnerTexts();
+
+    // The directory's spellings, the latest recorded first; the campaign written in capitals is the
+    // same client as the directory's; samples are not clients.
+    await client.pressSequentially('phar');
+    await expect.poll(proposes, POLL).toEqual(['Pharmacie Centrale', 'Pharmacie du Plateau']);
+    expect(await client.getAttribute('aria-expanded')).toBe('true');
+    await client.fill('étoile');
+    await expect.poll(() => liste.isVisible(), POLL).toBe(false);
+    await client.fill('');
+    await client.pressSequentially('gar');
+    await expect.poll(proposes, POLL).toEqual(['Garage Moderne']);
+
+    // Arrows and Enter take a name without submitting the form.
+    await client.fill('');
+    await client.pressSequentially('pharmacie');
+    await expect.poll(proposes, POLL).toHaveLength(2);
+    await client.press('ArrowDown');
+    await client.press('ArrowDown');
+    expect(await client.getAttribute('aria-activedescendant')).toBe('suggestions-nom_client-1');
+    await client.press('Enter');
+    expect(await client.inputValue()).toBe('Pharmacie du Plateau');
+    expect(await liste.isVisible()).toBe(false);
+    expect(await page.getByTestId('bouton-enregistrer').isVisible()).toBe(true);
+
+    // Escape closes the list, not the form; a tap takes a name.
+    await client.fill('');
+    await client.pressSequentially('plat');
+    await expect.poll(proposes, POLL).toEqual(['Pharmacie du Plateau']);
+    await client.press('Escape');
+    expect(await liste.isVisible()).toBe(false);
+    expect(await page.getByTestId('bouton-enregistrer').isVisible()).toBe(true);
+    await client.press('ArrowDown');
+    await liste.getByRole('option', { name: 'Pharmacie du Plateau' }).click();
+    expect(await client.inputValue()).toBe('Pharmacie du Plateau');
+
+    // A client nobody has recorded yet is saved as typed.
+    await remplirModule1(page, 'Imprimerie Nouvelle Aube');
+    expect(await liste.isVisible()).toBe(false);
+    await page.getByTestId('bouton-enregistrer').click();
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Enregistrement créé avec succès.');
+    expect((await stockees(page)).map((f) => f.nom_client)).toContain('Imprimerie Nouvelle Aube');
   });
 
   it('restores the draft of an abandoned new form, and forgets it once saved', async () => {
@@ -736,7 +845,7 @@ describe('tools', () => {
     expect(await page.getByTestId('csv-export-module1').isDisabled()).toBe(true);
   });
 
-  it('opens WhatsApp with the record summary from the sheet', async () => {
+  it('opens WhatsApp with the record summary from the sheet, and forgets the message in the next view', async () => {
     const page = await ouvrir();
     // The machine is offline: the link's page is answered locally and its address kept.
     const adresses: string[] = [];
@@ -751,6 +860,10 @@ describe('tools', () => {
     expect(adresse).toContain('*Agence Test — Campagne / Devis*');
     expect(adresse).toContain(`- Total facture : 255${NBSP}000 FCFA`);
     await expect.poll(() => message(page).innerText(), POLL).toContain('WhatsApp ouvert avec le récapitulatif de la fiche.');
+    // A message belongs to its view: the form opened next starts without the sheet's message.
+    await page.getByTestId('modifier-fiche-module1').click();
+    await page.getByTestId('bouton-enregistrer').waitFor();
+    expect(await message(page).count()).toBe(0);
   });
 });
 

@@ -6,6 +6,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { createRequire } from 'node:module';
 import type { BrowserContext, Page } from 'playwright-core';
+import { estDansLaFenetre } from '../../support/lisibilite.test-util';
 import { utiliserBanc } from '../../support/banc.test-util';
 
 const NOMBRE = 10_000;
@@ -193,7 +194,7 @@ describe('a list of 10,000 records', { timeout: 240_000 }, () => {
     await expect.poll(() => premiereVisible(page), POLL).toEqual(avant);
   });
 
-  it('keeps the list and its place while it reloads after a deletion', async () => {
+  it('keeps the list and its place while it reloads after a deletion, its report in view', async () => {
     const page = await ouvrir({ hauteur: 700 });
     await defilerVers(page, 120_000);
     await expect.poll(async () => (await premiereVisible(page))?.id ?? '', POLL).toMatch(/^f-/);
@@ -209,6 +210,9 @@ describe('a list of 10,000 records', { timeout: 240_000 }, () => {
     expect(await table(page).locator(`[data-id="${milieu}"]`).count()).toBe(0);
     expect(Math.abs((await page.evaluate(() => window.scrollY)) - haut)).toBeLessThan(100);
     expect(await dessinees(page)).toBeGreaterThan(5);
+    // The report is in view down there, the bar stuck under the header, not scrolled up to.
+    expect(await page.getByTestId('message-info-module').innerText()).toContain('1 élément(s) supprimé(s) définitivement.');
+    expect(await estDansLaFenetre(page, '[data-testid="message-info-module"]')).toBe(true);
   });
 
   it('moves the focus with the keyboard through rows that were not drawn', async () => {
@@ -251,12 +255,15 @@ describe('a list of 10,000 records', { timeout: 240_000 }, () => {
     await defilerVers(page, 100_000);
     await expect.poll(async () => (await premiereVisible(page))?.id ?? '', POLL).toMatch(/^f-/);
     const avant = (await premiereVisible(page))!;
-    await table(page).locator(`[data-id="${avant.id}"]`).getByRole('checkbox').check();
+    // The row below the top one is ticked: its box is wholly in view, so ticking scrolls nothing
+    // (a box half under the top edge would be scrolled into view first, moving the user's place).
+    const cochee = (await table(page).locator(`[data-id="${avant.id}"] + [data-id]`).getAttribute('data-id'))!;
+    await table(page).locator(`[data-id="${cochee}"]`).getByRole('checkbox').check();
     await page.setViewportSize({ width: 390, height: 800 });
     await page.getByTestId('btn-outils-mobile').waitFor();
     expect(await page.getByRole('button', { name: 'Supprimer (1)' }).count()).toBe(1);
     await expect.poll(async () => (await premiereVisible(page))?.id, POLL).toBe(avant.id);
-    expect(await table(page).locator(`[data-id="${avant.id}"]`).getByRole('checkbox').isChecked()).toBe(true);
+    expect(await table(page).locator(`[data-id="${cochee}"]`).getByRole('checkbox').isChecked()).toBe(true);
     expect(await table(page).getAttribute('aria-rowcount')).toBe(String(NOMBRE + 2));
     expect(await page.getByTestId('ligne-totaux-module1').innerText()).toContain(`Total (${NOMBRE})`);
   });

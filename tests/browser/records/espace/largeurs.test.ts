@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { moduleParId } from '../../../../ui/records/catalogue';
 import { utiliserBanc } from '../../support/banc.test-util';
 import { mesurerDebords, mesurerListe } from './mesures.test-util';
+import { listesCoupees } from '../../support/lisibilite.test-util';
 import { ATTENTE, LARGEURS, MODULES, ouvrirApplication, ouvrirVue, type Session } from '../../support/parcours-modules.test-util';
 
 const banc = utiliserBanc();
@@ -34,6 +35,7 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
     expect(await s.page.getByTestId('liste-' + moduleId).locator('.quorix-badge-exemple').count()).toBeGreaterThan(0);
     expect(await mesurerDebords(s.page)).toEqual(SANS_DEBORD);
     expect(await mesurerListe(s.page, moduleId, telephone)).toEqual(LISTE_SANS_DEFAUT);
+    expect(await listesCoupees(s.page, '[data-testid="module-' + moduleId + '"]')).toEqual([]);
     if (telephone) {
       await expect.poll(() => s.page.getByTestId('btn-actions-ligne-' + moduleId).first().isVisible()).toBe(true);
     } else {
@@ -60,7 +62,7 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
     }
   });
 
-  it.each(MODULES)('%s: the new form, with seven-figure amounts, fits', async (moduleId) => {
+  it.each(MODULES)('%s: the new form, with seven-figure amounts and every option of its lists, fits', async (moduleId) => {
     await ouvrirVue(s.page, moduleId, 'nouveau');
     for (const champ of moduleParId(moduleId)!.champs) {
       if (champ.type === 'montant') await s.page.getByTestId('champ-' + champ.cle).fill('9999999');
@@ -69,6 +71,8 @@ describe.each(LARGEURS)('at %i px', (largeur) => {
     // Leave the last number input so that every amount shows grouped.
     await s.page.locator('.quorix-formulaire h2').click();
     expect(await mesurerDebords(s.page, numerosGeneres(moduleId))).toEqual(SANS_DEBORD);
+    // Every option of every list shows whole once chosen, the longest ones included.
+    expect(await listesCoupees(s.page, '[data-testid="module-' + moduleId + '"]')).toEqual([]);
   });
 
   it.each(MODULES)('%s: the edit form fits', async (moduleId) => {

@@ -6,6 +6,7 @@ import type { Page } from 'playwright-core';
 import { utiliserBanc } from '../../support/banc.test-util';
 import { ajouterComptes, initialiser, lireStore, nouvellePage, seReconnecter, verifierAccessibilite } from '../../support/application.test-util';
 import { imageCanvas } from '../../support/images-pdf.test-util';
+import { estDansLaFenetre, listesCoupees, motsCoupesDesBoutons } from '../../support/lisibilite.test-util';
 
 const banc = utiliserBanc();
 // The shared machine is slow: every test here drives several screens.
@@ -139,6 +140,40 @@ describe('display preferences', () => {
     }
   });
 
+  it('at 390 px a message from the bottom of the screen shows under its card, in view, read out, and goes with the screen', async () => {
+    const page = await parametres(390);
+    try {
+      const rubrique = page.locator('.quorix-param-rubrique').filter({ has: page.locator('#param-rubrique-affichage') });
+      // The live region is there before any message, so that the message is read out.
+      expect(await rubrique.locator('[role="status"]').count()).toBe(1);
+      const bouton = page.getByTestId('btn-generer-exemples');
+      await bouton.scrollIntoViewIfNeeded();
+      await bouton.click();
+      await expect.poll(() => message(page)).toContain('15 exemples créés.');
+      expect(await rubrique.getByTestId('message-parametres').count()).toBe(1);
+      expect(await estDansLaFenetre(page, '[data-testid="message-parametres"]')).toBe(true);
+      // A long message wraps, its "Fermer" whole.
+      await page.getByTestId('message-parametres').locator('span').evaluate((e) => {
+        e.textContent = 'Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : /home/agence/Documents/QUORIX_Reclamia_Pro/yqz-sauvegarde-1796094618699.quorix.json';
+      });
+      expect(await motsCoupesDesBoutons(page, '[data-testid="ecran-parametres"]')).toEqual([]);
+
+      // A message from the top card shows under that card.
+      await page.getByTestId('btn-sauver-structure').click();
+      await expect.poll(() => message(page)).toContain('Identité et préférences documentaires enregistrées.');
+      expect(await page.locator('.quorix-param-rubrique').first().getByTestId('message-parametres').count()).toBe(1);
+      expect(await estDansLaFenetre(page, '[data-testid="message-parametres"]')).toBe(true);
+
+      // Leaving the screen takes the message away.
+      await page.getByTestId('btn-retour-contextuel').click();
+      await page.getByTestId('accueil').waitFor();
+      await ouvrirParametres(page);
+      expect(await page.getByTestId('message-parametres').count()).toBe(0);
+    } finally {
+      await page.context().close();
+    }
+  });
+
   it('samples: generated and erased from the settings with their counts', async () => {
     const page = await parametres();
     try {
@@ -187,6 +222,30 @@ describe('help and about', () => {
       }
       expect(await page.getByAltText('Logo officiel QUORIX').isVisible()).toBe(true);
       expect(await page.getByTestId('ecran-apropos').getByRole('link').count()).toBe(0);
+    } finally {
+      await page.context().close();
+    }
+  });
+});
+
+describe('drop-down lists', () => {
+  it.each([390, 800, 1280])('at %i px no list of the settings or the team screen cuts an option', async (largeur) => {
+    const page = await parametres(largeur);
+    try {
+      expect(await listesCoupees(page, '[data-testid="ecran-parametres"]')).toEqual([]);
+      // The country list's options are the longest: the chosen one shows whole.
+      await page.getByTestId('param-pays').selectOption('CD');
+      await expect.poll(() => page.locator('.quorix-liste:has(#param-pays) .quorix-liste-valeur').innerText()).toBe('République démocratique du Congo (+243 — CDF)');
+      if (largeur < 1024) {
+        await page.getByTestId('bouton-menu-mobile').click();
+        await page.getByRole('button', { name: 'Équipe & Wi-Fi', exact: true }).click();
+      } else {
+        await page.getByTestId('nav-equipe').click();
+      }
+      await page.getByTestId('ecran-equipe').waitFor();
+      expect(await listesCoupees(page, '[data-testid="ecran-equipe"]')).toEqual([]);
+      await page.getByTestId('collab-role').selectOption('operateur');
+      await expect.poll(() => page.locator('.quorix-liste:has(#c-role) .quorix-liste-valeur').innerText()).toBe('Opérateur (saisie, sans suppression)');
     } finally {
       await page.context().close();
     }
