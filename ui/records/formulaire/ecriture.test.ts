@@ -83,7 +83,7 @@ describe('saving on the main device', () => {
     await ecrireFiche(T, { id: 'f1', nom_client: 'A' }, 'gerant');
     const v2 = await ecrireFiche(T, { id: 'f1', nom_client: 'B' }, 'gerant');
     const v3 = await ecrireFiche(T, { id: 'f1', nom_client: 'Du téléphone' }, 'awa');
-    const edition = avecValeur(formulaireEdition(module1, { ...rempli(formulaireNouveau(module1, {})).valeurs, ...(base === 2 ? v2 : v3) }), 'nom_client', 'Du patron');
+    const edition = avecValeur(module1, formulaireEdition(module1, { ...rempli(formulaireNouveau(module1, {})).valeurs, ...(base === 2 ? v2 : v3) }), 'nom_client', 'Du patron');
     const issue = await enregistrerFormulaire(module1, edition, true, principal);
     if (attendu === 'refused') {
       expect(issue).toEqual({ etat: 'echec', conflit: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS });
