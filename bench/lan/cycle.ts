@@ -2,11 +2,14 @@
 // (quorix-lan-dev through the scripted host): with 10,000 records across the five modules,
 // an idle cycle (nothing pulled) and a cycle applying 50 pulled changes — wall time and the
 // longest main-thread task during the cycle — and the host's time to apply the snapshot.
-// Prints medians; never fails on a target.
+// Prints medians; never fails on a target. With a second build given (QUORIX_DIST_AVANT and
+// QUORIX_LAN_DEV_AVANT, for instance the main branch built elsewhere), both are measured in the
+// same run, one after the other, and their ratio printed.
 // Usage (after a build of the interface and of quorix-lan-dev):
 //   QUORIX_DIST=build/dist QUORIX_LAN_DEV=build/quorix-lan-dev node bench/lancer.mjs bench/lan/cycle.ts
 import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import { loadavg } from 'node:os';
+import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
 import { creerHoteSimule } from '../../tests/browser/support/hote-simule.test-util';
@@ -124,11 +127,20 @@ async function attendre<T>(f: () => Promise<T | undefined>, delaiMs = 120_000): 
   }
 }
 
-export default async function principal(): Promise<void> {
-  const serveur = await servirDossier();
+interface Mesures {
+  premier: Cycle;
+  idle: Cycle[];
+  avecChangements: Cycle[];
+  hoteMs: number[];
+  octets: number;
+}
+
+/** One build measured: its interface served, its LAN tool as the host. */
+async function mesurerBuild(dist: string | undefined, programmeLan: string | undefined): Promise<Mesures> {
+  const serveur = await servirDossier(dist ? resolve(dist) : undefined);
   const navigateur = await lancerChromium();
   // 50 changes are sent at once from loopback: above the server's per-address connection cap.
-  const hote = await creerHoteSimule({ argumentsLan: ['--connexions-par-pair', '128'] });
+  const hote = await creerHoteSimule({ argumentsLan: ['--connexions-par-pair', '128'], ...(programmeLan ? { programmeLan: resolve(programmeLan) } : {}) });
   try {
     const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
     await hote.installer(contexte);
@@ -218,24 +230,62 @@ export default async function principal(): Promise<void> {
       await hote.commandeLan('maj_snapshot_wifi', { snapshotJson: texte });
       hoteMs.push(performance.now() - t);
     }
-
-    console.log(`Cycle de synchronisation — ${FICHES} fiches (5 modules), charge ${loadavg()[0]!.toFixed(1)}`);
-    console.log(`  snapshot publié : ${(texte.length / 1e6).toFixed(2)} Mo de JSON`);
-    console.log(`  premier cycle (lecture et sérialisation des tables) : ${ms(premier.duree)}, plus longue tâche ${ms(premier.plusLongueTache)}`);
-    console.log(
-      `  cycle au repos (médiane de ${idle.length}) : ${ms(mediane(idle.map((c) => c.duree)))}, plus longue tâche ${ms(mediane(idle.map((c) => c.plusLongueTache)))} (max ${ms(Math.max(...idle.map((c) => c.plusLongueTache)))})`,
-    );
-    console.log(
-      `  cycle appliquant ${CHANGEMENTS} changements (médiane de ${avecChangements.length}) : ${ms(mediane(avecChangements.map((c) => c.duree)))}, plus longue tâche ${ms(mediane(avecChangements.map((c) => c.plusLongueTache)))}`,
-    );
-    const detail = (c: Cycle[]) => `construction ${ms(mediane(c.map((x) => x.construction)))}, envoi à l'hôte ${ms(mediane(c.map((x) => x.envoi)))}`;
-    console.log(`  détail au repos : ${detail(idle)} ; avec changements : ${detail(avecChangements)} ; premier : ${detail([premier])}`);
-    console.log(`  hôte, maj_snapshot_wifi (transfert par tube compris, médiane de ${TOURS_HOTE}) : ${ms(mediane(hoteMs))}`);
-    console.log('  (0 ms de plus longue tâche = aucune tâche de plus de 50 ms pendant le cycle)');
     await contexte.close();
+    return { premier, idle, avecChangements, hoteMs, octets: texte.length };
   } finally {
     await hote.fermer();
     await navigateur.close();
     await serveur.fermer();
   }
+}
+
+function imprimer(titre: string, m: Mesures): void {
+  const { premier, idle, avecChangements, hoteMs } = m;
+  console.log(`  ${titre}`);
+  console.log(`    snapshot publié : ${(m.octets / 1e6).toFixed(2)} Mo de JSON`);
+  console.log(`    premier cycle (lecture et sérialisation des tables) : ${ms(premier.duree)}, plus longue tâche ${ms(premier.plusLongueTache)}`);
+  console.log(
+    `    cycle au repos (médiane de ${idle.length}) : ${ms(mediane(idle.map((c) => c.duree)))}, plus longue tâche ${ms(mediane(idle.map((c) => c.plusLongueTache)))} (max ${ms(Math.max(...idle.map((c) => c.plusLongueTache)))})`,
+  );
+  console.log(
+    `    cycle appliquant ${CHANGEMENTS} changements (médiane de ${avecChangements.length}) : ${ms(mediane(avecChangements.map((c) => c.duree)))}, plus longue tâche ${ms(mediane(avecChangements.map((c) => c.plusLongueTache)))}`,
+  );
+  const detail = (c: Cycle[]) => `construction ${ms(mediane(c.map((x) => x.construction)))}, envoi à l'hôte ${ms(mediane(c.map((x) => x.envoi)))}`;
+  console.log(`    détail au repos : ${detail(idle)} ; avec changements : ${detail(avecChangements)} ; premier : ${detail([premier])}`);
+  console.log(`    hôte, maj_snapshot_wifi (transfert par tube compris, médiane de ${hoteMs.length}) : ${ms(mediane(hoteMs))}`);
+}
+
+/** Rounds of the same build pooled into one set of measures. */
+function reunir(tours: Mesures[]): Mesures {
+  return {
+    premier: tours[0]!.premier,
+    idle: tours.flatMap((t) => t.idle),
+    avecChangements: tours.flatMap((t) => t.avecChangements),
+    hoteMs: tours.flatMap((t) => t.hoteMs),
+    octets: tours[0]!.octets,
+  };
+}
+
+/** With a baseline, the two builds take turns, so a load that drifts weighs on both alike. */
+const TOURS_COMPARES = 2;
+
+export default async function principal(): Promise<void> {
+  const avant = process.env.QUORIX_DIST_AVANT && process.env.QUORIX_LAN_DEV_AVANT;
+  console.log(`Cycle de synchronisation — ${FICHES} fiches (5 modules), charge ${loadavg()[0]!.toFixed(1)}`);
+  const toursAvant: Mesures[] = [];
+  const tours: Mesures[] = [];
+  for (let i = 0; i < (avant ? TOURS_COMPARES : 1); i++) {
+    if (avant) toursAvant.push(await mesurerBuild(process.env.QUORIX_DIST_AVANT, process.env.QUORIX_LAN_DEV_AVANT));
+    tours.push(await mesurerBuild(undefined, undefined));
+  }
+  const mesuresAvant = avant ? reunir(toursAvant) : null;
+  const mesures = reunir(tours);
+  if (mesuresAvant) imprimer(`avant (${process.env.QUORIX_DIST_AVANT})`, mesuresAvant);
+  imprimer(mesuresAvant ? 'après (ce build)' : 'ce build', mesures);
+  if (mesuresAvant) {
+    const rapport = (a: Cycle[], b: Cycle[]) => (mediane(b.map((c) => c.duree)) / mediane(a.map((c) => c.duree))).toFixed(2);
+    console.log(`  rapport après/avant : cycle au repos ${rapport(mesuresAvant.idle, mesures.idle)}, cycle de ${CHANGEMENTS} changements ${rapport(mesuresAvant.avecChangements, mesures.avecChangements)}`);
+  }
+  console.log(`  charge à la fin ${loadavg()[0]!.toFixed(1)}`);
+  console.log('  (0 ms de plus longue tâche = aucune tâche de plus de 50 ms pendant le cycle)');
 }

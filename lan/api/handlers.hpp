@@ -17,6 +17,9 @@ namespace quorix::lan::api {
 struct ApiOutcome {
   http::Response response;
   bool save_state = false;  // the state file must be saved before the answer goes out
+  /// The answer says a change is kept: when the state file could not be written, the server
+  /// answers "try again" instead (the change stays in memory; its next sending finds it applied).
+  bool needs_saved_state = false;
 };
 
 /// A request with its body already parsed, so that parsing happens before the state lock is

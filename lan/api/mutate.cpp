@@ -2,6 +2,7 @@
 // itself, all in one step under the state lock.
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "api/common.hpp"
 #include "api/text.hpp"
@@ -23,6 +24,69 @@ void remove_tombstones(json::array& tombstones, std::string_view table, std::str
                    tombstones.end());
 }
 
+/// A change kept: the answer goes out only once the state file holds it.
+ApiOutcome kept(json::object body) {
+  auto outcome = answer(std::move(body), true);
+  outcome.needs_saved_state = true;
+  return outcome;
+}
+
+/// The answer to a change the server cannot take now: the phone keeps it and sends it again later.
+ApiOutcome queue_full() {
+  return refuse(503,
+                "L'appareil maître n'a pas encore repris les modifications précédentes : "
+                "celle-ci reste en attente sur votre appareil et sera renvoyée.");
+}
+
+ApiOutcome version_conflict(const json::object& current, const CollabState& state) {
+  return {http::json_response(409, json::object{{"ok", false},
+                                                {"conflit", true},
+                                                {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                                                {"current", current},
+                                                {"revision", state.revision}}),
+          false};
+}
+
+/// Where a record of `table` stands in the published tables: the array is missing, not an array,
+/// or holds the record at an index (or not).
+struct Lookup {
+  bool not_array = false;
+  std::optional<std::size_t> index;
+};
+
+Lookup find_record(const CollabState& state, std::string_view table, std::string_view id) {
+  const auto* slot = state.tables().if_contains(table);
+  if (slot == nullptr) return {};
+  if (!slot->is_array()) return {true, std::nullopt};
+  const auto& rows = slot->get_array();
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; });
+  if (it == rows.end()) return {};
+  return {false, static_cast<std::size_t>(it - rows.begin())};
+}
+
+/// The version a change was made on top of, named two ways: its number, and its operation
+/// (`base_op_uuid`, newer clients). The operation is exact where numbers are not: a phone's own
+/// queued edit and the server's copy can carry the same version number.
+struct BaseOfChange {
+  std::optional<std::uint64_t> version;
+  std::string op;  // empty: not sent
+};
+
+/// True when the change was made from an older view than the copy here (and is not forced).
+bool made_from_older_view(const BaseOfChange& base, const json::object& current, bool force) {
+  if (force) return false;
+  if (!base.op.empty() && text_field(current, "op_uuid") != base.op) return true;
+  const auto version = unsigned_field(current, "version_enregistrement").value_or(1);
+  return base.version && version > *base.version;
+}
+
+/// What the main device needs to check a change against its own copy: the version and the
+/// operation the change was made on top of here (`base_op_uuid`, the server copy's `op_uuid`).
+void mark_base(json::object& entry, std::optional<std::uint64_t> base_version, const json::object* current) {
+  if (base_version) entry["base_version"] = *base_version;
+  if (current != nullptr) entry["base_op_uuid"] = text_field(*current, "op_uuid");
+}
+
 ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view table, std::string_view op_uuid,
                   bool force, std::string_view utilisateur, const std::string& now_text) {
   const auto* given = body.if_contains("record");
@@ -31,35 +95,30 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant d'enregistrement manquant.");
   const auto base_version = unsigned_field(body, "base_version");
   if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
+  const BaseOfChange base{base_version, std::string(text_field(body, "base_op_uuid"))};
+  if (base.op.size() > kMaxKeyBytes) return refuse(400, "Version de base invalide.");
 
   // Read first: a refused change must not touch the tables (nor their cached text).
-  const auto* slot = state.tables().if_contains(table);
-  if (slot != nullptr && !slot->is_array()) return refuse(400, "Table de données invalide.");
-  std::optional<std::size_t> existing;
-  if (slot != nullptr) {
-    const auto& rows = slot->get_array();
-    const auto it = std::find_if(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; });
-    if (it != rows.end()) existing = static_cast<std::size_t>(it - rows.begin());
-  }
+  const auto found = find_record(state, table, id);
+  if (found.not_array) return refuse(400, "Table de données invalide.");
+  const json::object* current_record =
+      found.index ? &state.tables().at(table).get_array()[*found.index].get_object() : nullptr;
 
   std::uint64_t version = 1;
   std::string cree_le = now_text;
-  if (existing) {
-    const auto& current_record = slot->get_array()[*existing].get_object();
-    const auto current = unsigned_field(current_record, "version_enregistrement").value_or(1);
-    if (base_version && !force && current > *base_version) {
-      return {http::json_response(409, json::object{{"ok", false},
-                                                    {"conflit", true},
-                                                    {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
-                                                    {"current", current_record},
-                                                    {"revision", state.revision}}),
-              false};
-    }
+  // The sample flag is the main device's: a collaborator neither sets it nor clears it.
+  bool est_exemple = false;
+  std::optional<std::uint64_t> effective_base = base_version;
+  if (current_record != nullptr) {
+    const auto current = unsigned_field(*current_record, "version_enregistrement").value_or(1);
+    if (made_from_older_view(base, *current_record, force)) return version_conflict(*current_record, state);
     const auto from = base_version ? std::max(*base_version, current) : current;
+    effective_base = from;
     version = from >= kMaxVersion ? from : from + 1;  // never past what the interface reads exactly
-    if (const auto* c = current_record.if_contains("cree_le"); c != nullptr && c->is_string()) {
+    if (const auto* c = current_record->if_contains("cree_le"); c != nullptr && c->is_string()) {
       cree_le = std::string(text_value(c));
     }
+    est_exemple = true_field(*current_record, "est_exemple");
   }
 
   json::object stored = given->get_object();
@@ -68,46 +127,65 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   stored["cree_le"] = cree_le;
   stored["modifie_le"] = now_text;
   stored["est_formation"] = false;
+  stored["est_exemple"] = est_exemple;
+
+  json::object entry{
+      {"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", utilisateur}};
+  mark_base(entry, effective_base, current_record);
+  if (!queue_has_room(state, queue_entry_bytes(entry))) return queue_full();
 
   auto& slot_for_change = state.tables_for_change()[table];
   if (slot_for_change.is_null()) slot_for_change = json::array();
   auto& rows = slot_for_change.get_array();
-  if (existing) {
-    rows[*existing] = stored;
+  if (found.index) {
+    rows[*found.index] = stored;
   } else {
     rows.push_back(stored);
   }
   remove_tombstones(state.tombstones, table, id);
 
   remember_applied(state, op_uuid);
-  state.mutation_queue.push_back(json::object{
-      {"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", utilisateur}});
+  enqueue(state, std::move(entry));
   ++state.revision;
-  return answer({{"ok", true}, {"record", std::move(stored)}, {"revision", state.revision}}, true);
+  return kept({{"ok", true}, {"record", std::move(stored)}, {"revision", state.revision}});
 }
 
 ApiOutcome remove(const json::object& body, CollabState& state, std::string_view table, std::string_view op_uuid,
-                  std::string_view utilisateur, const std::string& now_text) {
+                  bool force, std::string_view utilisateur, const std::string& now_text) {
   const std::string id(text_field(body, "id"));
   if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant à supprimer manquant.");
+  const auto base_version = unsigned_field(body, "base_version");
+  if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
+  const BaseOfChange base{base_version, std::string(text_field(body, "base_op_uuid"))};
+  if (base.op.size() > kMaxKeyBytes) return refuse(400, "Version de base invalide.");
 
-  if (const auto* slot = state.tables().if_contains(table); slot != nullptr && slot->is_array()) {
-    const auto& rows = slot->get_array();
-    if (std::any_of(rows.begin(), rows.end(), [&](const json::value& r) { return element_id(r) == id; })) {
-      auto& changed = state.tables_for_change()[table].get_array();
-      changed.erase(std::remove_if(changed.begin(), changed.end(), [&](const json::value& r) { return element_id(r) == id; }),
-                    changed.end());
-    }
+  const auto found = find_record(state, table, id);
+  const json::object* current_record =
+      found.index ? &state.tables().at(table).get_array()[*found.index].get_object() : nullptr;
+  std::optional<std::uint64_t> effective_base = base_version;
+  if (current_record != nullptr) {
+    // A delete made from an older view than the record here is a conflict, as an edit is.
+    if (made_from_older_view(base, *current_record, force)) return version_conflict(*current_record, state);
+    if (!base_version) effective_base = unsigned_field(*current_record, "version_enregistrement").value_or(1);
+  }
+
+  json::object entry{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
+  mark_base(entry, effective_base, current_record);
+  if (!queue_has_room(state, queue_entry_bytes(entry))) return queue_full();
+
+  if (found.index) {
+    auto& changed = state.tables_for_change()[table].get_array();
+    changed.erase(std::remove_if(changed.begin(), changed.end(), [&](const json::value& r) { return element_id(r) == id; }),
+                  changed.end());
   }
   remove_tombstones(state.tombstones, table, id);
   state.tombstones.push_back(
       json::object{{"table", table}, {"id", id}, {"deleted_at", now_text}, {"deleted_by", utilisateur}});
 
   remember_applied(state, op_uuid);
-  state.mutation_queue.push_back(
-      json::object{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}});
+  enqueue(state, std::move(entry));
   ++state.revision;
-  return answer({{"ok", true}, {"revision", state.revision}}, true);
+  return kept({{"ok", true}, {"revision", state.revision}});
 }
 
 }  // namespace
@@ -132,12 +210,14 @@ ApiOutcome mutate(const ApiInput& input, CollabState& state, std::int64_t now_ms
   if (table.empty() || op_uuid.empty() || table.size() > kMaxKeyBytes || op_uuid.size() > kMaxKeyBytes) {
     return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
   }
-  // Same operation sent again (a retried flush): answered, never applied twice.
-  if (state.has_applied(op_uuid)) return answer({{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
+  // Same operation sent again (a retried flush): answered, never applied twice. The state file is
+  // written again before this answer too: the first answer may have been lost because that
+  // write failed, and this one tells the phone it may forget the change.
+  if (state.has_applied(op_uuid)) return kept({{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
 
   const auto now_text = iso_time_text(now_ms);
   if (type == "upsert") return upsert(body, state, table, op_uuid, force, utilisateur, now_text);
-  if (type == "delete") return remove(body, state, table, op_uuid, utilisateur, now_text);
+  if (type == "delete") return remove(body, state, table, op_uuid, force, utilisateur, now_text);
   return refuse(400, "Type de mutation inconnu.");
 }
 

@@ -1,6 +1,8 @@
 #include "commands/lan_commands.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace quorix::lan {
 namespace {
@@ -38,6 +40,19 @@ void register_lan_commands(host::CommandTable& table, WifiRuntime& runtime) {
     return as_text(json::object{{"ok", true}, {"revision", std::get<std::uint64_t>(published)}});
   });
   table.add("tirer_mutations_wifi", {}, [&runtime](const CommandArgs&) { return as_text(runtime.pull()); });
+  // The main device has stored what it pulled: those changes may leave the queue and the state file.
+  table.add("acquitter_mutations_wifi", {{"opUuidsJson", ArgType::Text}}, [&runtime](const CommandArgs& args) {
+    std::error_code ec;
+    const auto parsed = json::parse(args.text("opUuidsJson"), ec);
+    if (ec || !parsed.is_array()) {
+      return CommandResult::failure("Liste d'opérations invalide : un tableau JSON de textes est attendu");
+    }
+    std::vector<std::string> ids;
+    for (const auto& v : parsed.get_array()) {
+      if (v.is_string()) ids.emplace_back(v.get_string());
+    }
+    return as_text(json::object{{"ok", true}, {"retirees", runtime.acknowledge(ids)}});
+  });
   table.add("revoquer_session_wifi", {{"token", ArgType::Text}}, [&runtime](const CommandArgs& args) {
     runtime.revoke(args.text("token"));
     return CommandResult::success();

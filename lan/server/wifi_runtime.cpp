@@ -24,6 +24,10 @@ namespace quorix::lan {
 namespace {
 
 constexpr std::string_view kInternalError = "Erreur interne du serveur Wi-Fi local.";
+/// A change applied in memory whose state file could not be written: the phone sends it again.
+constexpr std::string_view kNotSaved =
+    "L'appareil maître n'a pas pu enregistrer la modification sur son disque : elle reste en attente "
+    "sur votre appareil et sera renvoyée.";
 
 /// Snapshots nest records inside tables inside the document: allow more depth than the default.
 constexpr std::size_t kSnapshotMaxDepth = 64;
@@ -92,16 +96,44 @@ struct WifiRuntime::Shared {
     return state_file_path(*folder, state.identifiant_paquet);
   }
 
+  /// Takes in what the state file kept from an earlier run, once per file and before anything
+  /// is saved over it (a save before the first start would otherwise write empty lists over the
+  /// sessions, operation ids and changes it holds). Its changes join the queue, count as applied,
+  /// and show in the published tables until the main device takes them.
+  void merge_queue_file_locked() {
+    const auto path = state_path_locked();
+    if (!path || state.queue_loaded_from == path->string()) return;
+    load_state_file(state, *path, options.now_ms());
+    const auto added = merge_queue_file(state, *path);
+    if (added.empty()) return;
+    for (const auto& e : added) {
+      const auto op = text_field(e.get_object(), "op_uuid");
+      if (!state.has_applied(op)) remember_applied(state, op);
+    }
+    replay_queue(state.tables_for_change(), added);
+  }
+
   std::optional<PendingSave> prepare_save_locked() {
     auto path = state_path_locked();
     if (!path) return std::nullopt;
+    // Never write over a queue the file holds and memory does not yet.
+    merge_queue_file_locked();
     return PendingSave{std::move(*path), state_file_text(state), ++state.save_sequence};
   }
 
   struct Served {
     http::Response response;
     std::optional<PendingSave> save;
+    bool needs_saved_state = false;
   };
+
+  /// Writes the state file the answer depends on; a change that could not be kept is answered "try again".
+  void finish(Served& served) {
+    if (!served.save) return;
+    if (!state_file.write(*served.save) && served.needs_saved_state) {
+      served.response = http::json_response(503, json::object{{"ok", false}, {"erreur", kNotSaved}});
+    }
+  }
 
   /// What the head alone decides: the whole answer, or the API route whose body is to be read.
   struct Admission {
@@ -161,7 +193,7 @@ struct WifiRuntime::Shared {
       auto outcome = api::handle(route, input, state, options.now_ms());
       std::optional<PendingSave> save;
       if (outcome.save_state) save = prepare_save_locked();
-      return {std::move(outcome.response), std::move(save)};
+      return {std::move(outcome.response), std::move(save), outcome.needs_saved_state};
     } catch (const std::exception&) {
       return internal_error();
     }
@@ -218,7 +250,7 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
       }
     }
     auto& served = *admission.answer;
-    if (served.save) shared->state_file.write(*served.save);
+    shared->finish(served);
     http::SocketSink sink(fd);
     http::write_response(sink, served.response);
     slot.release();
@@ -261,6 +293,7 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
     std::lock_guard guard(s.lock);
     replaced = apply_snapshot(s.state, std::move(snapshot));
     if (const auto path = s.state_path_locked()) load_state_file(s.state, *path, s.options.now_ms());
+    s.merge_queue_file_locked();
   }
   if (s.running.load()) return status();
 
@@ -344,6 +377,9 @@ std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::stri
   json::object replaced;  // declared first: freed after the lock is released
   std::lock_guard guard(s.lock);
   replaced = apply_snapshot(s.state, std::move(snapshot));
+  // The first snapshot names the package, hence the state file: changes it kept come back now,
+  // even before sharing is switched on again.
+  s.merge_queue_file_locked();
   // The tables' text is made now, once per snapshot, rather than by the first collaborator to ask.
   (void)s.state.tables_text();
   return s.state.revision;
@@ -352,7 +388,23 @@ std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::stri
 json::object WifiRuntime::pull() {
   auto& s = *shared_;
   std::lock_guard guard(s.lock);
+  s.merge_queue_file_locked();
   return take_pull_document(s.state, s.options.now_ms());
+}
+
+std::size_t WifiRuntime::acknowledge(const std::vector<std::string>& op_uuids) {
+  auto& s = *shared_;
+  std::optional<PendingSave> save;
+  std::size_t removed = 0;
+  {
+    std::lock_guard guard(s.lock);
+    removed = lan::acknowledge(s.state, op_uuids);
+    if (removed > 0) save = s.prepare_save_locked();
+  }
+  // A failed write only means the file may give these back once more: the main device skips
+  // changes it already applied.
+  if (save) s.state_file.write(*save);
+  return removed;
 }
 
 void WifiRuntime::revoke(std::string_view token) {
@@ -370,7 +422,7 @@ void WifiRuntime::revoke(std::string_view token) {
 http::Response WifiRuntime::respond(const http::Request& request) {
   auto admission = shared_->admit(request);
   auto served = admission.answer ? std::move(*admission.answer) : shared_->answer(admission.route, request);
-  if (served.save) shared_->state_file.write(*served.save);
+  shared_->finish(served);
   return std::move(served.response);
 }
 

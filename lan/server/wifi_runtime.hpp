@@ -73,7 +73,11 @@ class WifiRuntime {
   json::object status();
   /// The new revision, or "Snapshot JSON invalide : " and the parser's message.
   std::variant<std::uint64_t, std::string> publish_snapshot(std::string_view snapshot_json);
+  /// The pull document: the queue stays until `acknowledge` names its changes.
   json::object pull();
+  /// Drops the listed changes from the queue (the main device holds them) and saves the state
+  /// file; returns how many left.
+  std::size_t acknowledge(const std::vector<std::string>& op_uuids);
   void revoke(std::string_view token);
 
   bool running() const;

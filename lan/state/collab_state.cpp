@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "state/json_fields.hpp"
@@ -198,10 +200,70 @@ json::object status_document(const CollabState& state, bool running, std::int64_
   return doc;
 }
 
+std::size_t queue_entry_bytes(const json::object& entry) { return json::serialize(entry).size(); }
+
+bool queue_has_room(const CollabState& state, std::size_t entry_bytes) {
+  return state.mutation_queue.size() < kQueuedChangesKept && state.queue_bytes + entry_bytes <= kQueuedBytesKept;
+}
+
+void enqueue(CollabState& state, json::object entry) {
+  state.queue_bytes += queue_entry_bytes(entry);
+  state.mutation_queue.push_back(std::move(entry));
+}
+
+std::size_t acknowledge(CollabState& state, const std::vector<std::string>& op_uuids) {
+  if (op_uuids.empty()) return 0;
+  const std::set<std::string_view> done(op_uuids.begin(), op_uuids.end());
+  auto& queue = state.mutation_queue;
+  const auto before = queue.size();
+  queue.erase(std::remove_if(queue.begin(), queue.end(),
+                             [&](const json::value& e) {
+                               return e.is_object() && done.contains(text_field(e.get_object(), "op_uuid"));
+                             }),
+              queue.end());
+  const auto removed = before - queue.size();
+  if (removed > 0) {
+    state.queue_bytes = 0;
+    for (const auto& e : queue) state.queue_bytes += e.is_object() ? queue_entry_bytes(e.get_object()) : 0;
+  }
+  return removed;
+}
+
+bool is_queue_entry(const json::value& entry) {
+  if (!entry.is_object()) return false;
+  const auto& e = entry.get_object();
+  if (text_field(e, "op_uuid").empty() || text_field(e, "table").empty()) return false;
+  const auto type = text_field(e, "type");
+  if (type == "upsert") {
+    const auto* record = e.if_contains("record");
+    return record != nullptr && record->is_object() && !element_id(*record).empty();
+  }
+  return type == "delete" && !text_field(e, "id").empty();
+}
+
+json::array merge_queue(CollabState& state, json::array entries) {
+  std::set<std::string> queued;
+  for (const auto& e : state.mutation_queue) {
+    if (e.is_object()) queued.emplace(text_field(e.get_object(), "op_uuid"));
+  }
+  json::array added;
+  for (auto& e : entries) {
+    if (!is_queue_entry(e)) continue;
+    auto& entry = e.get_object();
+    const std::string op(text_field(entry, "op_uuid"));
+    if (queued.contains(op)) continue;
+    if (!queue_has_room(state, queue_entry_bytes(entry))) break;  // read as far as the bounds allow
+    queued.insert(op);
+    added.push_back(entry);
+    enqueue(state, std::move(entry));
+  }
+  return added;
+}
+
 json::object take_pull_document(CollabState& state, std::int64_t now_ms) {
   json::object doc;
-  doc["mutations"] = std::move(state.mutation_queue);
-  state.mutation_queue = json::array();
+  // A copy: the queue leaves only once the main device says it holds the changes safely.
+  doc["mutations"] = state.mutation_queue;
   doc["comptes_maj"] = state.comptes_changed ? json::value(state.comptes) : json::value(nullptr);
   doc["invitations_maj"] = state.invitations_changed ? json::value(state.invitations) : json::value(nullptr);
   state.comptes_changed = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/account_watch.hpp"
 #include "state/failure_throttle.hpp"
@@ -22,6 +23,11 @@ inline constexpr std::int64_t kSessionIdleMs = 300000;        // 5 minutes
 inline constexpr std::size_t kAppliedIdsKept = 1000;
 /// Sessions kept at most; past it, ended ones go first, then the least recently used.
 inline constexpr std::size_t kSessionsKept = 512;
+/// Accepted changes waiting for the main device, at most: past either bound a change is refused
+/// as "try again" (the phone keeps it), never dropped. Every accepted change rewrites the state
+/// file with the whole queue, so its size also bounds that write.
+inline constexpr std::size_t kQueuedChangesKept = 2000;
+inline constexpr std::size_t kQueuedBytesKept = 16 * 1024 * 1024;
 
 class CollabState {
  public:
@@ -32,7 +38,12 @@ class CollabState {
   json::array invitations;
   json::array tombstones;
   json::array sessions;        // session objects, every key present
-  json::array mutation_queue;  // accepted changes not yet pulled, oldest first
+  /// Accepted changes the main device has not acknowledged yet, oldest first (see `enqueue`).
+  json::array mutation_queue;
+  /// Serialised size of `mutation_queue`, kept by `enqueue` and `acknowledge`.
+  std::size_t queue_bytes = 0;
+  /// The state file whose queue has been merged into `mutation_queue` (empty: none yet).
+  std::string queue_loaded_from;
   std::deque<std::string> applied_op_uuids;  // oldest first
   std::string ip = "127.0.0.1";
   json::value structure = json::object();
@@ -87,6 +98,22 @@ std::int64_t session_idle_ms(const json::object& session, std::int64_t now_ms);
 /// Replays queued changes on a tables object, oldest first (upserts replace by id or append).
 void replay_queue(json::object& tables, const json::array& queue);
 
+/// Serialised size of one queue entry, as `queue_bytes` counts it.
+std::size_t queue_entry_bytes(const json::object& entry);
+/// Whether one more entry of this size stays within kQueuedChangesKept and kQueuedBytesKept.
+bool queue_has_room(const CollabState& state, std::size_t entry_bytes);
+/// Appends an accepted change to the queue (the caller checked `queue_has_room`).
+void enqueue(CollabState& state, json::object entry);
+/// Drops the queued changes whose `op_uuid` is listed (the main device has them safely);
+/// returns how many left the queue.
+std::size_t acknowledge(CollabState& state, const std::vector<std::string>& op_uuids);
+/// A queue entry as the state file may hold it: an object with an `op_uuid`, a `table`, and an
+/// upsert's `record` object or a delete's `id`. Anything else is not a change.
+bool is_queue_entry(const json::value& entry);
+/// Appends the entries whose `op_uuid` is not queued yet, oldest first and within the bounds;
+/// returns the ones appended (to replay on the published tables).
+json::array merge_queue(CollabState& state, json::array entries);
+
 /// Applies a snapshot document (consumed). Keys missing or of another type leave their field.
 /// Returns the tables it replaced (empty when it kept them), so the caller can free several
 /// megabytes after releasing the lock rather than while holding it.
@@ -95,8 +122,9 @@ json::object apply_snapshot(CollabState& state, json::value snapshot);
 /// {actif, ip, port, url_base, sessions (active), revision}.
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
 
-/// Takes the queue and the changed accounts and invitations: {mutations, comptes_maj,
-/// invitations_maj, sessions, revision}, and the failed sign-ins the owner is shown (`tentatives`).
+/// The queue (a copy: it stays until acknowledged), the changed accounts and invitations (taken),
+/// and the failed sign-ins the owner is shown (`tentatives`): {mutations, comptes_maj,
+/// invitations_maj, sessions, revision, tentatives}.
 json::object take_pull_document(CollabState& state, std::int64_t now_ms);
 
 }  // namespace quorix::lan

@@ -55,13 +55,73 @@ std::string state_file_text(const CollabState& state) {
   for (const auto& id : state.applied_op_uuids) ids.emplace_back(id);
   doc["applied_op_uuids"] = std::move(ids);
   doc["revision"] = state.revision;
+  doc[kQueueKey] = state.mutation_queue;
   return json::serialize(doc);
 }
 
-void load_state_file(CollabState& state, const std::filesystem::path& path, std::int64_t now_ms) {
+json::array queue_entries_from_text(std::string_view text) {
+  json::array kept;
+  std::error_code ec;
+  auto whole = json::parse(text, ec);
+  if (!ec) {
+    if (auto* v = whole.is_object() ? whole.get_object().if_contains(kQueueKey) : nullptr; v != nullptr && v->is_array()) {
+      for (auto& e : v->get_array()) {
+        if (is_queue_entry(e)) kept.push_back(std::move(e));
+      }
+    }
+    return kept;
+  }
+  // Damaged or cut short: read the queue's entries one by one up to the first that does not parse.
+  const std::string marker = "\"" + std::string(kQueueKey) + "\":";
+  auto at = text.find(marker);
+  if (at == std::string_view::npos) return kept;
+  at = text.find_first_not_of(" \t\r\n", at + marker.size());
+  if (at == std::string_view::npos || text[at] != '[') return kept;
+  ++at;
+  json::parser parser;
+  for (;;) {
+    at = text.find_first_not_of(" \t\r\n,", at);
+    if (at == std::string_view::npos || text[at] == ']') break;
+    parser.reset();
+    std::error_code element_ec;
+    // Stops after one complete value and says how far it read.
+    const auto used = parser.write_some(text.data() + at, text.size() - at, element_ec);
+    if (element_ec) break;  // cut short or damaged: read no further
+    auto entry = parser.release();
+    if (is_queue_entry(entry)) kept.push_back(std::move(entry));
+    at += used;
+  }
+  return kept;
+}
+
+namespace {
+
+std::optional<std::string> read_file_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in) return std::nullopt;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  std::string text(ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxStateFileBytes)), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+}  // namespace
+
+json::array merge_queue_file(CollabState& state, const std::filesystem::path& path) {
+  const auto source = path.string();
+  if (state.queue_loaded_from == source) return {};
+  state.queue_loaded_from = source;
+  const auto text = read_file_text(path);
+  if (!text) return {};
+  return merge_queue(state, queue_entries_from_text(*text));
+}
+
+void load_state_file(CollabState& state, const std::filesystem::path& path, std::int64_t now_ms) {
+  const auto read = read_file_text(path);
+  if (!read) return;
+  const std::string& text = *read;
   std::error_code ec;
   auto parsed = json::parse(text, ec);
   if (ec || !parsed.is_object()) return;

@@ -1,6 +1,7 @@
-// The state file wifi_state.json: sessions, applied operation ids and the revision, kept across
-// restarts of the program. Best effort both ways: a missing or broken file is ignored, and so is
-// a failed write.
+// The state file wifi_state.json: sessions, applied operation ids, the revision and the changes
+// accepted from collaborators that the main device has not taken yet, kept across restarts of
+// the program. A missing or broken file is ignored (its queue is read as far as it is valid); a
+// failed write is reported to the caller, which refuses a change it could not keep.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,23 @@ std::optional<std::filesystem::path> default_data_folder();
 /// <data folder>/QUORIX/<safe package id>/wifi_state.json
 std::filesystem::path state_file_path(const std::filesystem::path& data_folder, std::string_view package_id);
 
-/// {"sessions":[…],"applied_op_uuids":[…],"revision":N}, without spaces.
+/// The file's key holding the queue. A key of its own, so a previous version still reads the file.
+inline constexpr std::string_view kQueueKey = "mutation_queue";
+/// Longest file read: past it only the beginning is read (and its queue salvaged).
+inline constexpr std::size_t kMaxStateFileBytes = 64 * 1024 * 1024;
+
+/// {"sessions":[…],"applied_op_uuids":[…],"revision":N,"mutation_queue":[…]}, without spaces.
 std::string state_file_text(const CollabState& state);
+
+/// The queue entries a state file text holds, oldest first: from a whole file, or from one cut
+/// short or damaged, every entry up to the first unreadable one. Entries that are not changes
+/// (see `is_queue_entry`) are skipped.
+json::array queue_entries_from_text(std::string_view text);
+
+/// Merges the queue of the file at `path` into the state once per file: entries not queued yet are
+/// appended within the bounds and returned (to replay on the tables). Nothing when it was merged
+/// already, or the file is missing.
+json::array merge_queue_file(CollabState& state, const std::filesystem::path& path);
 
 /// Merges the file into the state: its unexpired sessions replace the list, its text ids replace
 /// the applied list, its revision raises ours. Nothing changes when the file is missing or invalid.

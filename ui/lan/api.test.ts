@@ -23,13 +23,14 @@ describe('envoyerMutation answers', () => {
   it.each([
     { cas: '401 with text', r: () => json(401, { ok: false, erreur: 'Session inconnue ou expirée.' }), attendu: { ok: false, revoque: true, erreur: 'Session inconnue ou expirée.' } },
     { cas: '401 without body', r: () => new Response('', { status: 401 }), attendu: { ok: false, revoque: true, erreur: 'Session révoquée ou expirée.' } },
-    { cas: '403', r: () => json(403, {}), attendu: { ok: false, erreur: 'Action refusée pour votre rôle.' } },
+    { cas: '403', r: () => json(403, {}), attendu: { ok: false, refuse: true, erreur: 'Action refusée pour votre rôle.' } },
     {
       cas: '409',
       r: () => json(409, { ok: false, conflit: true, erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.', current: { id: 'r1', version_enregistrement: 5 }, revision: 9 }),
       attendu: { ok: false, conflit: true, current: { id: 'r1', version_enregistrement: 5 }, revision: 9, erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.' },
     },
-    { cas: '400', r: () => json(400, { ok: false, erreur: 'Enregistrement manquant.' }), attendu: { ok: false, erreur: 'Enregistrement manquant.' } },
+    { cas: '400', r: () => json(400, { ok: false, erreur: 'Enregistrement manquant.' }), attendu: { ok: false, refuse: true, erreur: 'Enregistrement manquant.' } },
+    { cas: '500', r: () => json(500, { ok: false, erreur: 'Erreur interne du serveur Wi-Fi local.' }), attendu: { ok: false, reessayer: true, erreur: 'Erreur interne du serveur Wi-Fi local.' } },
     { cas: '200', r: () => json(200, { ok: true, idempotent: true, revision: 3 }), attendu: { ok: true, idempotent: true, revision: 3 } },
     { cas: 'network failure', r: () => Promise.reject(new TypeError('Failed to fetch')), attendu: { ok: false, horsLigne: true, erreur: 'Hors ligne : opération mise en attente de synchronisation.' } },
   ])('$cas', async ({ r, attendu }) => {

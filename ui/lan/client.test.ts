@@ -12,8 +12,8 @@ function entree(op: string, compte: string, id = op, table = 'clients'): EntreeF
 }
 
 /** A client signed in as Awa against a fresh fake server, with the given stored queue. */
-async function connecte(file: EntreeFile[] = [], serveur = new FauxServeur()) {
-  const m = monterClient(serveur);
+async function connecte(file: EntreeFile[] = [], serveur = new FauxServeur(), ajouterConflits?: (c: unknown[]) => Promise<void>) {
+  const m = monterClient(serveur, undefined, undefined, ajouterConflits ? { ajouterConflits } : {});
   m.stockage.ecrireFile(file);
   const enLigne = serveur.enLigne;
   // Signing in flushes at once: open the session with the server offline, then restore it.
@@ -49,8 +49,46 @@ describe('flush of the offline queue', () => {
     expect(stockage.lireFile()).toEqual([]);
     expect(serveur.recues.map((r) => r.mutation.op_uuid)).toEqual(['a', 'b', 'c']);
     expect(etat.avis.value).toBe(
-      "1 opération(s) refusée(s) par l'appareil maître et retirée(s) de la file d'attente : Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.",
+      "1 opération(s) refusée(s) par l'appareil maître et retirée(s) de la file d'attente : Création de la fiche a (clients) : Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.",
     );
+  });
+
+  it.each([
+    { cas: 'a server error', statut: 500, corps: { ok: false, erreur: 'Erreur interne du serveur Wi-Fi local.' } },
+    { cas: 'a full queue on the main device', statut: 503, corps: { ok: false, erreur: "L'appareil maître n'a pas encore repris les modifications précédentes." } },
+    { cas: 'a refusal without its reason', statut: 400, corps: { ok: false } },
+    { cas: 'a conflict without the server copy', statut: 409, corps: { ok: false } },
+  ])('keeps the change and every later one after $cas, and sends them again later', async ({ statut, corps }) => {
+    const { client, etat, serveur, stockage } = await connecte(trois());
+    serveur.reponses.set('b', { statut, corps });
+    await client.viderFileHorsLigne();
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['b', 'c']);
+    expect(serveur.recues.map((r) => r.mutation.op_uuid)).toEqual(['a', 'b']);
+    expect(etat.avis.value).toMatch(/^Modifications en attente : .*Nouvel essai automatique\.$/);
+    await client.viderFileHorsLigne();
+    expect(stockage.lireFile()).toEqual([]);
+  });
+
+  it('names each change refused for good with its reason, a body too large among them', async () => {
+    const suppression: EntreeFile = { op_uuid: 'd', type: 'delete', table: 'caisse_agence', id: '1a2b3c4d5e', base_version: 3, cree_le: '2026-12-14T08:00:00.000Z', compte_id: 'c-awa' };
+    const { client, etat, serveur, stockage } = await connecte([entree('a', 'c-awa'), suppression]);
+    serveur.reponses.set('a', { statut: 413, corps: { ok: false, erreur: 'Envoi trop volumineux.' } });
+    serveur.reponses.set('d', { statut: 403, corps: { ok: false, erreur: 'Rôle Opérateur : suppression réservée.' } });
+    await client.viderFileHorsLigne();
+    expect(stockage.lireFile()).toEqual([]);
+    expect(etat.avis.value).toBe(
+      "2 opération(s) refusée(s) par l'appareil maître et retirée(s) de la file d'attente : Création de la fiche a (clients) : Envoi trop volumineux. ; " +
+        'Suppression de la fiche 1a2b3c4d (Caisse & Résultat) : Rôle Opérateur : suppression réservée.',
+    );
+  });
+
+  it('keeps a change whose conflict could not be stored, to meet it again', async () => {
+    const { client, serveur, stockage } = await connecte(trois(), undefined, async () => {
+      throw new Error('stockage plein');
+    });
+    serveur.reponses.set('b', { statut: 409, corps: { ok: false, conflit: true, current: fiche('b', { version_enregistrement: 7 }) } });
+    await client.viderFileHorsLigne();
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['b']);
   });
 
   it('turns a 409 into one conflict of source "wifi" and removes the change from the queue', async () => {
@@ -59,7 +97,7 @@ describe('flush of the offline queue', () => {
     serveur.reponses.set('b', { statut: 409, corps: { ok: false, conflit: true, current: distant } });
     await client.viderFileHorsLigne();
     expect(stockage.lireFile()).toEqual([]);
-    expect(etat.conflits.value).toEqual([{ table: 'clients', id: 'b', local: { id: 'b', nom: 'b' }, distant, source: 'wifi' }]);
+    expect(etat.conflits.value).toEqual([{ table: 'clients', id: 'b', local: { id: 'b', nom: 'b', op_uuid: 'b' }, distant, source: 'wifi' }]);
   });
 
   it('on a revoked session ends it at once, keeping what was not settled', async () => {
@@ -122,6 +160,20 @@ describe('ecrireViaWifi', () => {
     await client.synchroniser();
     expect(stockage.lireFile()).toEqual([]);
     expect(serveur.tables.clients!.map((f) => (f as { id: string }).id)).toEqual(['neuf', 'ancien']);
+  });
+
+  it('a delete from the list goes with the version shown; a server that cannot keep a change now leaves it queued', async () => {
+    const serveur = new FauxServeur();
+    serveur.tables.clients = [fiche('r', { version_enregistrement: 4 })];
+    const { client, stockage } = await connecte([], serveur);
+    await client.rafraichirDonnees();
+    expect((await client.ecrireViaWifi({ type: 'delete', table: 'clients', id: 'r' })).ok).toBe(true);
+    expect(serveur.recues[0]!.mutation).toMatchObject({ type: 'delete', id: 'r', base_version: 4, base_op_uuid: 'op-r' });
+
+    serveur.reponses.set('op-2', { statut: 503, corps: { ok: false, erreur: 'File pleine.' } });
+    const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'n', nom: 'N' } });
+    expect(r).toMatchObject({ ok: true, horsLigne: true, message: "L'appareil maître n'a pas pu enregistrer la modification pour l'instant : elle reste en attente sur cet appareil et sera renvoyée." });
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-2']);
   });
 
   it('sends queued changes first, in order, before a new one', async () => {
@@ -321,30 +373,42 @@ describe('session', () => {
 describe('settling a "wifi" conflict', () => {
   const conflit = { table: 'clients', id: 'r', local: { id: 'r', nom: 'Le mien', version_enregistrement: 4 }, distant: fiche('r', { version_enregistrement: 6 }), source: 'wifi' as const };
 
-  it('"distant" sends nothing and drops the queued upserts of that record', async () => {
-    const { client, serveur, stockage } = await connecte([entree('a', 'c-awa', 'r'), entree('b', 'c-awa', 'autre'), entree('j', 'c-jean', 'r')]);
-    serveur.enLigne = false;
-    expect(await client.resoudreConflit(conflit, 'distant')).toEqual({ ok: true });
-    expect(serveur.recues).toEqual([]);
-    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['b', 'j']);
-  });
-
-  it('"distant" shows the main device\'s version at the next refresh, even when its data did not change', async () => {
+  it('"distant" sends nothing and keeps later changes of that record queued: each still reaches the main device', async () => {
     const serveur = new FauxServeur();
     serveur.etiquettes = true;
     serveur.tables.clients = [conflit.distant];
-    const { client, etat } = await connecte([entree('a', 'c-awa', 'r')], serveur);
-    await client.rafraichirDonnees();
-    expect(etat.tables.value.clients).toEqual([{ id: 'r', nom: 'a' }]);
+    const { client, etat, stockage } = await connecte([entree('a', 'c-awa', 'r'), entree('b', 'c-awa', 'autre'), entree('j', 'c-jean', 'r')], serveur);
+    serveur.enLigne = false;
     expect(await client.resoudreConflit(conflit, 'distant')).toEqual({ ok: true });
-    expect(etat.tables.value.clients).toEqual([conflit.distant]);
+    expect(serveur.recues).toEqual([]);
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['a', 'b', 'j']);
+    serveur.enLigne = true;
+    await client.synchroniser();
+    expect(serveur.recues.map((r) => r.mutation.op_uuid)).toEqual(['a', 'b']);
+    expect(etat.tables.value.clients).toEqual(expect.arrayContaining([expect.objectContaining({ id: 'r', nom: 'a' }), expect.objectContaining({ id: 'autre' })]));
   });
 
-  it('"local" resends forced with the distant version as base', async () => {
+  it('"local" on a deletion of this device sends the deletion again, forced', async () => {
+    const { client, serveur } = await connecte();
+    const suppression = { ...conflit, local: { id: 'r', op_uuid: 'op-del' }, suppression: 'local' as const };
+    expect(await client.resoudreConflit(suppression, 'local')).toEqual({ ok: true });
+    expect(serveur.recues[0]).toMatchObject({ force: false, mutation: { type: 'delete', table: 'clients', id: 'r', base_version: 6, base_op_uuid: 'op-r' } });
+  });
+
+  it('"local" resends over the distant version shown, and only over it', async () => {
     const { client, serveur } = await connecte();
     expect(await client.resoudreConflit(conflit, 'local')).toEqual({ ok: true });
     expect(serveur.recues).toHaveLength(1);
-    expect(serveur.recues[0]).toMatchObject({ force: true, mutation: { type: 'upsert', table: 'clients', record: conflit.local, base_version: 6 } });
+    expect(serveur.recues[0]).toMatchObject({ force: false, mutation: { type: 'upsert', table: 'clients', record: conflit.local, base_version: 6, base_op_uuid: 'op-r' } });
+  });
+
+  it('"local" meeting a newer version on the main device settles this comparison for a new one', async () => {
+    const { client, etat, serveur } = await connecte();
+    const plusRecente = fiche('r', { version_enregistrement: 7, op_uuid: 'op-r7', nom: 'Encore changée' });
+    serveur.reponses.set('op-1', { statut: 409, corps: { ok: false, conflit: true, current: plusRecente } });
+    const r = await client.resoudreConflit(conflit, 'local');
+    expect(r).toEqual({ ok: true, message: "La fiche a encore changé sur l'appareil maître : comparez votre version avec sa dernière version." });
+    expect(etat.conflits.value).toEqual([{ table: 'clients', id: 'r', local: { ...conflit.local, op_uuid: 'op-1' }, distant: plusRecente, source: 'wifi' }]);
   });
 
   it('"local" while the main device is unreachable keeps the conflict open and the queue as it was', async () => {

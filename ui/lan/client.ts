@@ -26,8 +26,8 @@ export const PERIODE_RAFRAICHISSEMENT_MS = 4000;
 
 export interface DependancesClientWifi extends DependancesSessionLocale {
   api: ApiWifi;
-  /** Queues version conflicts for the conflict dialog. */
-  ajouterConflits(conflits: ConflitWifi[]): void;
+  /** Keeps version conflicts for the conflict dialog; rejects when they could not be stored. */
+  ajouterConflits(conflits: ConflitWifi[]): Promise<void> | void;
   maintenant?: () => Date;
   uuid?: () => string;
   minuterie?: Minuterie;

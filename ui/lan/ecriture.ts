@@ -2,9 +2,11 @@
 // Both run inside the client's serial chain: queued changes leave first, so the main device sees
 // every change in the order it was made.
 import type { ConflitWifi } from '../accounts/conflits/types';
+import { MESSAGE_CONFLIT_RENOUVELE } from '../accounts/conflits/textes';
 import type { ApiWifi } from './api';
 import type { CacheSnapshot } from './cache-snapshot';
-import { ajouterAFile, entreesDuCompte, retirerUpsertsFiche } from './file';
+import { ajouterAFile, entreesDuCompte } from './file';
+import { estObjet } from '../base/lecteurs';
 import { construireMutation, type Changement, type Mutation } from './mutation';
 import { decisionEnvoi, type ReponseMutation } from './reponses';
 import type { EtatClientWifi, SessionLocale } from './session-locale';
@@ -12,6 +14,7 @@ import type { StockageCollaborateur } from './stockage';
 import {
   MESSAGE_CONFLIT_HORS_LIGNE,
   MESSAGE_CONFLIT_REFUSE,
+  MESSAGE_ECRITURE_A_REESSAYER,
   MESSAGE_ECRITURE_CONFLIT,
   MESSAGE_ECRITURE_HORS_LIGNE,
   MESSAGE_ECRITURE_REFUSEE,
@@ -30,15 +33,15 @@ export interface ResultatEcritureWifi {
 }
 
 export interface DependancesEcriture {
-  etat: Pick<EtatClientWifi, 'jeton' | 'connexion'>;
+  etat: Pick<EtatClientWifi, 'jeton' | 'connexion' | 'tables'>;
   api: ApiWifi;
   stockage: StockageCollaborateur;
   session: SessionLocale;
   cache: CacheSnapshot;
   /** Sends the queued changes (already inside the serial chain). */
   vider(): Promise<IssueVidage>;
-  /** Queues version conflicts for the conflict dialog. */
-  ajouterConflits(conflits: ConflitWifi[]): void;
+  /** Keeps version conflicts for the conflict dialog; rejects when they could not be stored. */
+  ajouterConflits(conflits: ConflitWifi[]): Promise<void> | void;
   /** Ends the session on this device (the server revoked it). */
   terminer(message: string): void;
   /** An accepted write asks for the refresh that confirms it. */
@@ -69,10 +72,17 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
     session.publierFile(stockee);
   }
 
+  /** Kept here to be sent again: shown at once, as the main device will show it. */
+  function garder(m: Mutation, message: string): ResultatEcritureWifi {
+    mettreEnFile(m);
+    session.appliquerLocalement(m);
+    return { ok: true, horsLigne: true, record: m.record, message };
+  }
+
   async function envoyer(changement: Changement): Promise<ResultatEcritureWifi> {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
-    const m = construireMutation(changement, d.maintenant(), d.uuid);
+    const m = construireMutation(avecBaseAffichee(changement), d.maintenant(), d.uuid);
     // Changes already waiting leave first; while some still wait, this one waits behind them.
     let reponse: ReponseMutation;
     if (entreesDuCompte(stockage.lireFile(), session.compteId()).length > 0 && (await d.vider()) !== 'complet') {
@@ -87,11 +97,17 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
         return revoquee(decision.erreur);
       case 'hors-ligne':
         etat.connexion.value = false;
-        mettreEnFile(m);
-        session.appliquerLocalement(m);
-        return { ok: true, horsLigne: true, record: m.record, message: MESSAGE_ECRITURE_HORS_LIGNE };
+        return garder(m, MESSAGE_ECRITURE_HORS_LIGNE);
+      case 'reessayer':
+        etat.connexion.value = true;
+        return garder(m, MESSAGE_ECRITURE_A_REESSAYER);
       case 'conflit':
-        d.ajouterConflits([decision.conflit]);
+        try {
+          await d.ajouterConflits([decision.conflit]);
+        } catch {
+          // The conflict could not be stored: the change waits in the queue and meets it again.
+          mettreEnFile(m);
+        }
         return { ok: false, conflit: true, message: MESSAGE_ECRITURE_CONFLIT };
       case 'acceptee': {
         etat.connexion.value = true;
@@ -106,25 +122,55 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
     }
   }
 
+  /**
+   * The version shown here that a change is made from, named by its operation too: a delete from
+   * the list names only the record, and an edit's version number can also be that of this
+   * device's own queued edit. The main device then tells a change of the version it holds from
+   * one made over another.
+   */
+  function avecBaseAffichee(c: Changement): Changement {
+    const id = c.type === 'delete' ? c.id : c.record?.id;
+    if (id === undefined || id === null) return c;
+    const affichee = (etat.tables.peek()[c.table] ?? []).find((f) => estObjet(f) && String(f.id) === String(id)) as Record<string, unknown> | undefined;
+    if (!affichee) return c;
+    const version = typeof affichee.version_enregistrement === 'number' && Number.isSafeInteger(affichee.version_enregistrement) ? affichee.version_enregistrement : undefined;
+    const op = typeof affichee.op_uuid === 'string' ? affichee.op_uuid : '';
+    if (c.type === 'delete') return { ...c, ...(c.base_version === undefined && version !== undefined ? { base_version: version } : {}), ...(op ? { base_op_uuid: op } : {}) };
+    // An edit names the operation only when it was made from the version shown.
+    return c.base_version !== undefined && c.base_version === version && op ? { ...c, base_op_uuid: op } : c;
+  }
+
   async function resoudre(conflit: ConflitWifi, choix: 'local' | 'distant'): Promise<{ ok: boolean; message?: string }> {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
     if (choix === 'local') {
-      // "Mine" goes again, forced, over the version the main device showed.
+      // "Mine" goes again over the version the dialog showed, and only over it: should the main
+      // device hold a newer one by now, that one comes back as a new comparison, never overwritten.
       const { distant } = conflit;
-      const m: Mutation = { op_uuid: d.uuid(), type: 'upsert', table: conflit.table, record: conflit.local, cree_le: d.maintenant().toISOString() };
+      const cree_le = d.maintenant().toISOString();
+      const m: Mutation =
+        conflit.suppression === 'local'
+          ? { op_uuid: d.uuid(), type: 'delete', table: conflit.table, id: conflit.id, cree_le }
+          : { op_uuid: d.uuid(), type: 'upsert', table: conflit.table, record: conflit.local, cree_le };
       if (typeof distant.version_enregistrement === 'number') m.base_version = distant.version_enregistrement;
-      const decision = decisionEnvoi(await api.envoyerMutation(jeton, m, true), m);
+      const baseOp = typeof distant.op_uuid === 'string' ? distant.op_uuid : '';
+      if (baseOp) m.base_op_uuid = baseOp;
+      const decision = decisionEnvoi(await api.envoyerMutation(jeton, m, baseOp === ''), m);
       if (decision.issue === 'revoquee') return revoquee(decision.erreur);
       if (decision.issue === 'hors-ligne') {
         etat.connexion.value = false;
         return { ok: false, message: MESSAGE_CONFLIT_HORS_LIGNE };
       }
+      if (decision.issue === 'conflit') {
+        await d.ajouterConflits([decision.conflit]);
+        d.cache.changementLocal();
+        return { ok: true, message: MESSAGE_CONFLIT_RENOUVELE };
+      }
+      if (decision.issue === 'reessayer') return { ok: false, message: decision.erreur || MESSAGE_CONFLIT_HORS_LIGNE };
       if (decision.issue !== 'acceptee') return { ok: false, message: decision.erreur || MESSAGE_CONFLIT_REFUSE };
     }
-    const reste = retirerUpsertsFiche(stockage.lireFile(), session.compteId(), conflit.table, conflit.id);
-    stockage.ecrireFile(reste);
-    session.publierFile(reste);
+    // Later changes of the record still queued here stay: each reaches the main device, or becomes
+    // a conflict of its own, rather than being dropped with the one settled.
     d.cache.changementLocal();
     return { ok: true };
   }

@@ -166,7 +166,7 @@ export function monterClient(serveur: FauxServeur, local = stockageMemoire(), se
     stockage,
     nomsTables: ['clients', 'campagnes'],
     adopterStructure: () => void structures++,
-    ajouterConflits: (c) => (conflits.value = [...conflits.value, ...c]),
+    ajouterConflits: (c) => void (conflits.value = [...conflits.value, ...c]),
     donneesModifiees: () => void recomptes++,
     minuterie,
     uuid: () => `op-${++uuid}`,

@@ -59,8 +59,3 @@ export function tablesDuSnapshot(recues: unknown, nomsTables: readonly string[],
 export function fileApresVidage(stockee: readonly EntreeFile[], reglees: ReadonlySet<string>): EntreeFile[] {
   return stockee.filter((e) => !reglees.has(e.op_uuid));
 }
-
-/** Drops an account's queued upserts of one record (a conflict about it was settled). */
-export function retirerUpsertsFiche(file: readonly EntreeFile[], compteId: string, table: string, id: string): EntreeFile[] {
-  return file.filter((e) => !(e.compte_id === compteId && e.type === 'upsert' && e.table === table && idDe(e.record) === id));
-}

@@ -11,6 +11,8 @@ export interface Mutation {
   record?: Record<string, unknown>;
   id?: string;
   base_version?: number;
+  /** The `op_uuid` of the version edited or deleted: exact where version numbers are not. */
+  base_op_uuid?: string;
   cree_le: string;
 }
 
@@ -26,6 +28,7 @@ export interface Changement {
   record?: Record<string, unknown>;
   id?: string;
   base_version?: number;
+  base_op_uuid?: string;
 }
 
 /** The mutation of a change: keys without a value are left out. */
@@ -38,10 +41,12 @@ export function construireMutation(c: Changement, maintenant: Date = new Date(),
   };
   if (c.type === 'upsert') {
     if (c.record) m.record = c.record;
-    if (typeof c.base_version === 'number') m.base_version = c.base_version;
   } else if (c.id !== undefined) {
     m.id = c.id;
   }
+  // A delete carries the version it was made from too: the main device checks it like an edit's.
+  if (typeof c.base_version === 'number') m.base_version = c.base_version;
+  if (typeof c.base_op_uuid === 'string' && c.base_op_uuid !== '') m.base_op_uuid = c.base_op_uuid;
   return m;
 }
 
@@ -51,6 +56,7 @@ export function corpsMutation(m: Mutation, force: boolean): Record<string, unkno
   if (m.record !== undefined) corps.record = m.record;
   if (m.id !== undefined) corps.id = m.id;
   if (m.base_version !== undefined) corps.base_version = m.base_version;
+  if (m.base_op_uuid !== undefined) corps.base_op_uuid = m.base_op_uuid;
   return corps;
 }
 
@@ -68,5 +74,6 @@ export function lireEntree(v: unknown): EntreeFile | null {
   if (estObjet(v.record)) e.record = v.record;
   if (typeof v.id === 'string') e.id = v.id;
   if (typeof v.base_version === 'number' && Number.isSafeInteger(v.base_version) && v.base_version >= 0) e.base_version = v.base_version;
+  if (typeof v.base_op_uuid === 'string' && v.base_op_uuid !== '') e.base_op_uuid = v.base_op_uuid;
   return e;
 }

@@ -5,6 +5,7 @@ import { decisionEnvoi, decisionSnapshot, interpreterEnvoi, type EnvoiBrut, type
 const upsert: Mutation = { op_uuid: 'op-1', type: 'upsert', table: 'clients', record: { id: 'r1', nom: 'Le mien' }, base_version: 2, cree_le: '2026-12-14T08:00:00.000Z' };
 const suppression: Mutation = { op_uuid: 'op-2', type: 'delete', table: 'clients', id: 'r1', cree_le: '2026-12-14T08:00:00.000Z' };
 const distant = { id: 'r1', nom: 'Le leur', version_enregistrement: 5 };
+const A_REESSAYER = "L'appareil maître n'a pas pu enregistrer la modification pour l'instant.";
 
 describe('what a sent change came to, from the wire', () => {
   // Each row: what the main device sent back (status and body, or nothing) for a change.
@@ -20,16 +21,33 @@ describe('what a sent change came to, from the wire', () => {
       brut: { statut: 409, corps: { ok: false, conflit: true, current: distant, erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.' } },
       attendu: {
         issue: 'conflit',
-        conflit: { table: 'clients', id: 'r1', local: upsert.record, distant, source: 'wifi' },
+        // The change's own operation names this version: each change of a record is its own conflict.
+        conflit: { table: 'clients', id: 'r1', local: { ...upsert.record, op_uuid: 'op-1' }, distant, source: 'wifi' },
         erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.',
       },
     },
-    // Without the server copy there is nothing to compare: the change is refused, not lost in a dialog.
-    { cas: '409 without the server copy', brut: { statut: 409, corps: { ok: false } }, attendu: { issue: 'refusee', erreur: 'Conflit de version.' } },
-    { cas: '409 on a deletion (no local record)', brut: { statut: 409, corps: { current: distant } }, envoyee: suppression, attendu: { issue: 'refusee', erreur: 'Conflit de version.' } },
-    { cas: '409 whose copy is no object', brut: { statut: 409, corps: { current: null } }, attendu: { issue: 'conflit', conflit: { table: 'clients', id: 'r1', local: upsert.record, distant: {}, source: 'wifi' }, erreur: 'Conflit de version.' } },
+    // Without the server copy there is nothing to compare: the change stays queued, to meet it again.
+    { cas: '409 without the server copy', brut: { statut: 409, corps: { ok: false } }, attendu: { issue: 'reessayer', erreur: A_REESSAYER } },
+    {
+      cas: '409 on a deletion',
+      brut: { statut: 409, corps: { current: distant } },
+      envoyee: suppression,
+      attendu: { issue: 'conflit', conflit: { table: 'clients', id: 'r1', local: { id: 'r1', op_uuid: 'op-2' }, distant, source: 'wifi', suppression: 'local' }, erreur: 'Conflit de version.' },
+    },
+    {
+      cas: '409 whose copy is no object',
+      brut: { statut: 409, corps: { current: null } },
+      attendu: { issue: 'conflit', conflit: { table: 'clients', id: 'r1', local: { ...upsert.record, op_uuid: 'op-1' }, distant: {}, source: 'wifi' }, erreur: 'Conflit de version.' },
+    },
+    // Refused for good only with the main device's reason; anything else it could not take is sent again.
     { cas: '400 with its text', brut: { statut: 400, corps: { ok: false, erreur: 'Enregistrement manquant.' } }, attendu: { issue: 'refusee', erreur: 'Enregistrement manquant.' } },
-    { cas: '200 without ok', brut: { statut: 200, corps: {} }, attendu: { issue: 'refusee', erreur: '' } },
+    { cas: '400 without text', brut: { statut: 400, corps: { ok: false } }, attendu: { issue: 'reessayer', erreur: A_REESSAYER } },
+    { cas: '413 too large', brut: { statut: 413, corps: { ok: false, erreur: 'Envoi trop volumineux.' } }, attendu: { issue: 'refusee', erreur: 'Envoi trop volumineux.' } },
+    { cas: '413 unreadable', brut: { statut: 413, corps: {} }, attendu: { issue: 'refusee', erreur: "Modification trop volumineuse pour l'appareil maître." } },
+    { cas: '500 with its text', brut: { statut: 500, corps: { ok: false, erreur: 'Erreur interne du serveur Wi-Fi local.' } }, attendu: { issue: 'reessayer', erreur: 'Erreur interne du serveur Wi-Fi local.' } },
+    { cas: '503 queue full', brut: { statut: 503, corps: { ok: false, erreur: 'File pleine.' } }, attendu: { issue: 'reessayer', erreur: 'File pleine.' } },
+    { cas: '404 of another server', brut: { statut: 404, corps: { erreur: 'Introuvable' } }, attendu: { issue: 'reessayer', erreur: 'Introuvable' } },
+    { cas: '200 without ok', brut: { statut: 200, corps: {} }, attendu: { issue: 'reessayer', erreur: A_REESSAYER } },
     { cas: '200 with the stamped record', brut: { statut: 200, corps: { ok: true, record: { ...upsert.record, version_enregistrement: 3 } } }, attendu: { issue: 'acceptee', record: { id: 'r1', nom: 'Le mien', version_enregistrement: 3 } } },
     // A replayed change answers without a record: the one sent stands.
     { cas: '200 idempotent', brut: { statut: 200, corps: { ok: true, idempotent: true } }, attendu: { issue: 'acceptee', record: upsert.record } },
@@ -42,7 +60,8 @@ describe('what a sent change came to, from the wire', () => {
   it('reads an answer record that did not come over HTTP (a stand-in for the API)', () => {
     expect(decisionEnvoi({ revoque: true, horsLigne: true }, upsert)).toEqual({ issue: 'revoquee', erreur: '' });
     expect(decisionEnvoi({ ok: true, horsLigne: true }, upsert)).toEqual({ issue: 'hors-ligne' });
-    expect(decisionEnvoi({ ok: false, erreur: 42 as unknown as string }, upsert)).toEqual({ issue: 'refusee', erreur: '' });
+    expect(decisionEnvoi({ ok: false, erreur: 42 as unknown as string }, upsert)).toEqual({ issue: 'reessayer', erreur: '' });
+    expect(decisionEnvoi({ ok: false, refuse: true, erreur: 'Non.' }, upsert)).toEqual({ issue: 'refusee', erreur: 'Non.' });
   });
 });
 

@@ -3,12 +3,14 @@
 // Pure: the fetches live in api.ts, the actions in the client's parts.
 import type { ConflitWifi } from '../accounts/conflits/types';
 import { estObjet, texte } from '../base/lecteurs';
-import type { Mutation } from './mutation';
+import { idCible, type Mutation } from './mutation';
 import {
   ERREUR_MUTATION_CONFLIT,
   ERREUR_MUTATION_HORS_LIGNE,
+  ERREUR_MUTATION_A_REESSAYER,
   ERREUR_MUTATION_REVOQUEE,
   ERREUR_MUTATION_ROLE,
+  ERREUR_MUTATION_TROP_VOLUMINEUSE,
   ERREUR_RESEAU_SNAPSHOT,
   ERREUR_SNAPSHOT_REVOQUE,
 } from './textes';
@@ -25,6 +27,10 @@ export interface ReponseMutation extends Reponse {
   ok?: boolean;
   revoque?: boolean;
   horsLigne?: boolean;
+  /** The main device answered but could not take the change now (a server error, a full queue). */
+  reessayer?: boolean;
+  /** Refused for good, with the main device's reason (a role, a malformed change, a body too large). */
+  refuse?: boolean;
   conflit?: boolean;
   current?: unknown;
   erreur?: string;
@@ -64,17 +70,27 @@ export function interpreterSnapshot(brut: SnapshotBrut): ReponseSnapshot {
   return corps ?? { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
 }
 
-/** A change's answer read from its status and body. */
+/**
+ * A change's answer read from its status and body. Only a refusal the main device explains (its
+ * role check, a 400 with its reason, 413) is final; anything else it could not take (a server error, an
+ * unreadable answer, an unknown status) leaves the change to be sent again.
+ */
 export function interpreterEnvoi(brut: EnvoiBrut): ReponseMutation {
   if ('etat' in brut) return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
   const { statut, corps } = brut;
   const erreur = texte(corps?.erreur);
   if (statut === 401) return { ok: false, revoque: true, erreur: erreur || ERREUR_MUTATION_REVOQUEE };
-  if (statut === 403) return { ok: false, erreur: erreur || ERREUR_MUTATION_ROLE };
-  if (statut === 409) return { ok: false, conflit: true, current: corps?.current, revision: corps?.revision, erreur: erreur || ERREUR_MUTATION_CONFLIT };
+  if (statut === 409 && corps?.current !== undefined) {
+    return { ok: false, conflit: true, current: corps.current, revision: corps.revision, erreur: erreur || ERREUR_MUTATION_CONFLIT };
+  }
+  if (statut === 413) return { ok: false, refuse: true, erreur: erreur || ERREUR_MUTATION_TROP_VOLUMINEUSE };
+  // The role check answers in JSON: a page of another server (no JSON) is no answer of the main device.
+  if (statut === 403 && corps) return { ok: false, refuse: true, erreur: erreur || ERREUR_MUTATION_ROLE };
+  if (statut === 400 && erreur) return { ok: false, refuse: true, erreur };
   // An unreadable answer from a reachable server: not delivered as far as we know.
   if (!corps) return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
-  return corps;
+  if (statut >= 200 && statut < 300 && corps.ok === true) return corps;
+  return { ok: false, reessayer: true, erreur: erreur || ERREUR_MUTATION_A_REESSAYER };
 }
 
 /**
@@ -86,24 +102,32 @@ export type DecisionEnvoi =
   | { issue: 'revoquee'; erreur: string }
   /** Not delivered as far as we know: the change may be sent again. */
   | { issue: 'hors-ligne' }
+  /** The main device answered but could not keep it now: it is sent again later. */
+  | { issue: 'reessayer'; erreur: string }
   /** The main device holds a newer version of the record. */
   | { issue: 'conflit'; conflit: ConflitWifi; erreur: string }
   /** Applied; `record` is the main device's copy when it sent one, else the record sent. */
   | { issue: 'acceptee'; record: Record<string, unknown> | undefined }
-  /** Read and refused for good (role, bad request, a version clash without the server's copy). */
+  /** Refused for good, with the main device's reason (role, malformed change, too large). */
   | { issue: 'refusee'; erreur: string };
 
 export function decisionEnvoi(reponse: ReponseMutation, envoyee: Mutation): DecisionEnvoi {
   const erreur = texte(reponse.erreur);
   if (reponse.revoque === true) return { issue: 'revoquee', erreur };
   if (reponse.horsLigne === true) return { issue: 'hors-ligne' };
-  // A conflict needs both sides for the dialog: the local record and the server's copy.
-  if (reponse.conflit === true && reponse.current !== undefined && envoyee.record) {
+  // A conflict needs both sides for the dialog: this device's change and the server's copy. The
+  // change's own operation goes with it, so each change of one record stays its own conflict.
+  if (reponse.conflit === true && reponse.current !== undefined) {
     const distant = estObjet(reponse.current) ? reponse.current : {};
-    return { issue: 'conflit', conflit: { table: envoyee.table, id: texte(envoyee.record.id), local: envoyee.record, distant, source: 'wifi' }, erreur };
+    const id = idCible(envoyee);
+    const conflit: ConflitWifi = envoyee.record
+      ? { table: envoyee.table, id, local: { ...envoyee.record, op_uuid: envoyee.op_uuid }, distant, source: 'wifi' }
+      : { table: envoyee.table, id, local: { id, op_uuid: envoyee.op_uuid }, distant, source: 'wifi', suppression: 'local' };
+    return { issue: 'conflit', conflit, erreur };
   }
   if (reponse.ok === true) return { issue: 'acceptee', record: estObjet(reponse.record) ? reponse.record : envoyee.record };
-  return { issue: 'refusee', erreur };
+  if (reponse.refuse === true) return { issue: 'refusee', erreur };
+  return { issue: 'reessayer', erreur };
 }
 
 /** What a snapshot request came to (`erreur` as for a change). */

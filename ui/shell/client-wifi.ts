@@ -54,12 +54,12 @@ export function brancherClientWifi(): ClientWifi {
     demarrerMinuterie: () => c.demarrerMinuterie(),
   });
   // On a collaborator device a LAN conflict is settled by the main device: "mine" is sent again
-  // forced, "theirs" sends nothing; both drop the record's queued changes.
+  // over the version the dialog showed, "theirs" sends nothing.
   enregistrerResolution(
     'wifi',
     async (conflit, choix) => {
       const r = await c.resoudreConflit({ ...conflit, source: 'wifi' }, choix);
-      return r.ok ? { ok: true, message: messageResolution(conflit.id, choix) } : { ok: false, message: r.message || MESSAGE_CONFLIT_REFUSE };
+      return r.ok ? { ok: true, message: r.message || messageResolution(conflit.id, choix) } : { ok: false, message: r.message || MESSAGE_CONFLIT_REFUSE };
     },
     'collaborateur',
   );

@@ -30,8 +30,8 @@ export const MESSAGE_BASE_INACCESSIBLE = 'Base de données locale inaccessible :
 /** The boot sequence; runs once when the controller is first shown. */
 export async function demarrer(): Promise<void> {
   const trouvee = await detecterModeCollaborateur();
-  // LAN conflicts left unsettled before a reload wait in storage.
-  restaurerConflitsEnAttente();
+  // Conflicts left unsettled before a reload wait in storage.
+  await restaurerConflitsEnAttente();
   if (trouvee.estSecondaire) {
     detectionCourante.value = trouvee;
     modeCollaborateur.value = true;
@@ -87,4 +87,8 @@ export async function demarrer(): Promise<void> {
   // screen and the wizard do not wait for that (signing in and creating the owner count then).
   if (compteCourant.value && !verrouille.value) await compterFiches();
   pret.value = true;
+  // Changes collaborators sent before the program last ended come in now.
+  // The cycle's code is loaded after the first screen, like the rest of the LAN main-device side.
+  // What cannot be taken in now stays in the host's state file for the next cycle or start.
+  if (hotePresent()) void import('../lan/cycle').then((cycle) => cycle.reprendreChangementsEnAttente(), () => undefined);
 }

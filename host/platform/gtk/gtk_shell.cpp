@@ -31,6 +31,13 @@ constexpr const char* kInvokeScript = R"JS((() => {
   });
 })();)JS";
 
+/// Run in the page when the user closes the window: the interface's last cycle (it takes in what
+/// collaborators sent, with its own shorter time limit), or nothing when the page has none.
+constexpr const char* kBeforeCloseScript =
+    "const f = window.quorixAvantFermeture; return typeof f === 'function' ? f() : true;";
+/// The window closes after this even when the page does not answer.
+constexpr guint kBeforeCloseTimeoutMs = 5000;
+
 std::string scheme_origin() { return std::string(config::kScheme) + "://" + std::string(config::kSchemeHost); }
 
 
@@ -66,6 +73,7 @@ class GtkWebKitShell final : public WindowShell {
     gtk_widget_set_size_request(GTK_WIDGET(view_), config::kWindowMinWidth, config::kWindowMinHeight);
     set_window_icon();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     const std::string start = scheme_origin() + "/" + std::string(config::kWindowUrl);
@@ -200,8 +208,48 @@ class GtkWebKitShell final : public WindowShell {
 
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-  static void on_view_close(WebKitWebView*, gpointer data) {
-    gtk_widget_destroy(static_cast<GtkWebKitShell*>(data)->window_);
+  static void on_view_close(WebKitWebView*, gpointer data) { static_cast<GtkWebKitShell*>(data)->close_now(); }
+
+  /// The user closes the window: the page gets its last cycle first, within a time limit.
+  static gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<GtkWebKitShell*>(data);
+    if (self->closing_) return TRUE;  // already asked: the answer or the time limit closes it
+    self->closing_ = true;
+    self->before_close_ = g_cancellable_new();
+    webkit_web_view_call_async_javascript_function(self->view_, kBeforeCloseScript, -1, nullptr, nullptr, nullptr,
+                                                   self->before_close_, on_before_close_done, self);
+    self->close_timer_ = g_timeout_add(kBeforeCloseTimeoutMs, on_before_close_timeout, self);
+    return TRUE;
+  }
+
+  static void on_before_close_done(GObject* view, GAsyncResult* result, gpointer data) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value != nullptr) g_object_unref(value);
+    const bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    if (error != nullptr) g_error_free(error);
+    if (!cancelled) static_cast<GtkWebKitShell*>(data)->close_now();
+  }
+
+  static gboolean on_before_close_timeout(gpointer data) {
+    auto* self = static_cast<GtkWebKitShell*>(data);
+    self->close_timer_ = 0;
+    self->close_now();
+    return G_SOURCE_REMOVE;
+  }
+
+  void close_now() {
+    if (window_ == nullptr) return;
+    if (close_timer_ != 0) g_source_remove(close_timer_);
+    close_timer_ = 0;
+    if (before_close_ != nullptr) {
+      g_cancellable_cancel(before_close_);
+      g_object_unref(before_close_);
+      before_close_ = nullptr;
+    }
+    GtkWidget* window = window_;
+    window_ = nullptr;
+    gtk_widget_destroy(window);
   }
 
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
@@ -220,6 +268,9 @@ class GtkWebKitShell final : public WindowShell {
   ShellOptions options_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  bool closing_ = false;
+  GCancellable* before_close_ = nullptr;
+  guint close_timer_ = 0;
 };
 
 }  // namespace

@@ -264,7 +264,7 @@ describe('collaborator phone against the LAN server', () => {
     await expect.poll(() => erreur(page).textContent(), POLL).toBe('Choisissez un PIN personnel différent du PIN initial.');
   });
 
-  it('a 409 opens the conflict dialog: "theirs" sends nothing, "mine" is sent again forced on the main version', async () => {
+  it('a 409 opens the conflict dialog: "theirs" sends nothing, "mine" is sent again over the main version it was shown', async () => {
     const lan = await demarrerLan();
     const page = await telephone('/', 1280);
     await connexionDirecte(page, 'jean', 'jean-pass', '333333');

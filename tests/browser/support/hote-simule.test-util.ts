@@ -16,6 +16,7 @@ const COMMANDES_LAN = new Set([
   'etat_serveur_wifi',
   'maj_snapshot_wifi',
   'tirer_mutations_wifi',
+  'acquitter_mutations_wifi',
   'revoquer_session_wifi',
 ]);
 
@@ -46,6 +47,11 @@ export interface HoteSimule {
   lireFichier(nom: string): Promise<Buffer>;
   /** Sends one command straight to the LAN tool (as the window would). */
   commandeLan(commande: string, args?: Record<string, unknown>): Promise<unknown>;
+  /**
+   * Kills the LAN tool as a crash of the program would (its state file stays); the next LAN
+   * command starts a new one on the same data folder.
+   */
+  tuerOutilLan(): Promise<void>;
   fermer(): Promise<void>;
 }
 
@@ -91,6 +97,9 @@ class OutilLan {
       for (const a of this.attentes.splice(0)) a(JSON.stringify({ ok: false, erreur: 'Outil LAN arrêté.' }));
       this.processus = null;
     });
+    // A command written while the process is being killed meets a closed pipe: its 'exit' above
+    // answers the waiting command; the write error itself must not end the test run.
+    p.stdin.on('error', () => undefined);
     this.processus = p;
     return p;
   }
@@ -118,6 +127,15 @@ class OutilLan {
     if (!p) return;
     const fin = new Promise((ok) => p.once('exit', ok));
     p.stdin.end();
+    await fin;
+  }
+
+  /** Ends the process at once, as a crash would: nothing it holds in memory survives, only its files. */
+  async tuer(): Promise<void> {
+    const p = this.processus;
+    if (!p) return;
+    const fin = new Promise((ok) => p.once('exit', ok));
+    p.kill('SIGKILL');
     await fin;
   }
 }
@@ -195,6 +213,7 @@ export async function creerHoteSimule(options: OptionsHoteSimule = {}): Promise<
     },
     lireFichier: (nom) => readFile(join(documents, dernierDossier, nom)),
     commandeLan: (commande, args = {}) => lan.envoyer(commande, args),
+    tuerOutilLan: () => lan.tuer(),
     async fermer() {
       await lan.arreter();
       await rm(racine, { recursive: true, force: true });

@@ -62,8 +62,12 @@ export class ServeurLanDev {
     return this.commandeJson('maj_snapshot_wifi', { snapshotJson: JSON.stringify(snapshot) });
   }
 
-  tirer() {
-    return this.commandeJson<DocumentTirage>('tirer_mutations_wifi');
+  /** Pulls as the main device does: what it gets is stored, so the server may forget it. */
+  async tirer() {
+    const tirage = await this.commandeJson<DocumentTirage>('tirer_mutations_wifi');
+    const ops = tirage.mutations.map((m) => m.op_uuid).filter((op): op is string => typeof op === 'string');
+    if (ops.length > 0) await this.commande('acquitter_mutations_wifi', { opUuidsJson: JSON.stringify(ops) });
+    return tirage;
   }
 
   /** Stops sharing; resolves once the port refuses connections. */

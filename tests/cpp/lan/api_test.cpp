@@ -591,9 +591,139 @@ TEST_F(Api, ServerOwnsTheRecordMetadata) {
   EXPECT_EQ(b.at("revision").as_int64(), 3);
   EXPECT_EQ(state.tables().at("module9").as_array()[0], b.at("record"));
   ASSERT_EQ(state.mutation_queue.size(), 1u);
+  // A new record here: the version the collaborator claims to have edited goes with it, no base operation.
   EXPECT_EQ(json::serialize(state.mutation_queue[0]),
             R"({"op_uuid":"op-new","type":"upsert","table":"module9","record":)" + json::serialize(b.at("record")) +
-                R"(,"utilisateur":"élodie"})");
+                R"(,"utilisateur":"élodie","base_version":4})");
+}
+
+TEST_F(Api, TheSampleFlagStaysTheMainDevicesWhateverACollaboratorSends) {
+  // r1 is a real record; s1 a sample the main device published.
+  apply_snapshot(state, json::parse(R"({"tables":{"module1":[
+    {"id":"r1","op_uuid":"op-r1","version_enregistrement":2,"est_exemple":false},
+    {"id":"s1","op_uuid":"op-s1","version_enregistrement":1,"est_exemple":true}]}})"));
+  const auto token = sign_in("élodie", kPinAutre);  // an operator
+  struct Case {
+    const char* name;
+    const char* id;
+    json::value sent;  // null: key absent
+    bool stored;
+  };
+  const Case cases[] = {
+      {"real record sent as a sample", "r1", true, false},
+      {"sample sent as a real record", "s1", false, true},
+      {"sample sent without the flag", "s1", nullptr, true},
+      {"new record sent as a sample", "n1", true, false},
+      {"flag of another type", "n2", "oui", false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    json::object record{{"id", c.id}, {"nom", "modifié"}};
+    if (!c.sent.is_null()) record["est_exemple"] = c.sent;
+    const auto o = send(token, {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}, {"record", record}});
+    ASSERT_EQ(o.response.status, 200) << c.name;
+    EXPECT_EQ(body_of(o).at("record").at("est_exemple"), json::value(c.stored)) << c.name;
+    EXPECT_EQ(state.mutation_queue.back().at("record").at("est_exemple"), json::value(c.stored)) << c.name;
+  }
+}
+
+TEST_F(Api, QueuedChangesCarryWhatTheyWereMadeOnTop) {
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  // r1 is at version 5, operation "op-main".
+  struct Case {
+    const char* name;
+    json::object body;
+    const char* base;  // expected base keys, as JSON members
+  };
+  const Case cases[] = {
+      {"edit with its base", {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u1"}, {"base_version", 5}, {"record", {{"id", "r1"}}}},
+       R"("base_version":5,"base_op_uuid":"op-main")"},
+      {"edit without a base takes the copy here", {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u2"}, {"record", {{"id", "r1"}}}},
+       R"("base_version":6,"base_op_uuid":"u1")"},
+      {"delete with its base", {{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d1"}, {"id", "r1"}, {"base_version", 7}},
+       R"("base_version":7,"base_op_uuid":"u2")"},
+      {"delete of a record not here", {{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d2"}, {"id", "absent"}}, ""},
+      {"new record", {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u3"}, {"record", {{"id", "n1"}}}}, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(send(token, c.body).response.status, 200) << c.name;
+    auto entry = state.mutation_queue.back().as_object();
+    json::object base;
+    for (const char* key : {"base_version", "base_op_uuid"}) {
+      if (entry.contains(key)) base[key] = entry.at(key);
+    }
+    const auto text = json::serialize(base);
+    EXPECT_EQ(text.substr(1, text.size() - 2), c.base) << c.name;
+  }
+}
+
+TEST_F(Api, ADeleteFromAnOlderViewIsAConflict) {
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  const json::object stale{{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d1"}, {"id", "r1"}, {"base_version", 4}};
+  const auto o = send(token, stale);
+  ASSERT_EQ(o.response.status, 409);
+  EXPECT_EQ(body_of(o).at("current").at("version_enregistrement").as_int64(), 5);
+  EXPECT_EQ(state.tables().at("module1").as_array().size(), 1u);
+  EXPECT_TRUE(state.mutation_queue.empty());
+  EXPECT_TRUE(state.tombstones.empty());
+  auto forced = stale;
+  forced["force"] = true;
+  EXPECT_EQ(send(token, forced).response.status, 200);
+  EXPECT_TRUE(state.tables().at("module1").as_array().empty());
+}
+
+TEST_F(Api, TheOperationAChangeWasMadeOnTopDecidesWhereVersionNumbersCannot) {
+  // r1 is at version 5, operation "op-main". A phone's own queued edit could also be version 5.
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  struct Case {
+    const char* name;
+    json::object extra;
+    int status;
+  };
+  const Case cases[] = {
+      {"same number, another version", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}}, 409},
+      {"the version here", {{"base_version", 5}, {"base_op_uuid", "op-main"}}, 200},
+      {"forced over another version", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}, {"force", true}}, 200},
+      {"operation of another type counts as none", {{"base_version", 5}, {"base_op_uuid", 7}}, 200},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const char* type : {"upsert", "delete"}) {
+      state = CollabState{};
+      SetUp();
+      const auto t = sign_in("awa", kPinAwa, kMdpAwa);
+      json::object m{{"type", type}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}};
+      if (std::string_view(type) == "upsert") m["record"] = json::object{{"id", "r1"}};
+      else m["id"] = "r1";
+      for (const auto& kv : c.extra) m[kv.key()] = kv.value();
+      EXPECT_EQ(send(t, m).response.status, c.status) << c.name << " " << type;
+    }
+  }
+  (void)token;
+}
+
+TEST_F(Api, AFullQueueAsksToTryAgainAndChangesNothing) {
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  for (std::size_t i = 0; i < kQueuedChangesKept; ++i) {
+    enqueue(state, json::object{{"op_uuid", "q" + std::to_string(i)}, {"type", "delete"}, {"table", "t"}, {"id", "x"}});
+  }
+  const auto tables_before = json::serialize(state.tables());
+  const auto revision = state.revision;
+  for (const auto& body : {json::object{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u"}, {"record", {{"id", "r1"}}}},
+                           json::object{{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d"}, {"id", "r1"}}}) {
+    const auto o = send(token, body);
+    EXPECT_EQ(o.response.status, 503);
+    EXPECT_EQ(erreur(o),
+              "L'appareil maître n'a pas encore repris les modifications précédentes : celle-ci reste en attente sur "
+              "votre appareil et sera renvoyée.");
+    EXPECT_FALSE(o.save_state);
+  }
+  EXPECT_EQ(json::serialize(state.tables()), tables_before);
+  EXPECT_EQ(state.revision, revision);
+  EXPECT_FALSE(state.has_applied("u"));
+  // Once the main device takes the queue, the same change goes through.
+  acknowledge(state, {"q0"});
+  EXPECT_EQ(send(token, {{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d"}, {"id", "r1"}}).response.status, 200);
 }
 
 TEST_F(Api, SameOperationIsAppliedOnce) {
@@ -603,7 +733,9 @@ TEST_F(Api, SameOperationIsAppliedOnce) {
   const auto again = send(token, m);
   EXPECT_EQ(again.response.status, 200);
   EXPECT_EQ(json::serialize(body_of(again)), R"({"ok":true,"idempotent":true,"revision":3})");
-  EXPECT_FALSE(again.save_state);
+  // Its state file is written again before this answer: the first write may have failed.
+  EXPECT_TRUE(again.save_state);
+  EXPECT_TRUE(again.needs_saved_state);
   EXPECT_EQ(state.mutation_queue.size(), 1u);
   EXPECT_EQ(state.tables().at("module1").as_array().size(), 2u);
   // Even as a delete, or with an unknown type: the id was applied.
@@ -688,7 +820,7 @@ TEST_F(Api, DeleteLeavesATombstoneThatAnUpsertRemoves) {
   EXPECT_EQ(json::serialize(state.tombstones),
             R"([{"table":"module1","id":"r1","deleted_at":"2027-01-15T08:00:00.005Z","deleted_by":"awa"}])");
   EXPECT_EQ(json::serialize(state.mutation_queue.back()),
-            R"({"op_uuid":"d1","type":"delete","table":"module1","id":"r1","utilisateur":"awa"})");
+            R"({"op_uuid":"d1","type":"delete","table":"module1","id":"r1","utilisateur":"awa","base_version":5,"base_op_uuid":"op-main"})");
 
   // The tombstone is in the next snapshot answer…
   const auto snap = body_of(snapshot(request({}, token), state, kNow + 6));

@@ -189,6 +189,19 @@ TEST_F(LanServer, ShortAndOversizedBodies) {
   EXPECT_EQ(big.status, 413);
   EXPECT_TRUE(big.head.starts_with("HTTP/1.1 413 Payload Too Large\r\n"));
   EXPECT_EQ(big.json().at("erreur").as_string(), "Requête trop volumineuse (8 Ko au plus).");
+
+  // A body larger than the bound is refused as too large, never handled cut: the answer arrives
+  // whole, and a change whose first megabyte would parse is not applied.
+  const auto token = sign_in(port, "awa", kPinAwa, kMdpAwa);
+  const std::string start = R"({"type":"upsert","table":"module1","op_uuid":"gros","record":{"id":"g1"},"pad":")";
+  const std::string big_change = start + std::string(2 * 1024 * 1024, 'x') + "\"}";
+  const auto big_change_reply = parse_reply(round_trip(port, "POST /api/wifi/mutate HTTP/1.1\r\nAuthorization: Bearer " + token +
+                                                    "\r\nContent-Length: " + std::to_string(big_change.size()) +
+                                                    "\r\n\r\n" + big_change));
+  EXPECT_EQ(big_change_reply.status, 413);
+  EXPECT_TRUE(big_change_reply.head.starts_with("HTTP/1.1 413 Payload Too Large\r\n"));
+  EXPECT_EQ(big_change_reply.json().at("erreur").as_string(), "Requête trop volumineuse (1024 Ko au plus).");
+  EXPECT_TRUE(h->call("tirer_mutations_wifi").at("mutations").as_array().empty());
 }
 
 TEST_F(LanServer, CollaboratorRoundTrip) {
@@ -310,6 +323,68 @@ TEST_F(LanServer, StateSurvivesARestartOfTheProgram) {
   EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-avant", "r1"), token).json().contains("idempotent"));
 }
 
+TEST_F(LanServer, AnAcceptedChangeSurvivesTheProgramEndingBeforeThePull) {
+  std::string token;
+  {
+    auto first = harness();
+    const auto port = first->start(published_snapshot_text());
+    token = sign_in(port, "awa", kPinAwa, kMdpAwa);
+    ASSERT_EQ(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", 5), token).status, 200);
+    ASSERT_EQ(http_call(port, "POST", "/api/wifi/mutate", mutation("op-2", "n1"), token).status, 200);
+    // Pulled once but never acknowledged: the main device died before storing it.
+    EXPECT_EQ(first->call("tirer_mutations_wifi").at("mutations").as_array().size(), 2u);
+  }  // the program ends (or crashes) here
+
+  // Restarted, sharing still off: the first snapshot names the state file and its changes come back.
+  auto second = harness();
+  second->call("maj_snapshot_wifi", {{"snapshotJson", published_snapshot_text()}});
+  const auto pulled = second->call("tirer_mutations_wifi").at("mutations").as_array();
+  ASSERT_EQ(pulled.size(), 2u);
+  EXPECT_EQ(pulled[0].at("op_uuid").as_string(), "op-1");
+  EXPECT_EQ(pulled[0].at("record").at("nom").as_string(), "op-1");
+  EXPECT_EQ(pulled[0].at("base_op_uuid").as_string(), "op-main");
+  // Taken before sharing starts again: that save keeps the sessions and ids the file holds.
+  EXPECT_EQ(second->call("acquitter_mutations_wifi", {{"opUuidsJson", R"(["op-1"])"}}).at("retirees").as_int64(), 1);
+  // Until the main device takes them, collaborators keep seeing them, and sending one again is a replay.
+  const auto port = second->start(published_snapshot_text());
+  const auto snap = http_call(port, "GET", "/api/wifi/snapshot", {}, token).json();
+  EXPECT_EQ(snap.at("tables").at("module1").as_array().size(), 2u);
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-2", "n1"), token).json().contains("idempotent"));
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", 5), token).json().contains("idempotent"));
+
+  EXPECT_EQ(second->call("acquitter_mutations_wifi", {{"opUuidsJson", R"(["op-1","op-2"])"}}).at("retirees").as_int64(), 1);
+  EXPECT_TRUE(second->call("tirer_mutations_wifi").at("mutations").as_array().empty());
+  EXPECT_FALSE(second->invoke("acquitter_mutations_wifi", {{"opUuidsJson", "pas une liste"}}).ok);
+  second.reset();
+  auto third = harness();
+  third->call("maj_snapshot_wifi", {{"snapshotJson", published_snapshot_text()}});
+  EXPECT_TRUE(third->call("tirer_mutations_wifi").at("mutations").as_array().empty());
+}
+
+TEST_F(LanServer, AChangeTheStateFileCouldNotKeepIsAnsweredTryAgain) {
+  auto h = harness();
+  const auto port = h->start(published_snapshot_text());
+  const auto token = sign_in(port, "awa", kPinAwa, kMdpAwa);
+  // A folder where the file should be: every write of the state file fails.
+  const auto file = folder.path() / "QUORIX" / "com.quorix.reclamia" / "wifi_state.json";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  const auto refused = http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "n1"), token);
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(refused.json().at("erreur").as_string(),
+            "L'appareil maître n'a pas pu enregistrer la modification sur son disque : elle reste en attente sur votre "
+            "appareil et sera renvoyée.");
+  // The phone keeps it and sends it again: still refused while the disk refuses, accepted once it writes.
+  EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "n1"), token).status, 503);
+  std::filesystem::remove(file);
+  const auto again = http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "n1"), token);
+  EXPECT_EQ(again.status, 200);
+  EXPECT_TRUE(again.json().at("idempotent").as_bool());
+  std::ifstream in(file);
+  const auto saved = json::parse(std::string(std::istreambuf_iterator<char>(in), {})).as_object();
+  EXPECT_EQ(saved.at("mutation_queue").as_array().size(), 1u);
+}
+
 TEST_F(LanServer, StalledPeersNeverHoldUpTheHostCommands) {
   // With a peer that stalls, a command must not wait for that peer's time-out (3 s here).
   auto h = harness([](LanOptions& o) { o.io_timeout = 3s; });
@@ -399,9 +474,12 @@ TEST_F(LanServer, ConcurrentChangesAreNeverLost) {
   int published = 0;
   auto drain = [&] {
     const auto pull = h->call("tirer_mutations_wifi");
+    json::array taken;
     for (const auto& m : pull.at("mutations").as_array()) {
       EXPECT_TRUE(pulled.insert(std::string(m.at("op_uuid").as_string())).second);
+      taken.push_back(m.at("op_uuid"));
     }
+    h->call("acquitter_mutations_wifi", {{"opUuidsJson", json::serialize(taken)}});
   };
   for (int round = 0; round < 40; ++round) {
     drain();

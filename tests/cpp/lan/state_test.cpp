@@ -92,8 +92,8 @@ TEST(CollabState, SnapshotKeepsQueuedCollaboratorChangesVisible) {
   EXPECT_EQ(json::serialize(state.tables()),
             R"({"module1":[{"id":"r1","nom":"modifié"},{"id":"r9"}],"module2":[],"module3":[{"id":"n1"}],"module4":[]})");
 
-  // After the pull, the next snapshot comes from the main device alone.
-  take_pull_document(state, kNow);
+  // Once the main device holds them, the next snapshot comes from the main device alone.
+  acknowledge(state, {"o1", "o2", "o3", "o4", "o5", "o6", "o7"});
   apply_snapshot(state, parse(R"({"tables":{"module1":[{"id":"r1","nom":"du maître"}]}})"));
   EXPECT_EQ(json::serialize(state.tables()), R"({"module1":[{"id":"r1","nom":"du maître"}]})");
 }
@@ -143,13 +143,32 @@ TEST(CollabState, AccountsAndInvitationsChangedByTheServerWaitForThePull) {
   EXPECT_TRUE(state.invitations.empty());
 }
 
-TEST(CollabState, PullTakesTheWholeQueueOnce) {
+TEST(CollabState, PullLeavesTheQueueUntilTheMainDeviceAcknowledgesIt) {
   CollabState state;
-  state.mutation_queue = parse(R"([{"op_uuid":"a"},{"op_uuid":"b"}])").as_array();
-  const auto pulled = take_pull_document(state, kNow);
-  EXPECT_EQ(json::serialize(pulled.at("mutations")), R"([{"op_uuid":"a"},{"op_uuid":"b"}])");
-  EXPECT_TRUE(state.mutation_queue.empty());
-  EXPECT_TRUE(take_pull_document(state, kNow).at("mutations").as_array().empty());
+  for (const char* op : {"a", "b", "c"}) {
+    enqueue(state, json::object{{"op_uuid", op}, {"type", "delete"}, {"table", "t"}, {"id", "x"}});
+  }
+  const auto bytes_of_one = state.queue_bytes / 3;
+  // Pulled twice without an acknowledgement (the main device died before storing): given again.
+  EXPECT_EQ(take_pull_document(state, kNow).at("mutations").as_array().size(), 3u);
+  EXPECT_EQ(take_pull_document(state, kNow).at("mutations").as_array().size(), 3u);
+  EXPECT_EQ(acknowledge(state, {"a", "c", "inconnu"}), 2u);
+  EXPECT_EQ(json::serialize(take_pull_document(state, kNow).at("mutations")),
+            R"([{"op_uuid":"b","type":"delete","table":"t","id":"x"}])");
+  EXPECT_EQ(state.queue_bytes, bytes_of_one);
+  EXPECT_EQ(acknowledge(state, {}), 0u);
+}
+
+TEST(CollabState, TheQueueIsBoundedInEntriesAndBytes) {
+  CollabState state;
+  const json::object small{{"op_uuid", "x"}, {"type", "delete"}, {"table", "t"}, {"id", "x"}};
+  EXPECT_TRUE(queue_has_room(state, kQueuedBytesKept));
+  EXPECT_FALSE(queue_has_room(state, kQueuedBytesKept + 1));
+  for (std::size_t i = 0; i < kQueuedChangesKept; ++i) enqueue(state, small);
+  EXPECT_FALSE(queue_has_room(state, 1));
+  acknowledge(state, {"x"});
+  EXPECT_TRUE(queue_has_room(state, queue_entry_bytes(small)));
+  EXPECT_EQ(state.queue_bytes, 0u);
 }
 
 TEST(CollabState, SessionTests) {
@@ -275,7 +294,7 @@ TEST(StateFile, SavesWholeOwnerOnlyAndNeverGoesBackToAnOlderSave) {
   EXPECT_EQ(text, state_file_text(state));
   EXPECT_EQ(text.find(' '), std::string::npos);
   const auto doc = json::parse(text).as_object();
-  EXPECT_EQ(doc.size(), 3u);
+  EXPECT_EQ(doc.size(), 4u);
   EXPECT_EQ(doc.at("revision").as_int64(), 12);
 
   struct stat st {};
@@ -306,6 +325,73 @@ TEST(StateFile, ConcurrentSavesLeaveOneWholeFile) {
   const auto revision = doc.at("revision").as_int64();
   EXPECT_EQ(revision, 100);  // the last sequence always wins
   EXPECT_EQ(doc.at("applied_op_uuids").as_array().size(), 100u);
+}
+
+TEST(StateFile, TheQueueIsSavedUnderItsOwnKeyBesideTheThreeOthers) {
+  CollabState state;
+  state.revision = 9;
+  enqueue(state, json::object{{"op_uuid", "o1"}, {"type", "upsert"}, {"table", "t"}, {"record", {{"id", "r"}}}});
+  const auto doc = json::parse(state_file_text(state)).as_object();
+  EXPECT_EQ(doc.size(), 4u);
+  EXPECT_EQ(json::serialize(doc.at("mutation_queue")),
+            R"([{"op_uuid":"o1","type":"upsert","table":"t","record":{"id":"r"}}])");
+  // The previous version's reader takes its three keys and ignores the new one.
+  TempFolder folder;
+  std::ofstream(folder.path() / "f.json") << state_file_text(state);
+  CollabState earlier;
+  load_state_file(earlier, folder.path() / "f.json", kNow);
+  EXPECT_EQ(earlier.revision, 9u);
+  EXPECT_TRUE(earlier.mutation_queue.empty());
+}
+
+TEST(StateFile, AQueueIsReadAsFarAsItIsValid) {
+  const std::string a = R"({"op_uuid":"a","type":"upsert","table":"t","record":{"id":"r1","nom":"A"}})";
+  const std::string b = R"({"op_uuid":"b","type":"delete","table":"t","id":"r2"})";
+  const std::string head = R"({"sessions":[],"applied_op_uuids":[],"revision":3,"mutation_queue":[)";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> ops;
+  };
+  const Case cases[] = {
+      {"whole", head + a + "," + b + "]}", {"a", "b"}},
+      {"cut inside the second entry", head + a + "," + b.substr(0, 20), {"a"}},
+      {"cut after the first entry", head + a + ",", {"a"}},
+      {"damaged second entry", head + a + R"(,{"op_uuid":"b",,}, )" + b + "]}", {"a"}},
+      {"hand-edited entries that are no changes",
+       head + R"(1,"x",{"op_uuid":"","type":"delete","table":"t","id":"r"},{"op_uuid":"c","type":"upsert","table":"t","record":{}},)" +
+           R"({"op_uuid":"d","type":"renommer","table":"t","id":"r"},)" + b + "]}",
+       {"b"}},
+      {"queue of another type", R"({"mutation_queue":{"a":1}})", {}},
+      {"damaged file without a queue", R"({"sessions":[}])", {}},
+      {"not JSON at all", "\x01\x02 rien", {}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> ops;
+    for (const auto& e : queue_entries_from_text(c.text)) ops.emplace_back(e.at("op_uuid").as_string());
+    EXPECT_EQ(ops, c.ops) << c.name;
+  }
+}
+
+TEST(StateFile, AFileQueueIsMergedOnceWithinTheBounds) {
+  TempFolder folder;
+  const auto path = folder.path() / "wifi_state.json";
+  json::array queue;
+  for (std::size_t i = 0; i < kQueuedChangesKept + 5; ++i) {
+    queue.push_back(json::object{{"op_uuid", "f" + std::to_string(i)}, {"type", "delete"}, {"table", "t"}, {"id", "x"}});
+  }
+  std::ofstream(path) << json::serialize(json::object{{"mutation_queue", queue}});
+  CollabState state;
+  enqueue(state, json::object{{"op_uuid", "f0"}, {"type", "delete"}, {"table", "t"}, {"id", "x"}});
+  const auto added = merge_queue_file(state, path);
+  // The copy already queued is not doubled; past the bound the file is read no further.
+  EXPECT_EQ(added.size(), kQueuedChangesKept - 1);
+  EXPECT_EQ(state.mutation_queue.size(), kQueuedChangesKept);
+  EXPECT_EQ(added[0].at("op_uuid").as_string(), "f1");
+  acknowledge(state, {"f0", "f1"});
+  EXPECT_TRUE(merge_queue_file(state, path).empty());  // once per file: memory holds the truth now
+  EXPECT_EQ(state.mutation_queue.size(), kQueuedChangesKept - 2);
 }
 
 TEST(StateFile, FailedWritesAreReported) {

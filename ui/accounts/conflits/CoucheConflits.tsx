@@ -1,4 +1,5 @@
-// The conflict dialog as a global layer: the queue, settled through the registry.
+// The conflict dialog as a global layer: the queue, settled through the registry. "Reporter"
+// closes it; the conflicts stay waiting behind the banner's count.
 import { conflits } from './etat';
 import { reporterConflits } from './file';
 import { ModaleConflitsSync } from './ModaleConflitsSync';

@@ -2,14 +2,19 @@
 import { useState } from 'preact/hooks';
 import { HABILLAGE_CADRE, Modale } from '../../base/Modale';
 import { lignesComparaison, nomModule, versionAffichee } from './comparaison';
+import { cleConflit } from './liste';
 import {
   badgeSource,
   BOUTON_GARDER_LOCAL,
   BOUTON_PRENDRE_DISTANT,
   BOUTON_REPORTER,
   COLONNE_CHAMP,
+  ENTETE_DISTANTE_SUPPRIMEE,
+  ENTETE_LOCALE_SUPPRIMEE,
   ETIQUETTE_DIALOGUE_CONFLITS,
   METADONNEES_SEULES,
+  NOTE_SUPPRESSION_DISTANTE,
+  NOTE_SUPPRESSION_LOCALE,
   TEXTE_CONFLIT,
   titreConflits,
 } from './textes';
@@ -19,7 +24,7 @@ import './conflits.css';
 export interface ProprietesModaleConflits {
   conflits: readonly ConflitSync[];
   onResoudre(conflit: ConflitSync, choix: ChoixConflit): Promise<ResultatResolution>;
-  /** "Reporter": empties the queue. */
+  /** "Reporter": closes the dialog (the conflicts stay waiting). */
   onFermer(): void;
 }
 
@@ -28,7 +33,7 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
   const [message, setMessage] = useState<{ texte: string; ok: boolean } | null>(null);
   const conflit = p.conflits[0];
   if (!conflit) return null;
-  const cle = `${conflit.source}|${conflit.table}|${conflit.id}`;
+  const cle = cleConflit(conflit);
 
   const lignes = lignesComparaison(conflit);
   const choisir = async (choix: ChoixConflit) => {
@@ -74,8 +79,14 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
           <thead>
             <tr>
               <th scope="col">{COLONNE_CHAMP}</th>
-              <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
-              <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+              <th scope="col">
+                {conflit.suppression === 'local' ? ENTETE_LOCALE_SUPPRIMEE : `Ma version locale (v${versionAffichee(conflit.local)})`}
+              </th>
+              <th scope="col">
+                {conflit.suppression === 'distant'
+                  ? ENTETE_DISTANTE_SUPPRIMEE
+                  : `Version distante / Maître (v${versionAffichee(conflit.distant)})`}
+              </th>
             </tr>
           </thead>
           <tbody>
@@ -94,7 +105,12 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
           </tbody>
         </table>
       </div>
-      {!lignes.some((l) => l.differe) && <p class="quorix-conflits-note">{METADONNEES_SEULES}</p>}
+      {conflit.suppression && (
+        <p class="quorix-conflits-note" data-testid="note-suppression-conflit">
+          {conflit.suppression === 'local' ? NOTE_SUPPRESSION_LOCALE : NOTE_SUPPRESSION_DISTANTE}
+        </p>
+      )}
+      {!conflit.suppression && !lignes.some((l) => l.differe) && <p class="quorix-conflits-note">{METADONNEES_SEULES}</p>}
       {message && (
         <p class={message.ok ? 'quorix-info' : 'quorix-error'} role="status" data-testid="message-conflit">
           {message.texte}

@@ -1,6 +1,7 @@
 // The field-by-field comparison the conflict dialog shows: pure, so it is checked with tables.
 import { moduleParTable } from '../../records/catalogue';
 import { CLES_META_FICHE } from '../../records/db';
+import { VALEUR_SUPPRIMEE } from './textes';
 import type { ConflitSync } from './types';
 
 export interface LigneComparaison {
@@ -22,8 +23,8 @@ export function texteValeur(v: unknown): string {
 
 const META: ReadonlySet<string> = new Set(CLES_META_FICHE);
 
-/** One row per field in either record (local order first), metadata left out. */
-export function lignesComparaison(c: Pick<ConflitSync, 'table' | 'local' | 'distant'>): LigneComparaison[] {
+/** One row per field in either record (local order first), metadata left out; a deleted side reads "supprimée". */
+export function lignesComparaison(c: Pick<ConflitSync, 'table' | 'local' | 'distant' | 'suppression'>): LigneComparaison[] {
   const module = moduleParTable(c.table);
   const cles: string[] = [];
   const vues = new Set<string>();
@@ -33,8 +34,8 @@ export function lignesComparaison(c: Pick<ConflitSync, 'table' | 'local' | 'dist
     cles.push(cle);
   }
   return cles.map((cle) => {
-    const local = texteValeur(c.local?.[cle]);
-    const distant = texteValeur(c.distant?.[cle]);
+    const local = c.suppression === 'local' ? VALEUR_SUPPRIMEE : texteValeur(c.local?.[cle]);
+    const distant = c.suppression === 'distant' ? VALEUR_SUPPRIMEE : texteValeur(c.distant?.[cle]);
     return { cle, libelle: module?.champs.find((ch) => ch.cle === cle)?.libelle ?? cle, local, distant, differe: local !== distant };
   });
 }

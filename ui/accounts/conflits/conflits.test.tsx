@@ -3,14 +3,16 @@ import 'fake-indexeddb/auto';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { lireFiches, lireTombstones, mettreEntrees, supprimerBase, supprimerFiches, type FicheModule } from '../../records/db';
+import { ecrireMeta, lireFiches, lireTombstones, mettreEntrees, supprimerBase, supprimerFiches, type FicheModule } from '../../records/db';
 import { lireJournalComplet, verifierJournal } from '../../records/journal';
-import { conflits } from './etat';
+import { conflits, conflitsEnAttente } from './etat';
 import { modeCollaborateur } from '../etat-session';
 import { reinitialiserEtat } from '../../shell/etat';
 import { creerPaquet, importerTextePaquet } from '../paquets/operations';
 import { lignesComparaison, texteValeur } from './comparaison';
 import { ajouterConflits, CLE_CONFLITS_WIFI, reporterConflits, restaurerConflitsEnAttente } from './file';
+import { CLE_CONFLITS } from './liste';
+import { BanniereConflits } from './BanniereConflits';
 import { ecrireResolution } from './locale';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { CoucheConflits } from './CoucheConflits';
@@ -83,7 +85,7 @@ describe('settling a conflict here', () => {
     const c = conflit('paquet');
     await mettreEntrees(T, [c.local]);
     const avant = Date.now();
-    const f = await ecrireResolution(c, choix, 'Patron');
+    const f = (await ecrireResolution(c, choix, 'Patron'))!;
     expect(await lireFiches(T)).toEqual([f]);
     expect(f).toMatchObject({ id: 'c1', nom_client: nom, version_enregistrement: 5 });
     expect(f.op_uuid).toMatch(UUID);
@@ -100,6 +102,39 @@ describe('settling a conflict here', () => {
     expect(f).toMatchObject({ version_enregistrement: 7, nom_client: 'Ici, modifié depuis' });
     expect(await lireTombstones()).toEqual([]);
     expect((await verifierJournal()).intact).toBe(true);
+  });
+
+  it.each([
+    // [deleted side, choice, record left, journal details]
+    ['distant', 'distant', null, 'suppression'],
+    ['distant', 'local', 'Ici', 'version=5'],
+    ['local', 'local', null, 'suppression'],
+    ['local', 'distant', 'Là', 'version=5'],
+  ] as const)('a deletion on the %s side, choosing "%s", leaves %s', async (cote, choix, reste, details) => {
+    const c: ConflitSync = { ...conflit('wifi'), suppression: cote };
+    if (cote === 'local') c.local = { id: 'c1' };
+    else c.distant = { id: 'c1', op_uuid: 'op-del' };
+    if (cote === 'distant') await mettreEntrees(T, [c.local]);
+    await ecrireResolution(c, choix, 'Patron');
+    const fiches = await lireFiches(T);
+    expect(fiches.map((f) => f.nom_client)).toEqual(reste === null ? [] : [reste]);
+    // A deletion that wins is marked for the other devices; a record that wins is live.
+    expect((await lireTombstones()).map((t) => t.id)).toEqual(reste === null ? ['c1'] : []);
+    expect((await lireJournalComplet()).map((e) => e.details)).toEqual([details]);
+  });
+
+  it('refuses to lay the other side over a record changed since the conflict, and shows what is stored now', async () => {
+    const c = conflit('wifi', 'c1', fiche('c1', 4, { nom_client: 'Ici' }), fiche('c1', 5, { nom_client: 'Là' }));
+    await ajouterConflits([c]);
+    // Another collaborator's change of the local version was taken in since.
+    const depuis = fiche('c1', 5, { nom_client: 'Changée depuis' });
+    await mettreEntrees(T, [depuis]);
+    const r = await resoudreConflit(conflits.value[0]!, 'distant');
+    expect(r).toEqual({ ok: false, message: 'La fiche a encore changé depuis ce conflit : la comparaison montre maintenant sa dernière version. Choisissez de nouveau.' });
+    expect(await lireFiches(T)).toEqual([depuis]);
+    expect(conflitsEnAttente.value.map((x) => x.local.nom_client)).toEqual(['Changée depuis']);
+    expect((await resoudreConflit(conflitsEnAttente.value[0]!, 'distant')).ok).toBe(true);
+    expect((await lireFiches(T))[0]).toMatchObject({ nom_client: 'Là', version_enregistrement: 6 });
   });
 
   it('refuses a conflict on a table that is not a module table', async () => {
@@ -119,7 +154,7 @@ describe('two installations exchanging packages', () => {
     const r = await importerTextePaquet(paquetA, 'b');
     expect(r.ok && r.valeur.conflits.length).toBe(1);
     if (!r.ok) return;
-    ajouterConflits(r.valeur.conflits);
+    await ajouterConflits(r.valeur.conflits);
     const resolu = await resoudreConflit(conflits.value[0]!, 'local');
     expect(resolu).toEqual({ ok: true, message: 'Conflit résolu sur c1 (version locale conservée).' });
     expect(conflits.value).toEqual([]);
@@ -136,38 +171,66 @@ describe('two installations exchanging packages', () => {
 });
 
 describe('the conflict queue', () => {
-  it('keeps LAN conflicts in storage until settled: "Reporter" and a reload do not lose them', async () => {
-    ajouterConflits([conflit('wifi', 'w1'), conflit('paquet', 'p1'), conflit('wifi', 'w1', fiche('w1', 4, { nom_client: 'Nouveau' }))]);
-    expect(conflits.value.map((c) => c.id)).toEqual(['w1', 'p1']);
-    expect(conflits.value[0]!.local.nom_client).toBe('Nouveau');
-    expect(JSON.parse(localStorage.getItem(CLE_CONFLITS_WIFI)!).map((c: ConflitSync) => c.id)).toEqual(['w1']);
+  it('keeps every conflict until settled: two versions of one record side by side, "Reporter" and a reload lose none', async () => {
+    const awa = conflit('wifi', 'w1', fiche('w1', 4, { nom_client: 'Ici' }), { ...fiche('w1', 5, { nom_client: 'Awa' }), op_uuid: 'op-awa' });
+    const ben = conflit('wifi', 'w1', fiche('w1', 4, { nom_client: 'Ici' }), { ...fiche('w1', 6, { nom_client: 'Ben' }), op_uuid: 'op-ben' });
+    await ajouterConflits([awa, conflit('paquet', 'p1'), ben, awa]);
+    expect(conflits.value.map((c) => [c.id, c.distant.nom_client])).toEqual([['w1', 'Awa'], ['p1', 'Là'], ['w1', 'Ben']]);
     reporterConflits();
     expect(conflits.value).toEqual([]);
+    expect(conflitsEnAttente.value).toHaveLength(3);
     // the page reloads
     reinitialiserEtat();
-    restaurerConflitsEnAttente();
-    expect(conflits.value.map((c) => [c.source, c.id])).toEqual([['wifi', 'w1']]);
-    await mettreEntrees(T, [conflits.value[0]!.local]);
+    await restaurerConflitsEnAttente();
+    expect(conflits.value.map((c) => c.distant.nom_client)).toEqual(['Awa', 'Là', 'Ben']);
+
+    // Settling Awa's version leaves Ben's, now compared with what is stored.
+    await mettreEntrees(T, [awa.local]);
     expect((await resoudreConflit(conflits.value[0]!, 'distant')).ok).toBe(true);
+    const [stockee] = await lireFiches(T);
+    expect(stockee).toMatchObject({ nom_client: 'Awa', version_enregistrement: 6 });
+    expect(conflitsEnAttente.value.map((c) => [c.id, c.local.nom_client, c.distant.nom_client])).toEqual([['p1', 'Ici', 'Là'], ['w1', 'Awa', 'Ben']]);
+    reinitialiserEtat();
+    await restaurerConflitsEnAttente();
+    expect(conflitsEnAttente.value.map((c) => c.distant.nom_client)).toEqual(['Là', 'Ben']);
+  });
+
+  it('reads stored lists as far as they are valid, and takes over what an earlier version kept', async () => {
+    await ecrireMeta(CLE_CONFLITS, [{ source: 'wifi', table: T, id: 'x', local: {}, distant: 'texte' }, 3, conflit('wifi', 'ok'), { ...conflit('paquet', 'p'), suppression: 'autre' }]);
+    localStorage.setItem(CLE_CONFLITS_WIFI, JSON.stringify([conflit('wifi', 'ancien'), 'x']));
+    await restaurerConflitsEnAttente();
+    expect(conflitsEnAttente.value.map((c) => [c.id, c.suppression])).toEqual([['ok', undefined], ['p', undefined], ['ancien', undefined]]);
     expect(localStorage.getItem(CLE_CONFLITS_WIFI)).toBeNull();
-    restaurerConflitsEnAttente();
+    await ajouterConflits([{ source: 'autre' } as unknown as ConflitSync]);
+    expect(conflitsEnAttente.value).toHaveLength(3);
+    reinitialiserEtat();
+    await ecrireMeta(CLE_CONFLITS, 'pas une liste');
+    localStorage.setItem(CLE_CONFLITS_WIFI, 'pas du JSON');
+    await restaurerConflitsEnAttente();
     expect(conflits.value).toEqual([]);
   });
 
-  it('drops malformed conflicts handed in or found in storage', () => {
-    localStorage.setItem(CLE_CONFLITS_WIFI, '[{"source":"wifi","table":"campagnes_comm","id":"x","local":{},"distant":"texte"}, 3]');
-    restaurerConflitsEnAttente();
-    ajouterConflits([{ source: 'autre' } as unknown as ConflitSync]);
-    expect(conflits.value).toEqual([]);
-    localStorage.setItem(CLE_CONFLITS_WIFI, 'pas du JSON');
-    restaurerConflitsEnAttente();
-    expect(conflits.value).toEqual([]);
+  it('the banner counts the waiting conflicts while the dialog is closed and opens it again', async () => {
+    const racine = document.createElement('div');
+    document.body.append(racine);
+    await ajouterConflits([conflit('wifi', 'a'), conflit('paquet', 'b')]);
+    act(() => render(<BanniereConflits />, racine));
+    expect(racine.innerHTML).toBe('');
+    act(() => reporterConflits());
+    expect(racine.querySelector('[data-testid="compteur-conflits"]')!.textContent).toBe(
+      "2 conflits de synchronisation en attente : aucune version n'est perdue tant que vous n'avez pas choisi.",
+    );
+    act(() => racine.querySelector<HTMLButtonElement>('[data-testid="btn-rouvrir-conflits"]')!.click());
+    expect(conflits.value.map((c) => c.id)).toEqual(['a', 'b']);
+    expect(racine.innerHTML).toBe('');
+    render(null, racine);
+    racine.remove();
   });
 
   it('routes by source and device: a collaborator settles LAN conflicts through its registered resolver', async () => {
     modeCollaborateur.value = true;
     const c = conflit('wifi');
-    ajouterConflits([c]);
+    await ajouterConflits([c]);
     const sans = await resoudreConflit(c, 'local');
     expect(sans.ok).toBe(false);
     expect(conflits.value).toHaveLength(1);
@@ -186,7 +249,7 @@ describe('the conflict queue', () => {
   it('a failed resolution leaves the conflict queued and the record as it was', async () => {
     const c = conflit('paquet');
     await mettreEntrees(T, [c.local]);
-    ajouterConflits([c]);
+    await ajouterConflits([c]);
     vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(() => {
       throw new DOMException('plein', 'QuotaExceededError');
     });
@@ -232,6 +295,12 @@ describe('ModaleConflitsSync', () => {
     act(() => render(<ModaleConflitsSync conflits={[conflit('paquet', 'x')]} onResoudre={vi.fn()} onFermer={vi.fn()} />, racine));
     expect(racine.querySelector('h2')!.textContent).toBe('Conflit de synchronisation (1 restant)');
     expect(q('badge-source-conflit')!.textContent).toBe('Conflit paquet local (.json)');
+    // A collaborator deleted a record edited here: that side reads as deleted, every row differs.
+    const suppression: ConflitSync = { ...conflit('wifi', 'x'), distant: { id: 'x', op_uuid: 'op-del' }, suppression: 'distant' };
+    act(() => render(<ModaleConflitsSync conflits={[suppression]} onResoudre={vi.fn()} onFermer={vi.fn()} />, racine));
+    expect([...racine.querySelectorAll('thead th')].map((th) => th.textContent)).toEqual(['Champ', 'Ma version locale (v4)', 'Version distante / Maître (fiche supprimée)']);
+    expect([...q('conflit-ligne-nom_client')!.querySelectorAll('td')].map((td) => td.textContent)).toEqual(['Ici', 'supprimée']);
+    expect(q('note-suppression-conflit')!.textContent).toBe("L'autre appareil a supprimé cette fiche pendant qu'elle était modifiée ici.");
   });
 
   it('disables both choices while one is applied, shows its message, and "Reporter" closes', async () => {

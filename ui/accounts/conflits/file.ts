@@ -1,77 +1,87 @@
-// The queue of conflicts waiting for the user (the `conflits` signal of etat.ts). LAN conflicts may
-// hold the only copy of a collaborator's edit, so they are also kept in localStorage until
-// settled: "Reporter", the back key or a reload hide them, they do not lose them.
-import { conflits } from './etat';
-import { ecrireCle, lireCle, stockageLocal, supprimerCle } from '../../base/stockage';
+// The conflicts waiting for the user: kept in the database (`meta`, both devices) until a person
+// settles them, shown by the dialog's queue. "Reporter", the back key or a reload hide them; the
+// banner's count brings them back. The first list a LAN conflict joins may hold the only copy of
+// a collaborator's edit, so it is stored before anything else forgets that edit.
+import { lireCle, stockageLocal, supprimerCle } from '../../base/stockage';
+import { lireEtEcrire, lireMeta } from '../../records/db';
+import { conflits, conflitsEnAttente } from './etat';
+import { CLE_CONFLITS, cleConflit, fusionnerConflits, normaliserConflits, sansConflit } from './liste';
 import type { ConflitSync } from './types';
-import { estObjet } from '../../base/lecteurs';
 
-/** Stored LAN conflicts, settled or not yet. */
+/** Where an earlier version kept LAN conflicts (localStorage): taken over at start. */
 export const CLE_CONFLITS_WIFI = 'quorix-conflits-wifi-v1';
 
-const cleConflit = (c: Pick<ConflitSync, 'source' | 'table' | 'id'>) => `${c.source}|${c.table}|${c.id}`;
-
-/** A stored or handed-in list read as conflicts; malformed items are dropped. */
-export function normaliserConflits(valeur: unknown): ConflitSync[] {
-  if (!Array.isArray(valeur)) return [];
-  return valeur.filter(
-    (c): c is ConflitSync =>
-      estObjet(c) &&
-      (c.source === 'wifi' || c.source === 'paquet') &&
-      typeof c.table === 'string' &&
-      typeof c.id === 'string' &&
-      c.id !== '' &&
-      estObjet(c.local) &&
-      estObjet(c.distant),
-  );
+/** Changes the stored list in one transaction and returns it. */
+async function modifierStockes(changer: (liste: ConflitSync[]) => ConflitSync[]): Promise<ConflitSync[]> {
+  return lireEtEcrire(['meta'], async (l) => {
+    const liste = changer(normaliserConflits(await l.entree<{ valeur: unknown }>('meta', CLE_CONFLITS).then((e) => e?.valeur)));
+    return { entrees: [{ store: 'meta', entree: { cle: CLE_CONFLITS, valeur: liste } }], resultat: liste };
+  });
 }
 
-function lireStockes(): ConflitSync[] {
+/** Shows conflicts already stored (the cycle stores its own with the change they hold). */
+export function montrerConflits(nouveaux: readonly ConflitSync[], stockes?: readonly ConflitSync[]): void {
+  const valides = normaliserConflits(nouveaux);
+  conflitsEnAttente.value = stockes ? [...stockes] : fusionnerConflits(conflitsEnAttente.value, valides);
+  if (valides.length > 0) conflits.value = fusionnerConflits(conflits.value, valides);
+}
+
+/**
+ * Keeps conflicts and opens the dialog on them. Shown even when storing fails, then rejects: a
+ * caller about to forget the change a conflict holds must keep it instead.
+ */
+export async function ajouterConflits(nouveaux: readonly ConflitSync[]): Promise<void> {
+  const valides = normaliserConflits(nouveaux);
+  if (valides.length === 0) return;
+  montrerConflits(valides);
+  montrerConflits([], await modifierStockes((liste) => fusionnerConflits(liste, valides)));
+}
+
+/** A settled conflict leaves the list and the storage. */
+export async function retirerConflit(c: ConflitSync): Promise<void> {
+  const cle = cleConflit(c);
+  conflits.value = conflits.value.filter((x) => cleConflit(x) !== cle);
+  conflitsEnAttente.value = sansConflit(conflitsEnAttente.value, c);
+  montrerConflits([], await modifierStockes((liste) => sansConflit(liste, c)));
+}
+
+/** Rewrites every waiting conflict through `changer` (storage and both lists). */
+export async function reecrireConflits(changer: (liste: readonly ConflitSync[]) => ConflitSync[]): Promise<void> {
+  conflits.value = changer(conflits.value);
+  montrerConflits([], await modifierStockes((liste) => changer(liste)));
+}
+
+/** "Reporter" and the back key: the dialog closes; the conflicts stay waiting. */
+export function reporterConflits(): void {
+  conflits.value = [];
+}
+
+/** The banner's button: the dialog opens again on every waiting conflict. */
+export function rouvrirConflits(): void {
+  conflits.value = [...conflitsEnAttente.value];
+}
+
+/** At start: the waiting conflicts (and those an earlier version kept in localStorage) open the dialog. */
+export async function restaurerConflitsEnAttente(): Promise<void> {
+  const anciens = lireAnciens();
+  let stockes: ConflitSync[];
+  try {
+    stockes = anciens.length > 0 ? await modifierStockes((liste) => fusionnerConflits(liste, anciens)) : normaliserConflits(await lireMeta(CLE_CONFLITS));
+    if (anciens.length > 0) supprimerCle(stockageLocal(), CLE_CONFLITS_WIFI);
+  } catch {
+    stockes = anciens;  // the database is unreachable: what localStorage held is still shown
+  }
+  conflitsEnAttente.value = fusionnerConflits(stockes, conflitsEnAttente.value);
+  if (conflitsEnAttente.value.length > 0) conflits.value = fusionnerConflits(conflits.value, conflitsEnAttente.value);
+}
+
+function lireAnciens(): ConflitSync[] {
   const texte = lireCle(stockageLocal(), CLE_CONFLITS_WIFI);
   if (!texte) return [];
   try {
-    return normaliserConflits(JSON.parse(texte)).filter((c) => c.source === 'wifi');
+    return normaliserConflits(JSON.parse(texte));
   } catch {
     return [];
   }
 }
 
-function ecrireStockes(liste: ConflitSync[]): void {
-  if (liste.length === 0) supprimerCle(stockageLocal(), CLE_CONFLITS_WIFI);
-  else ecrireCle(stockageLocal(), CLE_CONFLITS_WIFI, JSON.stringify(liste));
-}
-
-/** `ajouts` laid over `liste`: the same conflict (source, table, id) is replaced in place. */
-function fusionner(liste: readonly ConflitSync[], ajouts: readonly ConflitSync[]): ConflitSync[] {
-  const parCle = new Map<string, ConflitSync>();
-  for (const c of liste) parCle.set(cleConflit(c), c);
-  for (const c of ajouts) parCle.set(cleConflit(c), c);
-  return [...parCle.values()];
-}
-
-/** Queues conflicts (the dialog opens on the first); a conflict already queued is refreshed. */
-export function ajouterConflits(nouveaux: readonly ConflitSync[]): void {
-  const valides = normaliserConflits(nouveaux);
-  if (valides.length === 0) return;
-  const wifi = valides.filter((c) => c.source === 'wifi');
-  if (wifi.length > 0) ecrireStockes(fusionner(lireStockes(), wifi));
-  conflits.value = fusionner(conflits.value, valides);
-}
-
-/** A settled conflict leaves the queue and the storage. */
-export function retirerConflit(c: Pick<ConflitSync, 'source' | 'table' | 'id'>): void {
-  const cle = cleConflit(c);
-  conflits.value = conflits.value.filter((x) => cleConflit(x) !== cle);
-  if (c.source === 'wifi') ecrireStockes(lireStockes().filter((x) => cleConflit(x) !== cle));
-}
-
-/** "Reporter" and the back key: the dialog closes; stored LAN conflicts come back at the next start. */
-export function reporterConflits(): void {
-  conflits.value = [];
-}
-
-/** At start: the LAN conflicts still waiting are queued again. */
-export function restaurerConflitsEnAttente(): void {
-  const stockes = lireStockes();
-  if (stockes.length > 0) conflits.value = fusionner(conflits.value, stockes);
-}

@@ -23,4 +23,23 @@ export function messageResolution(id: string, choix: ChoixConflit): string {
 }
 
 export const ERREUR_RESOLUTION = 'Résolution impossible : la fiche locale est restée inchangée.';
+export const ERREUR_CONFLIT_PERIME =
+  'La fiche a encore changé depuis ce conflit : la comparaison montre maintenant sa dernière version. Choisissez de nouveau.';
+/** A collaborator's "keep mine" met a newer version on the main device: a new comparison replaces this one. */
+export const MESSAGE_CONFLIT_RENOUVELE =
+  "La fiche a encore changé sur l'appareil maître : comparez votre version avec sa dernière version.";
 export const ERREUR_SANS_RESOLUTION = 'Aucune méthode de résolution pour ce conflit sur cet appareil.';
+
+/** Column header of a side that is a deletion. */
+export const ENTETE_LOCALE_SUPPRIMEE = 'Ma version locale (fiche supprimée)';
+export const ENTETE_DISTANTE_SUPPRIMEE = 'Version distante / Maître (fiche supprimée)';
+/** What a deleted side shows in each row. */
+export const VALEUR_SUPPRIMEE = 'supprimée';
+export const NOTE_SUPPRESSION_LOCALE = "Cette fiche a été supprimée ici pendant que l'autre appareil la modifiait.";
+export const NOTE_SUPPRESSION_DISTANTE = "L'autre appareil a supprimé cette fiche pendant qu'elle était modifiée ici.";
+
+/** The banner that reopens the dialog while conflicts wait. */
+export function texteConflitsEnAttente(n: number): string {
+  return `${n} conflit${n > 1 ? 's' : ''} de synchronisation en attente : aucune version n'est perdue tant que vous n'avez pas choisi.`;
+}
+export const BOUTON_EXAMINER_CONFLITS = 'Examiner';

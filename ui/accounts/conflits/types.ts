@@ -11,6 +11,12 @@ export interface ConflitSync {
   local: Record<string, unknown>;
   distant: Record<string, unknown>;
   source: SourceConflit;
+  /**
+   * The side that is a deletion, when one is: "local" when the record was deleted here and the
+   * other side edited it, "distant" when the other side deleted a record edited here. That side's
+   * record holds only its id (and the deleting operation's `op_uuid`).
+   */
+  suppression?: ChoixConflit;
 }
 
 /** A LAN conflict: a collaborator's change against the main device's version. */

@@ -48,7 +48,8 @@ export async function importerPaquetSync(fichier: Blob | undefined): Promise<voi
     }
     const b = r.valeur;
     signalerDonneesModifiees();
-    ajouterConflits(b.conflits);
+    // The package file still holds the other side: a failure to store them only loses the list.
+    await ajouterConflits(b.conflits).catch(() => undefined);
     messageSynchronisation.value = messageImportPaquet(b.ajoutes, b.remplaces, b.supprimes, b.conflits.length);
   } finally {
     paquetEnCours.value = null;

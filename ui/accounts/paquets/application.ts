@@ -59,7 +59,7 @@ export async function appliquerPaquet(paquet: PaquetValide, utilisateur: string)
         const entrantes = paquet.tables.get(table);
         if (!entrantes) continue;
         const fusion = fusionnerTable([...tables.get(table)!.values()], entrantes, table, plan.liste);
-        for (const fiche of [...fusion.ajoutes, ...fusion.remplaces]) ecrire.push({ table, fiche });
+        for (const fiche of [...fusion.ajoutes, ...fusion.remplaces, ...fusion.dates]) ecrire.push({ table, fiche });
         bilan.ajoutes += fusion.ajoutes.length;
         bilan.remplaces += fusion.remplaces.length;
         bilan.conflits.push(...fusion.conflits);

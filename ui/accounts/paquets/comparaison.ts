@@ -1,5 +1,6 @@
 // Comparing two versions of a record by content: keys in a fixed order, so equal records whose
 // keys come in another order (after a trip through the LAN server, for instance) are equal.
+import { CLES_META_FICHE } from '../../records/db';
 
 /** JSON text with the keys of every object sorted. */
 export function texteCanonique(valeur: unknown): string {
@@ -17,17 +18,17 @@ export function texteCanonique(valeur: unknown): string {
   return JSON.stringify(valeur) ?? 'null';
 }
 
-/** Keys that every write changes even when the content is the same. */
-const CLES_DE_PASSAGE = ['modifie_le', 'op_uuid'] as const;
-
-/** Same content once `modifie_le` and `op_uuid` are set aside. */
-export function memeContenu(a: Record<string, unknown>, b: Record<string, unknown>): boolean {
-  const neutre = (f: Record<string, unknown>) => {
+/**
+ * Same business content: every field but the seven metadata keys (identity, operation, dates,
+ * version, sample and practice flags). Two versions equal here hold the same data for the user.
+ */
+export function memeContenuMetier(a: Record<string, unknown>, b: Record<string, unknown>): boolean {
+  const metier = (f: Record<string, unknown>) => {
     const copie = { ...f };
-    for (const cle of CLES_DE_PASSAGE) copie[cle] = '';
+    for (const cle of CLES_META_FICHE) delete copie[cle];
     return texteCanonique(copie);
   };
-  return neutre(a) === neutre(b);
+  return metier(a) === metier(b);
 }
 
 /** A record's version for comparisons: a whole number, 1 when absent or unreadable. */

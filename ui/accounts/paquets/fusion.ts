@@ -2,18 +2,31 @@
 // deletions remove, and per table which records to add, to replace, or to show as conflicts.
 import { cleTombstone, fusionnerTombstones, type FicheModule, type Tombstone } from '../../records/db';
 import type { ConflitSync } from '../conflits/types';
-import { instantDe, memeContenu, versionDe } from './comparaison';
+import { instantDe, memeContenuMetier, versionDe } from './comparaison';
+
+/**
+ * Two versions a user would see as the same: equal business fields, both practice records or
+ * neither (a practice copy must not hide the real record coming in). Dates, operation and sample
+ * flag are technical.
+ */
+function memeVersionPourUtilisateur(a: FicheModule, b: FicheModule): boolean {
+  return memeContenuMetier(a, b) && (a.est_formation === true) === (b.est_formation === true);
+}
 
 export interface ResultatFusion {
   ajoutes: FicheModule[];
   remplaces: FicheModule[];
   conflits: ConflitSync[];
+  /** Local records kept as they are but for the earlier creation date the other side knew. */
+  dates: FicheModule[];
 }
 
 /**
  * Merges the incoming records of `table` into the local ones: unknown id → added (unless a
  * local tombstone is later than the record's last change: deleted records do not come back);
- * higher version → replaced; same version with different content → conflict; else ignored.
+ * higher version → replaced; same version with different business content → conflict; same
+ * version and content (samples made on both sides, say) → the local one stays, with the earlier
+ * creation date; else ignored.
  */
 export function fusionnerTable(
   locales: readonly FicheModule[],
@@ -25,7 +38,7 @@ export function fusionnerTable(
   for (const f of locales) parId.set(f.id, f);
   const supprimeLe = new Map<string, number>();
   for (const t of tombstones) if (t.table === table) supprimeLe.set(t.id, instantDe(t.deleted_at));
-  const resultat: ResultatFusion = { ajoutes: [], remplaces: [], conflits: [] };
+  const resultat: ResultatFusion = { ajoutes: [], remplaces: [], conflits: [], dates: [] };
   for (const entrante of entrantes) {
     const locale = parId.get(entrante.id);
     if (!locale) {
@@ -36,8 +49,10 @@ export function fusionnerTable(
     const vl = versionDe(locale);
     const ve = versionDe(entrante);
     if (ve > vl) resultat.remplaces.push(entrante);
-    else if (ve === vl && !memeContenu(locale, entrante)) {
+    else if (ve === vl && !memeVersionPourUtilisateur(locale, entrante)) {
       resultat.conflits.push({ table, id: entrante.id, local: locale, distant: entrante, source: 'paquet' });
+    } else if (ve === vl && instantDe(entrante.cree_le) < instantDe(locale.cree_le)) {
+      resultat.dates.push({ ...locale, cree_le: entrante.cree_le });
     }
   }
   return resultat;

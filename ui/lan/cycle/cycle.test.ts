@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { revisionDonnees } from '../../base/donnees';
 import { CLE_INVITATIONS, creerInvitation, lireInvitations, type Invitation } from '../../accounts/invitations';
 import { ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte } from '../../records/db';
@@ -9,15 +9,20 @@ import { comptes } from '../../accounts/etat-session';
 import { etatServeurWifi } from '../etat-serveur';
 import { reinitialiserEtat } from '../../shell/etat';
 import { CLE_EN_ATTENTE } from './regles';
-import { oublierLotMemoire } from './attente';
-import { construireSnapshot, cycleSynchronisation, oublierCacheSnapshot, remplacerEcritures } from '.';
+import { construireSnapshot, cycleSynchronisation, oublierCacheSnapshot } from '.';
 
 /** A scripted host: pulls answer what the test queued, publishes are recorded (as JSON text, like the host). */
 class HoteSimule {
   tirages: unknown[] = [];
   publies: Record<string, unknown>[] = [];
+  acquittees: string[] = [];
   revision = 1;
   invoke = async (commande: string, args: Record<string, unknown>): Promise<unknown> => {
+    if (commande === 'acquitter_mutations_wifi') {
+      const ops = JSON.parse(String(args.opUuidsJson)) as string[];
+      this.acquittees.push(...ops);
+      return JSON.stringify({ ok: true, retirees: ops.length });
+    }
     if (commande === 'tirer_mutations_wifi') {
       const t = (this.tirages.shift() as object | undefined) ?? {};
       return JSON.stringify({ mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: this.revision, ...t });
@@ -32,12 +37,14 @@ class HoteSimule {
 
 let hote: HoteSimule;
 const TABLE = 'clients_prestataires';
-const upsert = (record: Record<string, unknown>, utilisateur = 'awa', op = `op-${String(record.id)}-${Math.random()}`) => ({
+/** A pulled upsert; `base` is the `op_uuid` of the copy it replaced on the server (none: a new record). */
+const upsert = (record: Record<string, unknown>, utilisateur = 'awa', op = `op-${String(record.id)}-${Math.random()}`, base?: string) => ({
   op_uuid: op,
   type: 'upsert',
   table: TABLE,
   record: { ...record, op_uuid: op },
   utilisateur,
+  ...(base !== undefined ? { base_op_uuid: base } : {}),
 });
 
 const awa: Compte = {
@@ -57,13 +64,12 @@ const awa: Compte = {
 beforeEach(() => {
   reinitialiserEtat();
   oublierCacheSnapshot();
-  oublierLotMemoire();
-  remplacerEcritures(undefined);
   hote = new HoteSimule();
   (globalThis as { window?: unknown }).window = { quorixHote: { invoke: hote.invoke } };
   etatServeurWifi.value = { ...etatServeurWifi.value, actif: true, url_base: 'http://127.0.0.1:47820' };
 });
 afterEach(async () => {
+  vi.restoreAllMocks();
   delete (globalThis as { window?: unknown }).window;
   await supprimerBase();
 });
@@ -83,7 +89,9 @@ describe('a cycle', () => {
     expect(etatServeurWifi.value.tentatives).toEqual(tentatives); // the owner's view of refused sign-ins
     const snapshot = hote.publies.at(-1)!;
     expect((snapshot.tables as Record<string, unknown[]>)[TABLE]).toEqual([fiche]);
-    expect(await lireMeta(CLE_EN_ATTENTE)).toEqual({ mutations: [], comptes_maj: null, invitations_maj: null });
+    // Stored, acknowledged, applied: the batch only remembers the operation.
+    expect(await lireMeta(CLE_EN_ATTENTE)).toEqual({ mutations: [], comptes_maj: null, invitations_maj: null, a_acquitter: [], prises: [expect.stringMatching(/^op-r1-/)] });
+    expect(hote.acquittees).toHaveLength(1);
   });
 
   it('publishes every cycle, also with nothing pulled, and reuses nothing stale after a local write', async () => {
@@ -120,12 +128,10 @@ describe('a cycle', () => {
 
   it('keeps what it pulled when applying fails, and resumes at the next cycle', async () => {
     let echecs = 1;
-    remplacerEcritures({
-      ecrireFiche: async (...args) => {
-        if (echecs-- > 0) throw new Error('disque plein');
-        return ecrireFiche(...args);
-      },
-      supprimerFiches: async () => 0,
+    const put = IDBObjectStore.prototype.put;
+    vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, ...a: Parameters<IDBObjectStore['put']>) {
+      if (this.name === TABLE && echecs-- > 0) throw new DOMException('disque plein', 'QuotaExceededError');
+      return put.apply(this, a);
     });
     hote.tirages.push({ mutations: [upsert({ id: 'a' }), upsert({ id: 'b' })] });
     await cycleSynchronisation();
@@ -158,7 +164,8 @@ describe('a cycle', () => {
 
   it('applies a delete once even when it is replayed', async () => {
     await ecrireFiche(TABLE, { id: 'd1' }, 'patron');
-    const suppression = { op_uuid: 'del-1', type: 'delete', table: TABLE, id: 'd1', utilisateur: 'awa' };
+    const [d1] = await lireFiches(TABLE);
+    const suppression = { op_uuid: 'del-1', type: 'delete', table: TABLE, id: 'd1', utilisateur: 'awa', base_op_uuid: d1!.op_uuid };
     hote.tirages.push({ mutations: [suppression] }, { mutations: [suppression] });
     await cycleSynchronisation();
     await cycleSynchronisation();
@@ -174,7 +181,7 @@ describe('conflicts with local edits', () => {
     await cycleSynchronisation(); // publishes v1
     const v2 = await ecrireFiche(TABLE, { id: 'r', nom_complet: 'Local' }, 'patron');
     const distant = { ...v1, nom_complet: 'Distant', version_enregistrement: 2 };
-    hote.tirages.push({ mutations: [upsert(distant)] });
+    hote.tirages.push({ mutations: [upsert(distant, 'awa', 'op-distant', v1.op_uuid)] });
     await cycleSynchronisation();
     expect((await lireFiches(TABLE))[0]).toEqual(v2);
     // The server's copy is replaced by the local record until the conflict is settled.
@@ -186,7 +193,10 @@ describe('conflicts with local edits', () => {
     const v1 = await ecrireFiche(TABLE, { id: 'r', nom_complet: 'Avant' }, 'patron');
     await cycleSynchronisation();
     hote.tirages.push({
-      mutations: [upsert({ ...v1, nom_complet: 'Un', version_enregistrement: 2 }), upsert({ ...v1, nom_complet: 'Deux', version_enregistrement: 3 })],
+      mutations: [
+        upsert({ ...v1, nom_complet: 'Un', version_enregistrement: 2 }, 'awa', 'op-un', v1.op_uuid),
+        upsert({ ...v1, nom_complet: 'Deux', version_enregistrement: 3 }, 'ben', 'op-deux', 'op-un'),
+      ],
     });
     await cycleSynchronisation();
     expect(conflits.value).toEqual([]);

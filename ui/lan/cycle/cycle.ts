@@ -1,28 +1,23 @@
-// The main device's synchronisation cycle: pull the collaborators' changes, keep them, apply
-// them as those collaborators, take the accounts and invitations the server changed, publish a
-// fresh snapshot. One cycle at a time; a request that comes while one runs makes it run again.
+// The main device's synchronisation cycle: pull the collaborators' changes, store them, tell the
+// server it may forget them, apply them as those collaborators, take the accounts and invitations
+// the server changed, publish a fresh snapshot. One cycle at a time; a request that comes while
+// one runs makes it run again.
 import { signalerDonneesModifiees } from '../../base/donnees';
 import { lireComptes } from '../../records/db';
-import { ajouterConflits } from '../../accounts/conflits/file';
+import { montrerConflits } from '../../accounts/conflits/file';
 import { comptes } from '../../accounts/etat-session';
 import { etatServeurWifi } from '../etat-serveur';
 import { hotePresent } from '../../base/hote';
-import { publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
-import { appliquerLot, type Ecritures } from './application';
+import { acquitterMutationsWifi, publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
+import { appliquerLot } from './application';
 import { ecrireLot, lireLot } from './attente';
-import { ajouterTirage } from './regles';
-import { construireSnapshot, snapshotEnvoye, type OptionsSnapshot } from './snapshot';
+import { ajouterTirage, apresAcquittement } from './regles';
+import { construireSnapshot, IDENTIFIANT_PAQUET, snapshotEnvoye, type OptionsSnapshot } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
 
-let occupe = false;
+let enCours: Promise<void> | null = null;
 let relancer = false;
-
-/** Tests replace the record writes to make a cycle fail halfway. */
-let ecritures: Ecritures | undefined;
-export function remplacerEcritures(e: Ecritures | undefined): void {
-  ecritures = e;
-}
 
 /** `publierSnapshot`: build and publish (only through the cycle, so the two never overlap). */
 async function publierSnapshot(options: OptionsSnapshot): Promise<void> {
@@ -36,18 +31,28 @@ async function publierSnapshot(options: OptionsSnapshot): Promise<void> {
   snapshotEnvoye();
 }
 
-async function etapes(): Promise<void> {
+/** `publier`: false when only the pull and the apply matter (sharing off: the next start publishes). */
+async function etapes(publier = true): Promise<void> {
   const tire = await tirerMutationsWifi();
   if (!tire.ok) throw new Error(tire.erreur);
   const tirage = tire.valeur;
-  // Kept before anything is applied: the server's queue is already empty.
-  const lot = ajouterTirage(await lireLot(), tirage);
-  await ecrireLot(lot);
+  // Stored before the server hears it may forget them: until then it gives them again.
+  let lot = ajouterTirage(await lireLot(), tirage);
+  const rienDeNeuf = tirage.mutations.length === 0 && tirage.comptes_maj === null && tirage.invitations_maj === null;
+  if (!rienDeNeuf) await ecrireLot(lot);
+  if (lot.a_acquitter.length > 0) {
+    const acquittees = lot.a_acquitter;
+    const r = await acquitterMutationsWifi(acquittees);
+    if (r.ok) {
+      lot = apresAcquittement(lot, acquittees);
+      await ecrireLot(lot);
+    }
+  }
 
   try {
-    const bilan = await appliquerLot(lot, ecritures);
-    // Queued and kept in storage until settled: it may be the only copy of a collaborator's edit.
-    ajouterConflits(bilan.conflits);
+    const bilan = await appliquerLot(lot);
+    // Stored with the changes they hold; shown now.
+    montrerConflits(bilan.conflits);
     if (bilan.comptesModifies) comptes.value = await lireComptes();
     if (bilan.fichesModifiees) signalerDonneesModifiees();
   } finally {
@@ -59,9 +64,10 @@ async function etapes(): Promise<void> {
       ...(tirage.tentatives ? { tentatives: tirage.tentatives } : {}),
     };
   }
-  // Tables are sent again whenever something was pulled: a change left as a conflict must
-  // be replaced on the server by the local record.
-  await publierSnapshot({ omettreTablesInchangees: lot.mutations.length === 0 });
+  if (!publier) return;
+  // Tables are sent again whenever something was pulled: a change left as a conflict must be
+  // replaced on the server by the local record.
+  await publierSnapshot({ omettreTablesInchangees: tirage.mutations.length === 0 && lot.mutations.length === 0 });
 }
 
 /** User-timing measures of each cycle and its publish, read by the cycle benchmark. */
@@ -78,28 +84,56 @@ export function partageActif(): boolean {
   return etatServeurWifi.peek().actif && hotePresent();
 }
 
+async function boucle(): Promise<void> {
+  do {
+    relancer = false;
+    const debut = performance.now();
+    try {
+      await etapes();
+    } catch {
+      // Silent: the server and the kept batch hold everything; the next tick takes it from here.
+    }
+    mesurer('quorix-cycle', debut);
+  } while (relancer && partageActif());
+}
+
 /** `cycleSynchronisation`: one cycle; errors end it silently and the next one starts over. */
 export async function cycleSynchronisation(): Promise<void> {
   if (!partageActif()) return;
-  if (occupe) {
+  if (enCours) {
     relancer = true;
     return;
   }
-  occupe = true;
-  try {
-    do {
-      relancer = false;
-      const debut = performance.now();
-      try {
-        await etapes();
-      } catch {
-        // Silent: the kept batch and the next tick take it from here.
-      }
-      mesurer('quorix-cycle', debut);
-    } while (relancer && partageActif());
-  } finally {
-    occupe = false;
-  }
+  enCours = boucle().finally(() => (enCours = null));
+  return enCours;
+}
+
+/**
+ * One last cycle whatever the sharing state (after the server stopped, before the window closes,
+ * or at start for changes a crash left in the state file): waits for a running cycle, then pulls
+ * and applies once, and publishes while sharing is on. False when it failed (nothing is lost: the
+ * server keeps what it was not told to forget).
+ */
+export async function cycleFinal(): Promise<boolean> {
+  if (!hotePresent()) return true;
+  while (enCours) await enCours;
+  let ok = true;
+  enCours = etapes(partageActif())
+    .catch(() => void (ok = false))
+    .finally(() => (enCours = null));
+  await enCours;
+  return ok;
+}
+
+/**
+ * At start on the main device: the state file may hold changes accepted before the program
+ * ended (a crash, a power cut). Naming the package tells the host which state file is ours; the
+ * cycle then takes those changes in, even with sharing off.
+ */
+export async function reprendreChangementsEnAttente(): Promise<void> {
+  if (!hotePresent()) return;
+  const r = await publierSnapshotHote(JSON.stringify({ identifiant_paquet: IDENTIFIANT_PAQUET }));
+  if (r.ok) await cycleFinal();
 }
 
 /**
@@ -110,4 +144,4 @@ export function demanderCycle(): Promise<void> {
   return cycleSynchronisation();
 }
 
-export const cycleEnCours = (): boolean => occupe;
+export const cycleEnCours = (): boolean => enCours !== null;

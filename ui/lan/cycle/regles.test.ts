@@ -1,21 +1,57 @@
 import { describe, expect, it } from 'vitest';
 import type { Compte } from '../../records/db';
 import type { MutationTiree } from '../hote/documents';
-import { ajouterTirage, compteApresPremierAcces, estConflit, lireChangement, lotVide, normaliserLot } from './regles';
+import type { FicheModule } from '../../records/db';
+import { ajouterTirage, apresAcquittement, compteApresPremierAcces, decider, ficheACollaborateur, lireChangement, lotVide, normaliserLot, retenirPrises, OPERATIONS_RETENUES, type Base } from './regles';
 
-describe('estConflit', () => {
-  const local = { id: 'r', op_uuid: 'local-2', version_enregistrement: 4 };
+describe('decider', () => {
+  const T = 'tarifs_comm' as const;
+  const local = { id: 'r', op_uuid: 'op-local', version_enregistrement: 4, est_exemple: false, est_formation: false, cree_le: 'a', modifie_le: 'b', intitule_offre: 'Ici' } as FicheModule;
+  const recu = (base: Base, champs: Record<string, unknown> = { intitule_offre: 'Là-bas' }, op = 'op-recu') =>
+    ({ type: 'upsert', table: T, id: 'r', op, fiche: { id: 'r', op_uuid: op, version_enregistrement: 5, ...champs }, utilisateur: 'awa', base }) as const;
+  const suppression = (base: Base) => ({ type: 'delete', table: T, id: 'r', op: 'op-del', utilisateur: 'awa', base }) as const;
   it.each([
-    ['no local record', undefined, { op_uuid: 'd', version_enregistrement: 1 }, 'x', false],
-    ['replay of the same change', local, { op_uuid: 'local-2', version_enregistrement: 4 }, 'autre', false],
-    ['local unchanged since the publish', local, { op_uuid: 'd', version_enregistrement: 5 }, 'local-2', false],
-    ['local edited since the publish', local, { op_uuid: 'd', version_enregistrement: 5 }, 'local-1', true],
-    ['record not in the last publish', local, { op_uuid: 'd', version_enregistrement: 1 }, '', false],
-    // Nothing published since the page loaded: the versions decide.
-    ['unknown publish, server ahead', local, { op_uuid: 'd', version_enregistrement: 5 }, null, false],
-    ['unknown publish, local as far', local, { op_uuid: 'd', version_enregistrement: 4 }, null, true],
-  ] as const)('%s', (_nom, l, d, publiee, attendu) => {
-    expect(estConflit(l, d, publiee)).toBe(attendu);
+    // Upserts: the server names the copy the change replaced; only that exact local version takes it.
+    ['edit of the local version', recu({ op: 'op-local', version: 4 }), local, false, 'appliquer'],
+    ['edit of a version the server numbered like a local edit it never saw', recu({ op: 'op-autre', version: 4 }), local, false, 'conflit'],
+    ['replay of a change already here', recu({ op: 'op-avant' }, {}, 'op-local'), local, false, 'rien'],
+    ['same content from another operation', recu({ op: 'op-autre' }, { intitule_offre: 'Ici' }), local, false, 'rien'],
+    ['same content but the sample flag', recu({ op: 'op-autre' }, { intitule_offre: 'Ici', est_exemple: true, cree_le: 'z' }), local, false, 'rien'],
+    ['new record', recu({}), undefined, false, 'appliquer'],
+    ['new record whose id was deleted here', recu({}), undefined, true, 'appliquer'],
+    ['edit of a record deleted here', recu({ op: 'op-local', version: 4 }), undefined, true, 'conflit'],
+    ['edit the server no longer had, of a record deleted here', recu({ version: 3 }), undefined, true, 'conflit'],
+    ['edit of a record gone without a trace here', recu({ op: 'op-local', version: 4 }), undefined, false, 'appliquer'],
+    // The server no longer had the record (a delete it took), but it is here: the edit cannot be laid over it.
+    ['edit the server took as new while the record is here', recu({ version: 4 }), local, false, 'conflit'],
+    ['the same, same content', recu({ version: 4 }, { intitule_offre: 'Ici' }), local, false, 'rien'],
+    // Deletes: only from the local version; otherwise the edit made since would be lost.
+    ['delete of the local version', suppression({ op: 'op-local', version: 4 }), local, false, 'appliquer'],
+    ['delete from an older view', suppression({ op: 'op-autre', version: 3 }), local, false, 'conflit'],
+    ['delete without any base', suppression({}), local, false, 'conflit'],
+    ['delete the server took without a copy of the record', suppression({ version: 4 }), local, false, 'conflit'],
+    ['delete of a record already deleted here', suppression({ op: 'op-local' }), undefined, true, 'rien'],
+    ['delete of a record never here', suppression({}), undefined, false, 'appliquer'],
+  ] as const)('%s', (_nom, changement, l, supprimee, attendu) => {
+    const d = decider(changement, l, supprimee);
+    expect(d.action).toBe(attendu);
+  });
+
+  it('keeps both sides of a conflict, a deletion by its operation', () => {
+    const d = decider(suppression({ op: 'op-autre' }), local, false);
+    expect(d).toEqual({ action: 'conflit', conflit: { table: T, id: 'r', local, distant: { id: 'r', op_uuid: 'op-del' }, source: 'wifi', suppression: 'distant' } });
+    const e = decider(recu({ op: 'op-local' }), undefined, true);
+    expect(e).toMatchObject({ action: 'conflit', conflit: { local: { id: 'r' }, distant: { intitule_offre: 'Là-bas' }, suppression: 'local' } });
+  });
+});
+
+describe('ficheACollaborateur', () => {
+  it.each([
+    ['a real record stays real', { est_exemple: false }, { est_exemple: true }, false],
+    ['a sample stays a sample', { est_exemple: true }, { est_exemple: false }, true],
+    ['a new record is real', undefined, { est_exemple: true }, false],
+  ])('%s', (_nom, local, distant, attendu) => {
+    expect(ficheACollaborateur({ id: 'x', ...distant }, local as FicheModule | undefined).est_exemple).toBe(attendu);
   });
 });
 
@@ -35,19 +71,41 @@ describe('lireChangement', () => {
 });
 
 describe('kept batch', () => {
-  it('queues new changes after the old ones and keeps the latest lists', () => {
-    const lot = { mutations: [{ op_uuid: '1' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }] };
-    const suite = ajouterTirage(lot, { mutations: [{ op_uuid: '2' }], comptes_maj: [], invitations_maj: null });
-    expect(suite).toEqual({ mutations: [{ op_uuid: '1' }, { op_uuid: '2' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }] });
+  const lot = { ...lotVide(), mutations: [{ op_uuid: '1' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }], prises: ['0'] };
+  it('queues new changes after the old ones, once each, and keeps the latest lists', () => {
+    const suite = ajouterTirage(lot, { mutations: [{ op_uuid: '0' }, { op_uuid: '1' }, { op_uuid: '2' }, { op_uuid: '2' }], comptes_maj: [], invitations_maj: null });
+    expect(suite).toEqual({
+      mutations: [{ op_uuid: '1' }, { op_uuid: '2' }],
+      comptes_maj: [{ id: 'a', v: 1 }],
+      invitations_maj: [{ code: '1' }],
+      // Given again by a server that never heard back: taken already, still to acknowledge.
+      a_acquitter: ['0', '1', '2'],
+      prises: ['0'],
+    });
     expect(ajouterTirage(lot, { mutations: [], comptes_maj: [{ id: 'a', v: 2 }], invitations_maj: [] })).toMatchObject({
       comptes_maj: [{ id: 'a', v: 2 }],
       invitations_maj: [],
     });
+    expect(apresAcquittement(suite, ['0', '2']).a_acquitter).toEqual(['1']);
   });
 
-  it('reads anything unreadable as an empty batch', () => {
+  it('remembers a bounded number of taken operations', () => {
+    const beaucoup = Array.from({ length: OPERATIONS_RETENUES }, (_, i) => `o${i}`);
+    const prises = retenirPrises(beaucoup, ['neuve', '']);
+    expect(prises).toHaveLength(OPERATIONS_RETENUES);
+    expect(prises.at(-1)).toBe('neuve');
+    expect(prises[0]).toBe('o1');
+  });
+
+  it('reads anything unreadable as an empty batch, and a batch stored by an earlier version', () => {
     expect(normaliserLot('x')).toEqual(lotVide());
-    expect(normaliserLot({ mutations: [1, null, { a: 1 }], comptes_maj: 'x' })).toEqual({ mutations: [{ a: 1 }], comptes_maj: null, invitations_maj: null });
+    expect(normaliserLot({ mutations: [1, null, { a: 1 }, []], comptes_maj: 'x', a_acquitter: ['a', 3, ''], prises: 'p' })).toEqual({
+      mutations: [{ a: 1 }],
+      comptes_maj: null,
+      invitations_maj: null,
+      a_acquitter: ['a'],
+      prises: [],
+    });
   });
 });
 

@@ -14,8 +14,6 @@ export const IDENTIFIANT_PAQUET = 'com.quorix.reclamia';
 /** Even when nothing seems to have changed, the tables are read again after this many reuses. */
 const REUTILISATIONS_MAX = 14;
 
-/** Key of a record in the map of published versions. */
-export const cleFiche = (table: string, id: string): string => `${table}\u0000${id}`;
 
 interface CacheTables {
   marqueur: string;
@@ -36,26 +34,9 @@ export interface OptionsSnapshot {
 }
 
 let cache: CacheTables | null = null;
-/** `op_uuid` of every record as last published, by `cleFiche`; null until a first publish. */
-let publies: Map<string, string> | null = null;
-
-/** What the last publish carried for a record: its `op_uuid`, '' when absent, null when unknown. */
-export function opPubliee(table: string, id: string): string | null {
-  if (!publies) return null;
-  return publies.get(cleFiche(table, id)) ?? '';
-}
-
-/** After a pulled change is applied, it is what the server holds for that record. */
-export function retenirOpPubliee(table: string, id: string, op: string | null): void {
-  if (!publies) return;
-  if (op === null) publies.delete(cleFiche(table, id));
-  else publies.set(cleFiche(table, id), op);
-}
-
 /** Forget the cached tables (tests, and after a restore that replaced everything). */
 export function oublierCacheSnapshot(): void {
   cache = null;
-  publies = null;
 }
 
 async function derniereEntreeJournal(): Promise<string> {
@@ -70,16 +51,11 @@ async function marqueurDonnees(): Promise<string> {
   return `${revisionDonnees.peek()}|${await derniereEntreeJournal()}`;
 }
 
-async function lireTablesJson(): Promise<{ json: string; publies: Map<string, string> }> {
+async function lireTablesJson(): Promise<string> {
   const { tables, tombstones } = await lireModulesEtTombstones();
-  const carte = new Map<string, string>();
   const objet: Record<string, unknown[]> = {};
-  TABLES_MODULES.forEach((table, i) => {
-    const publiees = tables.get(table)!.filter((f) => f.est_formation !== true);
-    for (const f of publiees) carte.set(cleFiche(table, String(f.id)), String(f.op_uuid ?? ''));
-    objet[table] = publiees;
-  });
-  return { json: `"tables":${JSON.stringify(objet)},"tombstones":${JSON.stringify(tombstones)}`, publies: carte };
+  for (const table of TABLES_MODULES) objet[table] = tables.get(table)!.filter((f) => f.est_formation !== true);
+  return `"tables":${JSON.stringify(objet)},"tombstones":${JSON.stringify(tombstones)}`;
 }
 
 /** The tables part of the document, or '' when it may be left out. */
@@ -89,11 +65,10 @@ async function partieTables(omettre: boolean): Promise<string> {
     cache.reutilisations++;
     return omettre && cache.envoye ? '' : cache.json;
   }
-  const lu = await lireTablesJson();
+  const json = await lireTablesJson();
   // The marker is taken before reading: a write during the read changes it for the next cycle.
-  cache = { marqueur, json: lu.json, reutilisations: 0, envoye: false };
-  publies = lu.publies;
-  return lu.json;
+  cache = { marqueur, json, reutilisations: 0, envoye: false };
+  return json;
 }
 
 /** Called once a publish of the last built snapshot succeeded. */

@@ -1,8 +1,9 @@
-// Interface wrappers of the six LAN host commands. Each parses the JSON text the host returns;
+// Interface wrappers of the LAN host commands. Each parses the JSON text the host returns;
 // without the host bridge each gives its documented fallback.
 import { hotePresent, invoquerHote } from '../../base/hote';
 import { etatServeurWifiInitial, type EtatServeurWifi } from '../etat-serveur';
-import { lireEtatServeur, lirePublication, lireTirage, type DocumentTirage } from './documents';
+import { estObjet } from '../../base/lecteurs';
+import { lireEtatServeur, lirePublication, lireTirage, valeurJson, type DocumentTirage } from './documents';
 
 /** The port the LAN server asks for. */
 export const PORT_WIFI = 47820;
@@ -45,6 +46,18 @@ export async function tirerMutationsWifi(): Promise<Resultat<DocumentTirage>> {
   if (!r.ok) return r;
   const tirage = lireTirage(r.valeur);
   return tirage ? { ok: true, valeur: tirage } : { ok: false, erreur: 'Réponse de tirage illisible.' };
+}
+
+/**
+ * `acquitter_mutations_wifi`: the pulled changes named here are stored on this device, so the
+ * server may forget them. The number it dropped.
+ */
+export async function acquitterMutationsWifi(opUuids: readonly string[]): Promise<Resultat<number>> {
+  if (!hotePresent() || opUuids.length === 0) return { ok: true, valeur: 0 };
+  const r = await invoquerHote('acquitter_mutations_wifi', { opUuidsJson: JSON.stringify(opUuids) });
+  if (!r.ok) return r;
+  const v = valeurJson(r.valeur);
+  return { ok: true, valeur: estObjet(v) && typeof v.retirees === 'number' ? v.retirees : 0 };
 }
 
 export async function revoquerSessionWifi(token: string): Promise<Resultat<null>> {

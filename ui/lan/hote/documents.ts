@@ -11,6 +11,9 @@ export interface MutationTiree {
   record?: Record<string, unknown>;
   id?: string;
   utilisateur?: string;
+  /** The version the collaborator edited, and the `op_uuid` of the server's copy it replaced. */
+  base_version?: number;
+  base_op_uuid?: string;
   [autre: string]: unknown;
 }
 

@@ -6,6 +6,7 @@ import { etatServeurWifi, etatServeurWifiInitial } from '../etat-serveur';
 import { hotePresent, texteErreur } from '../../base/hote';
 import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
 import { construireSnapshot, snapshotEnvoye } from '../cycle/snapshot';
+import { cycleFinal } from '../cycle/cycle';
 
 export const MESSAGES_PARTAGE = {
   sansHote:
@@ -32,6 +33,9 @@ export async function basculerPartage(): Promise<string> {
       const r = await arreterServeurWifi();
       if (!r.ok) return MESSAGES_PARTAGE.echec(r.erreur);
       etatServeurWifi.value = etatServeurWifiInitial();
+      // What collaborators sent until the server stopped is taken in now (it is kept by the server
+      // either way, and comes back at the next start should this fail).
+      await cycleFinal();
       await ajouterJournal(auteur(), 'ARRET_WIFI_LOCAL', 'serveur_lan', 'arrete');
       return MESSAGES_PARTAGE.arrete;
     }

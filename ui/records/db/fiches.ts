@@ -2,12 +2,29 @@
 // stamping metadata, keeping the tombstone list and journaling, all in one batch.
 import { genererUuid } from '../crypto/aleatoire';
 import { executerTransaction } from './connexion';
-import { estampillerFiche } from './estampille';
+import { estampillerFiche, versionStockee } from './estampille';
 import { ErreurTable, lireEtEcrire } from './lot';
 import { attendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule, TABLES_MODULES, type TableModule } from './schema';
 import { normaliserTombstones } from './tombstones';
 import type { EntreeCleValeur, FicheModule, FichePartielle, Tombstone } from './types';
+
+/**
+ * The record changed since the version an edit or a delete started from (another device's change
+ * applied meanwhile): nothing was written, so that change is not overwritten unseen.
+ */
+export class ErreurVersionDepassee extends Error {
+  override name = 'ErreurVersionDepassee';
+  constructor(readonly stockee: FicheModule) {
+    super(`Fiche ${stockee.id} modifiée entre-temps (version ${String(stockee.version_enregistrement)})`);
+  }
+}
+
+/** Options of a record write made from what a user saw. */
+export interface OptionsEcriture {
+  /** The version the edit started from: refused with ErreurVersionDepassee when the stored one is past it. */
+  versionBase?: number;
+}
 
 function verifierTable(table: string): asserts table is TableModule {
   if (!estTableModule(table)) throw new ErreurTable(`Table inconnue : ${String(table)}`);
@@ -30,6 +47,7 @@ export async function ecrireFiche(
   fiche: FichePartielle,
   utilisateur: string,
   formation = false,
+  options: OptionsEcriture = {},
 ): Promise<FicheModule> {
   verifierTable(table);
   const entrante: FichePartielle = typeof fiche === 'object' && fiche !== null ? fiche : {};
@@ -41,6 +59,9 @@ export async function ecrireFiche(
   return lireEtEcrire([table], async (l) => {
     const stockee = await l.fiche(table, id);
     if (stockee && stockee.op_uuid === op) return { resultat: stockee };
+    if (options.versionBase !== undefined && stockee && versionStockee(stockee.version_enregistrement) > options.versionBase) {
+      throw new ErreurVersionDepassee(stockee);
+    }
     const nouvelle = estampillerFiche(stockee, entrante, id, op, maintenant, enFormation);
     if (enFormation) return { ecrire: [{ table, fiche: nouvelle, garderTombstone: true }], resultat: nouvelle };
     const action = stockee ? 'MODIFICATION' : 'CREATION';
@@ -56,20 +77,33 @@ export async function ecrireFiche(
 /**
  * Deletes the records with `ids` from `table` (unknown ids are ignored but still marked),
  * marks each one with a tombstone and journals one grouped deletion. Returns the number of ids given.
+ * With `versions` (id → version the user saw), a record stored past its version refuses the whole
+ * deletion (ErreurVersionDepassee): it was changed meanwhile.
  */
-export async function supprimerFiches(table: string, ids: readonly string[], utilisateur: string): Promise<number> {
+export async function supprimerFiches(
+  table: string,
+  ids: readonly string[],
+  utilisateur: string,
+  versions?: ReadonlyMap<string, number>,
+): Promise<number> {
   verifierTable(table);
   const liste = Array.isArray(ids) ? ids.map((id) => String(id)) : [];
   if (liste.length === 0) return 0;
   const maintenant = new Date().toISOString();
   const auteur = utilisateur === undefined || utilisateur === null ? '' : String(utilisateur);
 
-  return lireEtEcrire([table], () => ({
-    supprimer: liste.map((id) => ({ table, id })),
-    tombstones: liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur })),
-    journal: [{ utilisateur: auteur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${liste.length}` }],
-    resultat: liste.length,
-  }));
+  return lireEtEcrire([table], async (l) => {
+    for (const [id, version] of versions ?? []) {
+      const stockee = await l.fiche(table, id);
+      if (stockee && versionStockee(stockee.version_enregistrement) > version) throw new ErreurVersionDepassee(stockee);
+    }
+    return {
+      supprimer: liste.map((id) => ({ table, id })),
+      tombstones: liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur })),
+      journal: [{ utilisateur: auteur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${liste.length}` }],
+      resultat: liste.length,
+    };
+  });
 }
 
 async function lireListeTombstones(tx: IDBTransaction): Promise<Tombstone[]> {

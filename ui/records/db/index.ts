@@ -3,7 +3,7 @@
 export * from './schema';
 export type * from './types';
 export { ouvrirBase, fermerBase, supprimerBase } from './connexion';
-export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones } from './fiches';
+export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones, ErreurVersionDepassee, type OptionsEcriture } from './fiches';
 export {
   lireEtEcrire,
   appliquerEcritures,
@@ -17,6 +17,7 @@ export {
   type StoreEntrees,
 } from './lot';
 export { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
+export { estampillerFiche } from './estampille';
 export { empreinteSha256 } from './empreinte';
 export {
   lireTout,

@@ -84,6 +84,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   // Latest props for handlers called from events and async continuations.
   const actuel = useRef({ p, cle });
   actuel.current = { p, cle };
+  const fichesAffichees = useRef<readonly Record<string, unknown>[]>([]);
   const { fiches, chargement, partiel, donnees, charger } = useFichesModule(
     cle,
     () => ({
@@ -112,7 +113,15 @@ export function EspaceModule(p: ProprietesEspaceModule) {
 
   function contexteEcriture() {
     const { p: props } = actuel.current;
-    return { utilisateur: props.utilisateur, modeFormation: props.modeFormation === true, onMutationExterne: props.onMutationExterne };
+    return {
+      utilisateur: props.utilisateur,
+      modeFormation: props.modeFormation === true,
+      onMutationExterne: props.onMutationExterne,
+      versionAffichee: (id: string) => {
+        const v = fichesAffichees.current.find((f) => String(f.id) === id)?.version_enregistrement;
+        return typeof v === 'number' ? v : undefined;
+      },
+    };
   }
 
   async function rechargerEtSignaler() {
@@ -127,6 +136,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   });
   const vues = useVuesEspace({ moduleId: module.id, cle, ouverture, donnees, chargement });
   const { vue } = vues;
+  fichesAffichees.current = fiches;
   const liste = useListeEspace(module, fiches, p.devise, partiel);
   // The whole list of local records as shown with the opening settings: kept for the next opening.
   useEffect(() => {

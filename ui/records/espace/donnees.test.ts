@@ -5,7 +5,7 @@ import { ecrireFiche, lireTombstones, mettreEntrees, supprimerBase } from '../db
 import { lireStore } from '../db/outils.test-util';
 import type { ChangementExterne, ReponseExterne } from '../formulaire/ecriture';
 import { fichesExternes, fichesLocales, ordonnerParModification } from './chargement';
-import { MESSAGE_SUPPRESSION_ECHOUEE, MESSAGE_SUPPRESSION_REFUSEE, supprimerEnregistrements } from './suppression';
+import { MESSAGE_SUPPRESSION_ECHOUEE, MESSAGE_SUPPRESSION_FICHE_MODIFIEE, MESSAGE_SUPPRESSION_REFUSEE, supprimerEnregistrements } from './suppression';
 
 const T = 'campagnes_comm';
 
@@ -65,6 +65,18 @@ describe('deleting', () => {
       ['a', 'gerant'],
       ['c', 'gerant'],
     ]);
+  });
+
+  it('refuses a deletion made from a list older than a record changed meanwhile', async () => {
+    await ecrireFiche(T, { id: 'a', nom_client: 'a' }, 'gerant');
+    await ecrireFiche(T, { id: 'b', nom_client: 'b' }, 'gerant');
+    await ecrireFiche(T, { id: 'b', nom_client: 'modifiée au téléphone' }, 'awa');
+    const affichees = new Map([['a', 1], ['b', 1]]);
+    const r = await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, versionAffichee: (id) => affichees.get(id) });
+    expect(r).toEqual({ ok: false, message: MESSAGE_SUPPRESSION_FICHE_MODIFIEE });
+    expect((await lireStore(T)).map((f) => f.id)).toEqual(['a', 'b']);
+    affichees.set('b', 2);
+    expect((await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, versionAffichee: (id) => affichees.get(id) })).ok).toBe(true);
   });
 
   it('uses the local delete in training mode even on a collaborator device', async () => {

@@ -1,11 +1,14 @@
 // Deleting records from the workspace: one call of the local delete on the main device and in
 // training mode; one delete mutation per id on a collaborator device.
-import { supprimerFiches } from '../db';
+import { ErreurVersionDepassee, supprimerFiches } from '../db';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 
 export const MESSAGE_SANS_DROIT_SUPPRESSION = "Votre rôle ne permet pas la suppression d'enregistrements.";
 export const MESSAGE_SUPPRESSION_REFUSEE = "Suppression refusée par l'appareil maître.";
 export const MESSAGE_SUPPRESSION_ECHOUEE = 'Suppression non appliquée.';
+/** A record to delete changed since the list showed it (a collaborator's change taken in meanwhile). */
+export const MESSAGE_SUPPRESSION_FICHE_MODIFIEE =
+  "Suppression non appliquée : la fiche vient d'être modifiée par un autre appareil. Consultez sa dernière version avant de la supprimer.";
 
 export const messageSupprimes = (n: number): string => `${n} élément(s) supprimé(s) définitivement.`;
 
@@ -13,6 +16,8 @@ export interface ContexteSuppression {
   utilisateur: string;
   modeFormation: boolean;
   onMutationExterne?: GestionnaireMutation;
+  /** The version of a record as the list shows it (the deletion is made from it). */
+  versionAffichee?: (id: string) => number | undefined;
 }
 
 export interface ResultatSuppression {
@@ -42,10 +47,17 @@ export async function supprimerEnregistrements(
     }
     return { ok: true, message: messageSupprimes(ids.length) };
   }
+  const versions = new Map<string, number>();
+  if (!modeFormation) {
+    for (const id of ids) {
+      const v = contexte.versionAffichee?.(id);
+      if (v !== undefined) versions.set(id, v);
+    }
+  }
   try {
-    await supprimerFiches(table, ids, utilisateur);
-  } catch {
-    return { ok: false, message: MESSAGE_SUPPRESSION_ECHOUEE };
+    await supprimerFiches(table, ids, utilisateur, versions);
+  } catch (e) {
+    return { ok: false, message: e instanceof ErreurVersionDepassee ? MESSAGE_SUPPRESSION_FICHE_MODIFIEE : MESSAGE_SUPPRESSION_ECHOUEE };
   }
   return { ok: true, message: messageSupprimes(ids.length) };
 }

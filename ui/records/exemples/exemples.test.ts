@@ -108,6 +108,19 @@ describe('sample erasure', () => {
     expect(await lireTombstones()).toEqual([]);
   });
 
+  it('never deletes a record someone saved, even one still flagged as a sample', async () => {
+    await genererExemples('patron');
+    // A collaborator's edit of a sample keeps the flag (the main device owns it), not the first version.
+    await ecrireFiche('campagnes_comm', { id: 'ex-module1-1', nom_client: 'Modifié au téléphone', op_uuid: 'op-ex-module1-1x', est_exemple: true }, 'awa');
+    // Even with the generated operation id sent again, the version moved on.
+    await ecrireFiche('tarifs_comm', { id: 'ex-module2-1', intitule_offre: 'Réécrite', op_uuid: 'op-autre' }, 'awa');
+    await ecrireFiche('tarifs_comm', { id: 'ex-module2-1', intitule_offre: 'Réécrite', op_uuid: 'op-ex-module2-1', est_exemple: true }, 'awa');
+    // A real record flagged as a sample by someone else's data: never generated, never erased.
+    await ecrireFiche('caisse_agence', { id: 'vraie', libelle_operation: 'Vraie', est_exemple: true }, 'patron');
+    expect(await effacerExemples('patron')).toBe(13);
+    expect((await toutesLesFiches()).map((f) => f.id).sort()).toEqual(['ex-module1-1', 'ex-module2-1', 'vraie']);
+  });
+
   it('journals nb=0 when there is nothing to erase', async () => {
     expect(await effacerExemples('patron')).toBe(0);
     expect((await lireJournalComplet()).map(resume)).toEqual([['patron', 'EFFACEMENT_EXEMPLES', 'tous_modules', 'nb=0']]);

@@ -57,14 +57,23 @@ export function genererExemples(utilisateur: string): Promise<number> {
 }
 
 /**
- * Deletes every record whose `est_exemple` is exactly true, in every module, and journals one
+ * A sample as generation put it, never written since: flagged, its generated operation and its
+ * first version. A record someone saved (here, on a phone, through a conflict) has another
+ * operation or version, even when its flag says sample: it holds somebody's work.
+ */
+export function estExempleIntact(f: FicheModule): boolean {
+  return f.est_exemple === true && f.op_uuid === `op-${f.id}` && f.version_enregistrement === 1;
+}
+
+/**
+ * Deletes every untouched sample (`estExempleIntact`), in every module, and journals one
  * "EFFACEMENT_EXEMPLES" entry. No tombstone: samples never left this device as real data.
  * Returns the number deleted.
  */
 export function effacerExemples(utilisateur: string): Promise<number> {
   return lireEtEcrire(tables(), async (l) => {
     const listes = await Promise.all(tables().map((table) => l.fiches(table)));
-    const supprimer = tables().flatMap((table, i) => listes[i]!.filter((f) => f.est_exemple === true).map((f) => ({ table, id: f.id })));
+    const supprimer = tables().flatMap((table, i) => listes[i]!.filter(estExempleIntact).map((f) => ({ table, id: f.id })));
     return {
       supprimer,
       journal: [{ utilisateur, action: ACTION_EFFACEMENT, cible: CIBLE_EXEMPLES, details: `nb=${supprimer.length}` }],

@@ -11,6 +11,7 @@ import {
   interpreterReponse,
   MESSAGE_CONFLIT,
   MESSAGE_HORS_LIGNE,
+  MESSAGE_MODIFIEE_ENTRE_TEMPS,
   MESSAGE_REFUS,
   type ChangementExterne,
   type ReponseExterne,
@@ -73,6 +74,24 @@ describe('saving on the main device', () => {
     const stockees = await lireStore(T);
     expect(stockees).toHaveLength(1);
     expect(stockees[0]).toMatchObject({ id: 'f1', version_enregistrement: 4, nom_client: 'Clinique Royale', cree_le: v3.cree_le });
+  });
+
+  it.each([
+    ['a collaborator change was taken in while the form was open', 2, 'refused'],
+    ['nothing changed since the form opened', 3, 'written'],
+  ] as const)('%s: the edit is %s', async (_cas, base, attendu) => {
+    await ecrireFiche(T, { id: 'f1', nom_client: 'A' }, 'gerant');
+    const v2 = await ecrireFiche(T, { id: 'f1', nom_client: 'B' }, 'gerant');
+    const v3 = await ecrireFiche(T, { id: 'f1', nom_client: 'Du téléphone' }, 'awa');
+    const edition = avecValeur(module1, formulaireEdition(module1, { ...rempli(formulaireNouveau(module1, {})).valeurs, ...(base === 2 ? v2 : v3) }), 'nom_client', 'Du patron');
+    const issue = await enregistrerFormulaire(module1, edition, true, principal);
+    if (attendu === 'refused') {
+      expect(issue).toEqual({ etat: 'echec', conflit: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS });
+      expect(await lireStore(T)).toEqual([v3]);
+    } else {
+      expect(issue).toMatchObject({ etat: 'reussi' });
+      expect(await lireStore(T)).toEqual([expect.objectContaining({ nom_client: 'Du patron', version_enregistrement: 4 })]);
+    }
   });
 
   it('makes an edited sample a real record', async () => {

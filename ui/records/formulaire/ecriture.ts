@@ -1,7 +1,7 @@
 // The record write path shared by the form and the CSV import: the local database on the main
 // device and in training mode, a mutation sent to the main device on a collaborator device.
 import { genererUuid } from '../crypto/aleatoire';
-import { ecrireFiche } from '../db';
+import { ecrireFiche, ErreurVersionDepassee } from '../db';
 import { estObjet } from '../../base/lecteurs';
 
 /** A change handed to the collaborator client (`onMutationExterne`). */
@@ -44,6 +44,9 @@ export const MESSAGE_CONFLIT = 'Conflit détecté : choisissez la version dans l
 export const MESSAGE_HORS_LIGNE =
   'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.';
 export const MESSAGE_REFUS = "Enregistrement refusé par l'appareil maître.";
+/** The record changed while the form was open (a collaborator's change taken in meanwhile). */
+export const MESSAGE_MODIFIEE_ENTRE_TEMPS =
+  "Cette fiche vient d'être modifiée par un autre appareil : votre saisie n'a pas été enregistrée pour ne pas effacer sa modification. Fermez le formulaire et rouvrez la fiche pour repartir de sa dernière version.";
 
 const texteNonVide = (v: unknown): string => (typeof v === 'string' && v !== '' ? v : '');
 
@@ -96,9 +99,11 @@ export async function ecrireEnregistrement(
   const { onMutationExterne, modeFormation, utilisateur } = contexte;
   if (!onMutationExterne || modeFormation) {
     try {
-      return { ok: true, fiche: await ecrireFiche(table, fiche, utilisateur, modeFormation) };
-    } catch {
-      return { ok: false };
+      // Outside practice, an edit starts from a version: a change taken in meanwhile is not overwritten.
+      const options = modeFormation || versionBase === undefined ? {} : { versionBase };
+      return { ok: true, fiche: await ecrireFiche(table, fiche, utilisateur, modeFormation, options) };
+    } catch (e) {
+      return e instanceof ErreurVersionDepassee ? { ok: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS } : { ok: false };
     }
   }
   const complete = completerFicheCollaborateur(fiche, versionBase, new Date(), creeLeOrigine);

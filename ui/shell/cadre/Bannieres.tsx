@@ -1,4 +1,6 @@
-// Banners above the header: the collaborator connection banner and the training banner.
+// Banners above the header: the collaborator connection banner, the waiting conflicts and the
+// training banner.
+import { BanniereConflits } from '../../accounts/conflits/BanniereConflits';
 import { libelleRole } from '../../accounts/roles';
 import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
@@ -53,6 +55,7 @@ export function Bannieres() {
   return (
     <>
       {modeCollaborateur.value && <BanniereCollaborateur />}
+      <BanniereConflits />
       {modeFormation.value && (
         <div class="quorix-banniere quorix-banniere-formation" role="status">
           <p>Mode formation — Données fictives isolées</p>
