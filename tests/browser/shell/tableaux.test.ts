@@ -1,7 +1,9 @@
 // The home charts in Chromium on the built interface: they draw at phone, tablet and desktop
 // widths, their tables hold the numbers computed here from the records put in the database, a
 // bar opens the matching list filtered, samples alone are labelled as samples, and roles that
-// may not read the cash book see none of it.
+// may not read the cash book see none of it. "Rapport mensuel" saves the month's A4 report,
+// checked with qpdf, pdfinfo and pdftotext.
+import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { ajouterComptes, initialiser, seReconnecter, verifierAccessibilite } from '../support/application.test-util';
@@ -57,7 +59,7 @@ const stocks = [
 ];
 
 async function accueil(largeur: number, fiches?: Record<string, Record<string, unknown>[]>): Promise<Page> {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: 900 }, locale: 'fr-FR', timezoneId: 'Africa/Brazzaville' });
+  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: 900 }, locale: 'fr-FR', timezoneId: 'Africa/Brazzaville', acceptDownloads: true });
   const page = await contexte.newPage();
   await page.clock.setFixedTime(MAINTENANT);
   await page.goto(banc.url);
@@ -182,6 +184,31 @@ describe('home charts', () => {
         expect(await page.getByTestId('tableaux-accueil').count()).toBe(0);
       }
       expect(await page.getByTestId('graphique-tresorerie').count()).toBe(montres ? 1 : 0);
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  it('"Rapport mensuel" saves the chosen month as rapport-mensuel-AAAA-MM.pdf and shows it', async () => {
+    const page = await accueil(1280, { caisse_agence: caisse, campagnes_comm: campagnes, stocks_supports: stocks });
+    try {
+      expect(await page.getByTestId('mois-rapport').inputValue()).toBe('2026-12');
+      await page.getByTestId('mois-rapport').selectOption('2026-11');
+      const [telechargement] = await Promise.all([page.waitForEvent('download', POLL), page.getByTestId('btn-rapport-mensuel').click()]);
+      expect(telechargement.suggestedFilename()).toBe('rapport-mensuel-2026-11.pdf');
+      await expect.poll(() => page.getByTestId('message-rapport').innerText(), POLL).toContain('rapport-mensuel-2026-11.pdf');
+      const chemin = await telechargement.path();
+      const outil = (commande: string, ...args: string[]) => execFileSync(commande, args, { encoding: 'utf8' });
+      expect(outil('qpdf', '--check', chemin)).toContain('No syntax or stream encoding errors');
+      expect(outil('pdfinfo', chemin)).toMatch(/Page size:\s+595\.28 x 841\.89 pts/);
+      const texte = outil('pdftotext', '-layout', chemin, '-').replace(/\u00a0/g, ' ');
+      expect(texte).toContain('RAPPORT MENSUEL — NOVEMBRE 2026');
+      expect(texte).toContain('Mon Entreprise');
+      expect(texte).toMatch(/novembre 2026\s+40 000 FCFA\s+90 000 FCFA\s+-50 000 FCFA/);
+      expect(texte).toContain('Boutique Awa');
+      expect(texte).toContain('Roll-up 85x200');
+      // The viewer shows the same report.
+      await expect.poll(() => page.getByText('RAPPORT MENSUEL — NOVEMBRE 2026').count(), POLL).toBeGreaterThan(0);
     } finally {
       await page.context().close();
     }
