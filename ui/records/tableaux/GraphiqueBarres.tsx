@@ -66,13 +66,18 @@ function options(boite: HTMLElement, p: ProprietesGraphique, largeur: number): u
         grid: { show: false },
         ticks: { show: false },
         splits: () => Array.from({ length: n }, (_, i) => i),
-        values: (_u, splits) =>
-          splits.map((i) => {
+        values: (_u, splits) => {
+          // As many labels as the width holds (about 64 px each), cut to their room; the table
+          // beside the chart has them whole.
+          const place = Math.max(1, Math.floor((largeur - 60) / 64));
+          const pas = Math.ceil(n / place);
+          const caracteres = Math.max(4, Math.floor(((largeur - 60) / n) * pas / 6.5));
+          return splits.map((i) => {
+            if (i % pas !== (n - 1) % pas) return '';
             const l = p.categories[i] ?? '';
-            // Narrow boxes keep one label in two, and long names are cut (the table has them whole).
-            if (largeur < 480 && n > 6 && i % 2 === 1) return '';
-            return l.length > 14 ? l.slice(0, 13) + '…' : l;
-          }),
+            return l.length > caracteres ? l.slice(0, caracteres - 1) + '…' : l;
+          });
+        },
         font: '11px system-ui, sans-serif',
       },
       {

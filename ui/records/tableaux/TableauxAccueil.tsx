@@ -215,7 +215,7 @@ function Contenu({ fiches, p }: { fiches: FichesTableaux; p: ProprietesTableauxA
 
       <Cadre testId="alertes-stock" titre="Supports au seuil d'alerte" exemples={vue.stocks.exemples}>
         {vue.alertes.length === 0 && <p class="quorix-tableau-vide">Aucun support sous son seuil.</p>}
-        <div class="quorix-tableau-defilant">
+        <div class="quorix-tableau-defilant" hidden={vue.alertes.length === 0}>
           <table class="quorix-table-chiffres">
             <caption>Supports dont la quantité en stock est au plus le seuil mini</caption>
             <thead>
