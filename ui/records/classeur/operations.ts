@@ -1,8 +1,15 @@
 // The workspace's two Excel operations: export of the visible list as a workbook, import of a
 // chosen workbook. Both answer a result with the message to show; neither throws.
 import type { DefinitionModule } from '../catalogue';
-import { ecrireLignesImportees, octetsDe, type EnregistrerFichier, type LignesCsv, type OptionsImportCsv, type ResultatImportCsv } from '../csv';
-import { MESSAGE_IMPORT_REFUSE } from '../csv';
+import {
+  ecrireLignesImportees,
+  MESSAGE_IMPORT_REFUSE,
+  octetsDe,
+  type EnregistrerFichier,
+  type LignesCsv,
+  type OptionsImportCsv,
+  type ResultatImportCsv,
+} from '../csv';
 import { octetsEnBase64 } from '../../base/base64';
 import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
 import { texteErreur } from '../../base/hote';

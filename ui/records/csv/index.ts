@@ -5,8 +5,8 @@
 //   "<module id>-JJ-MM-AAAA.csv" through `enregistrerFichier` and answers `{ ok, message, … }`
 //   to show in the message bar. The "CSV" button is disabled when the visible list is empty.
 // - `importerCsv({ module, fichier, utilisateur, peutEcrire, modeFormation, ecrire? })` with the
-//   File from the chooser (accept ".csv,text/csv"; close the tools drawer and empty the chooser
-//   after each choice). On a collaborator device, pass as `ecrire` the form's write path without
+//   File from the chooser (accept ".csv,text/csv"; the workspace adds ".xlsx" for the Excel
+//   import; close the tools drawer and empty the chooser after each choice). On a collaborator device, pass as `ecrire` the form's write path without
 //   base version. Show `message`; when `importees` > 0, reload the records and call
 //   `onDonneesModifiees` (also when `ok` is false: rows written before an error stay).
 //
