@@ -9,8 +9,8 @@ PACKAGES=(
   libwebkit2gtk-4.1-dev libboost-json1.81-dev libbrotli-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium
-  # Outside checkers of real outputs: QR codes, PDF files, encrypted backups.
-  zbar-tools librsvg2-bin qpdf poppler-utils python3-cryptography
+  # Outside checkers of real outputs: QR codes, PDF files, encrypted backups, Excel workbooks.
+  zbar-tools librsvg2-bin qpdf poppler-utils python3-cryptography python3-openpyxl
   nodejs npm
 )
 missing=()

@@ -18,6 +18,23 @@ export interface TripletAlignement {
   pad?: Densite;
 }
 
+/** A bar chart drawn in the document (vectors in the PDF, SVG on screen and in print). */
+export interface GraphiqueDocument {
+  categories: string[];
+  series: { libelle: string; valeurs: number[]; couleur: string; genre: 'barre' | 'ligne' }[];
+}
+
+/** A titled part after the main table: an optional chart, then its own table. */
+export interface SectionDocument {
+  titre: string;
+  graphique?: GraphiqueDocument;
+  entetes: string[];
+  lignes: string[][];
+  alignements?: AlignementH[];
+  /** Said instead of the table when it has no lines. */
+  vide?: string;
+}
+
 export interface DefinitionDocument {
   titre: string;
   reference?: string;
@@ -40,4 +57,6 @@ export interface DefinitionDocument {
   orientation?: Orientation;
   /** Record sheets draw their label columns apart in the viewer. */
   typeDocument?: TypeDocument;
+  /** Further parts after the main table (the monthly report's). */
+  sections?: SectionDocument[];
 }

@@ -3,7 +3,20 @@
 import { echapperHtml as e } from '../echappement';
 import { COULEURS, geometriePage, nomPied, PADDINGS } from '../geometrie';
 import { imagesDocument, textesSignature } from '../images';
-import type { DefinitionDocument, TripletAlignement } from '../types';
+import { svgGraphique } from '../graphique';
+import type { DefinitionDocument, SectionDocument, TripletAlignement } from '../types';
+
+/** A part after the main table: its title, its chart (escaped SVG), its table or its empty text. */
+function sectionHtml(s: SectionDocument): string {
+  const graphique = s.graphique ? `<div class="graphique">${svgGraphique(s.graphique, 640, 150, s.titre)}</div>` : '';
+  const aligne = (j: number) => s.alignements?.[j] ?? 'left';
+  const table = s.lignes.length
+    ? `<table><thead><tr>${s.entetes.map((h, j) => `<th style="text-align:${aligne(j)}">${e(h)}</th>`).join('')}</tr></thead><tbody>${s.lignes
+        .map((l) => `<tr>${s.entetes.map((_h, j) => `<td style="text-align:${aligne(j)}">${e(l[j] ?? '')}</td>`).join('')}</tr>`)
+        .join('')}</tbody></table>`
+    : `<p class="vide">${e(s.vide ?? '')}</p>`;
+  return `<section><h2>${e(s.titre)}</h2>${graphique}${table}</section>`;
+}
 
 function styleCellule(h: string, t: TripletAlignement | undefined, densite: string): string {
   const pad = PADDINGS[t?.pad ?? (densite as keyof typeof PADDINGS)] ?? PADDINGS.normal;
@@ -89,12 +102,16 @@ tr.totaux td{background:${COULEURS.totaux};font-weight:700}
 .importee{font-size:10px;font-style:italic;color:#64748B}
 .place{font-size:11px;color:#64748B;margin:26px 0 34px}
 .nom{font-weight:800;color:${COULEURS.bleu}}
+section h2{font-size:13px;color:${COULEURS.bleu};margin:18px 0 6px;break-after:avoid;page-break-after:avoid}
+.graphique svg{width:100%;height:auto}
+.vide{font-style:italic;color:${COULEURS.pied};font-size:11px}
 .pied{margin-top:20px;border-top:1px solid #CBD5E1;font-size:10.5px;color:${COULEURS.pied};display:flex;justify-content:space-between;padding-top:4px}
 </style></head><body>
 <div class="bande"></div>
 <div class="entete"><div class="org">${e(s.nomOrganisme)}</div><div>${logo}</div><div class="droite">${droite}</div></div>
 <h1>${e(def.titre)}</h1>
 <table><thead><tr>${tete}</tr></thead><tbody>${corps}${totaux}</tbody></table>
+${(def.sections ?? []).map(sectionHtml).join('')}
 ${signature}
 <div class="pied"><span></span><span>${e(nomPied(o))}</span></div>
 </body></html>`;

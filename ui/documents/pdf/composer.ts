@@ -3,7 +3,8 @@
 // and numbered footers. Pure: no builder is loaded here.
 import { COULEURS, geometriePage, nomPied, PADDINGS } from '../geometrie';
 import { imagesDocument, textesSignature, type ImagesDocument } from '../images';
-import type { AlignementH, DefinitionDocument, TripletAlignement } from '../types';
+import { svgGraphique } from '../graphique';
+import type { AlignementH, DefinitionDocument, SectionDocument, TripletAlignement } from '../types';
 
 /** The builder's document shape, kept loose: the builder checks it itself. */
 export type DocumentPdf = Record<string, unknown>;
@@ -26,7 +27,13 @@ export function taillePoliceTableau(orientation: string | undefined, colonnes: n
   return colonnes >= 6 ? 8.2 : 9;
 }
 
-function largeurs(def: DefinitionDocument): string[] {
+/** What a table is drawn from: the main table's members of a definition, or a section's. */
+type DonneesTableau = Pick<
+  DefinitionDocument,
+  'entetes' | 'lignes' | 'ligneTotaux' | 'alignements' | 'alignementsEntetes' | 'alignementsCellules' | 'largeursColonnes' | 'densiteTableau' | 'orientation'
+>;
+
+function largeurs(def: DonneesTableau): string[] {
   const n = def.entetes.length;
   if (def.largeursColonnes && def.largeursColonnes.length === n) return def.largeursColonnes;
   return def.entetes.map(() => (100 / Math.max(1, n)).toFixed(3) + '%');
@@ -37,7 +44,7 @@ function cellule(texte: string, h: AlignementH, triplet: TripletAlignement | und
   return { text: texte, alignment: h, margin: [0, haut, 0, bas], ...extra };
 }
 
-function tableau(def: DefinitionDocument): Bloc {
+function tableau(def: DonneesTableau): Bloc {
   const aligne = (j: number): AlignementH => def.alignements?.[j] ?? 'left';
   const tete = def.entetes.map((e, j) => {
     const t = def.alignementsEntetes?.[j];
@@ -72,6 +79,20 @@ function tableau(def: DefinitionDocument): Bloc {
       paddingBottom: () => densite.pdfV,
     },
   };
+}
+
+const HAUTEUR_GRAPHIQUE_PT = 110;
+
+/** A part after the main table: its title, its chart, then its table (or its empty text). */
+function section(s: SectionDocument, largeurPt: number, orientation: DefinitionDocument['orientation']): Bloc[] {
+  const blocs: Bloc[] = [{ text: s.titre, bold: true, fontSize: 10.5, color: COULEURS.bleu, margin: [0, 14, 0, 6], headlineLevel: 2 }];
+  if (s.graphique) blocs.push({ svg: svgGraphique(s.graphique, largeurPt, HAUTEUR_GRAPHIQUE_PT, s.titre), width: largeurPt, margin: [0, 0, 0, 6] });
+  if (s.lignes.length === 0) {
+    if (s.vide) blocs.push({ text: s.vide, italics: true, color: COULEURS.pied, fontSize: 9 });
+    return blocs;
+  }
+  blocs.push(tableau({ entetes: s.entetes, lignes: s.lignes, alignements: s.alignements, orientation, densiteTableau: 'compact' }));
+  return blocs;
 }
 
 function entete(def: DefinitionDocument, images: ImagesDocument): Bloc {
@@ -146,6 +167,7 @@ export function composerPdf(def: DefinitionDocument, images: ImagesDocument = im
     },
     { text: def.titre.toLocaleUpperCase('fr'), alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.texte, margin: [0, 0, 0, 12] },
     tableau(def),
+    ...(def.sections ?? []).flatMap((s) => section(s, l, def.orientation)),
   ];
   if (def.signable) contenu.push(signature(def, images));
   const pied = nomPied(def.orientation);

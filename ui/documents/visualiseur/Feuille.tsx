@@ -1,7 +1,46 @@
 // One A4 sheet of the viewer, drawn in HTML from the document definition at its pixel size.
 import { libelleOrientation, nomPied, PADDINGS } from '../geometrie';
 import { imagesDocument, textesSignature } from '../images';
-import type { AlignementH, DefinitionDocument, Orientation, TripletAlignement } from '../types';
+import { svgGraphique } from '../graphique';
+import type { AlignementH, DefinitionDocument, Orientation, SectionDocument, TripletAlignement } from '../types';
+
+/** A part after the main table, drawn on the last sheet: title, chart, table or its empty text. */
+function Section({ s }: { s: SectionDocument }) {
+  const aligne = (j: number): AlignementH => s.alignements?.[j] ?? 'left';
+  return (
+    <div class="quorix-a4-section">
+      <h3 class="quorix-a4-section-titre">{s.titre}</h3>
+      {/* The markup is built from escaped texts only (see svgGraphique). */}
+      {s.graphique && <div class="quorix-a4-graphique" dangerouslySetInnerHTML={{ __html: svgGraphique(s.graphique, 640, 150, s.titre) }} />}
+      {s.lignes.length ? (
+        <table class="quorix-a4-table">
+          <thead>
+            <tr>
+              {s.entetes.map((e, j) => (
+                <th key={j} style={{ textAlign: aligne(j) }}>
+                  {e}
+                </th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {s.lignes.map((l, i) => (
+              <tr key={i} class={i % 2 === 1 ? 'quorix-a4-paire' : undefined}>
+                {s.entetes.map((_e, j) => (
+                  <td key={j} style={{ textAlign: aligne(j) }}>
+                    {l[j] ?? ''}
+                  </td>
+                ))}
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      ) : (
+        <p class="quorix-a4-vide">{s.vide}</p>
+      )}
+    </div>
+  );
+}
 
 export interface ProprietesFeuille {
   def: DefinitionDocument;
@@ -91,6 +130,7 @@ export function Feuille({ def, orientation, estFiche, page, pages }: ProprietesF
           </tfoot>
         )}
       </table>
+      {derniere && (def.sections ?? []).map((s, i) => <Section key={i} s={s} />)}
       {derniere && def.signable && (
         <div class="quorix-a4-signature" data-testid="apercu-signature">
           <div>{sig.faitA}</div>

@@ -5,8 +5,8 @@
 //   "<module id>-JJ-MM-AAAA.csv" through `enregistrerFichier` and answers `{ ok, message, … }`
 //   to show in the message bar. The "CSV" button is disabled when the visible list is empty.
 // - `importerCsv({ module, fichier, utilisateur, peutEcrire, modeFormation, ecrire? })` with the
-//   File from the chooser (accept ".csv,text/csv"; close the tools drawer and empty the chooser
-//   after each choice). On a collaborator device, pass as `ecrire` the form's write path without
+//   File from the chooser (accept ".csv,text/csv"; the workspace adds ".xlsx" for the Excel
+//   import; close the tools drawer and empty the chooser after each choice). On a collaborator device, pass as `ecrire` the form's write path without
 //   base version. Show `message`; when `importees` > 0, reload the records and call
 //   `onDonneesModifiees` (also when `ok` is false: rows written before an error stay).
 //
@@ -14,7 +14,8 @@
 // labels as header, stored values as plain text. Text cells that a spreadsheet would run as a
 // formula (starting with "=", "+", "-", "@", a tab or a carriage return) are written with a
 // leading apostrophe, which the import removes again.
-export { exporterCsv, importerCsv, TYPE_MIME_CSV } from './operations';
+export { exporterCsv, importerCsv, ecrireLignesImportees, octetsDe, TYPE_MIME_CSV } from './operations';
+export { decoderCsv, decoderWindows1252, type EncodageCsv, type TexteDecode } from './encodage';
 export type {
   EcrireFicheImport,
   EnregistrerFichier,
@@ -23,6 +24,7 @@ export type {
   ResultatEcritureImport,
   ResultatExportCsv,
   ResultatImportCsv,
+  TextesImport,
 } from './operations';
 export { texteCsv, celluleCsv, celluleChamp, texteValeurCsv, texteNombreCsv, BOM, SEPARATEUR_EXPORT, FIN_DE_LIGNE } from './ecriture';
 export { lireEnregistrements, analyserLigne, choisirSeparateur, associerColonnes, retirerBom, ErreurCsv } from './lecture';
@@ -33,6 +35,7 @@ export {
   MESSAGE_IMPORT_REFUSE,
   MESSAGE_IMPORT_VIDE,
   MESSAGE_IMPORT_ILLISIBLE,
+  NOTE_WINDOWS_1252,
   texteLignesImportees,
   texteImportInterrompu,
   texteExport,

@@ -108,14 +108,12 @@ describe('importerCsv on the main device', () => {
     expect(await lireJournalComplet()).toEqual([]);
   });
 
-  const latin1 = new Uint8Array([...utf8('Client / PME;Prix unitaire\n'), 0x42, 0xe9, 0x62, 0xe9, 0x3b, 0x31]);
   const utf16 = new Uint8Array([0xff, 0xfe, ...[...'Client / PME\nA'].flatMap((c) => [c.charCodeAt(0), 0])]);
 
   it.each([
     ['a reader', utf8('Client / PME\nA'), { peutEcrire: false }, MESSAGE_IMPORT_REFUSE],
     ['an empty file', new Uint8Array(), {}, MESSAGE_IMPORT_VIDE],
     ['a header without data', utf8('\uFEFFClient / PME;Prix unitaire\r\n\r\n'), {}, MESSAGE_IMPORT_VIDE],
-    ['a Latin-1 file', latin1, {}, MESSAGE_IMPORT_ILLISIBLE],
     ['a UTF-16 file', utf16, {}, MESSAGE_IMPORT_ILLISIBLE],
     ['a file with open quotes', utf8('Client / PME;Prix unitaire\n"A;1\nB;2'), {}, MESSAGE_IMPORT_ILLISIBLE],
     ['a file whose columns no field knows', utf8('Nom;Ville\nA;B'), {}, MESSAGE_IMPORT_ILLISIBLE],
@@ -123,6 +121,36 @@ describe('importerCsv on the main device', () => {
     expect(await importer(octets, autres)).toEqual({ ok: false, importees: 0, message });
     expect(await lireFiches('campagnes_comm')).toEqual([]);
     expect(await lireJournalComplet()).toEqual([]);
+  });
+});
+
+describe('importerCsv of a file saved by French Excel (Windows-1252)', () => {
+  // "Client / PME;Prix unitaire;Observations" then "Société Générale d'Éclairage;12 500;Bâche à œillets – 3 m²",
+  // byte by byte as Excel writes it: no byte order mark, CR LF, é = E9, É = C9, â = E2, à = E0, œ = 9C,
+  // – = 96, ² = B2 and a no-break space (A0) grouping the thousands.
+  const windows1252 = new Uint8Array([
+    ...utf8('Client / PME;Prix unitaire;Observations\r\n'),
+    ...utf8('Soci'), 0xe9, ...utf8("t"), 0xe9, ...utf8(" G"), 0xe9, ...utf8("n"), 0xe9, ...utf8("rale d'"), 0xc9, ...utf8('clairage;12'), 0xa0,
+    ...utf8('500;B'), 0xe2, ...utf8('che '), 0xe0, ...utf8(' '), 0x9c, ...utf8('illets '), 0x96, ...utf8(' 3 m'), 0xb2, ...utf8('\r\n'),
+  ]);
+
+  it('imports the accents and says which encoding was read', async () => {
+    const r = await importerCsv({ module: module1, fichier: windows1252, utilisateur: 'gerant', peutEcrire: true });
+    expect(r).toEqual({
+      ok: true,
+      importees: 1,
+      message: '1 ligne(s) importée(s) depuis le fichier CSV. Encodage lu : Windows-1252 (CSV enregistré par Excel), accents conservés.',
+    });
+    expect(await lireFiches('campagnes_comm')).toEqual([
+      expect.objectContaining({ nom_client: "Société Générale d'Éclairage", prix_unitaire: 12500, observations: 'Bâche à œillets – 3 m²' }),
+    ]);
+  });
+
+  it('keeps the plain message for the same file in UTF-8', async () => {
+    const texte = new TextDecoder('windows-1252').decode(windows1252);
+    const r = await importerCsv({ module: module1, fichier: utf8(texte), utilisateur: 'gerant', peutEcrire: true });
+    expect(r.message).toBe('1 ligne(s) importée(s) depuis le fichier CSV.');
+    expect((await lireFiches('campagnes_comm'))[0]).toMatchObject({ nom_client: "Société Générale d'Éclairage" });
   });
 });
 

@@ -5,13 +5,15 @@ import { ecrireFiche } from '../db';
 import { texteEnBase64 } from '../../base/base64';
 import { enregistrerFichier, type ResultatEnregistrement } from '../../base/fichiers';
 import { texteErreur } from '../../base/hote';
-import { completerFicheImportee, lireLignesCsv } from './conversion';
+import { completerFicheImportee, lireLignesCsv, type LignesCsv } from './conversion';
+import { decoderCsv } from './encodage';
 import { texteCsv } from './ecriture';
 import { nomFichierCsv } from './nom-fichier';
 import {
   MESSAGE_IMPORT_ILLISIBLE,
   MESSAGE_IMPORT_REFUSE,
   MESSAGE_IMPORT_VIDE,
+  NOTE_WINDOWS_1252,
   texteExport,
   texteImportInterrompu,
   texteLignesImportees,
@@ -101,20 +103,16 @@ export interface ResultatImportCsv {
   message: string;
 }
 
-async function octetsDe(fichier: Blob | ArrayBuffer | Uint8Array): Promise<Uint8Array> {
+export async function octetsDe(fichier: Blob | ArrayBuffer | Uint8Array): Promise<Uint8Array> {
   if (fichier instanceof Uint8Array) return fichier;
   if (fichier instanceof ArrayBuffer) return new Uint8Array(fichier);
   return new Uint8Array(await fichier.arrayBuffer());
 }
 
-/** The bytes as UTF-8; any other encoding is refused rather than read as garbled text. */
-function decoderUtf8(octets: Uint8Array): string {
-  return new TextDecoder('utf-8', { fatal: true }).decode(octets);
-}
-
 /**
  * Imports the rows of a CSV file as new records of the module (new ids; computed fields and
- * generated numbers and dates filled in; nothing validated). The whole file is read and parsed
+ * generated numbers and dates filled in; nothing validated). A file that is not UTF-8 is read as
+ * Windows-1252 (French Excel's CSV), and the message then says so. The whole file is read and parsed
  * before the first write, so a malformed file writes nothing. Rows are then written one by one;
  * a write that answers `ok: false` is not counted, a write that throws stops the import and the
  * rows written before it stay (the message says how many).
@@ -122,22 +120,49 @@ function decoderUtf8(octets: Uint8Array): string {
  * After it, when `importees` > 0, the workspace reloads its records and calls `onDonneesModifiees`.
  */
 export async function importerCsv(options: OptionsImportCsv): Promise<ResultatImportCsv> {
+  if (!options.peutEcrire) return { ok: false, importees: 0, message: MESSAGE_IMPORT_REFUSE };
+  let lecture: LignesCsv;
+  let note: string | undefined;
+  try {
+    const { texte, encodage } = decoderCsv(await octetsDe(options.fichier));
+    if (encodage === 'windows-1252') note = NOTE_WINDOWS_1252;
+    lecture = lireLignesCsv(options.module, texte);
+  } catch {
+    return { ok: false, importees: 0, message: MESSAGE_IMPORT_ILLISIBLE };
+  }
+  return ecrireLignesImportees(options, lecture, { note });
+}
+
+export interface TextesImport {
+  /** Said after the count on success (how the file was read). */
+  note?: string;
+  /** The count message; the CSV one by default. */
+  lignesImportees?: (nombre: number) => string;
+  /** The message of an import stopped by an error; the CSV one by default. */
+  interrompu?: (nombre: number) => string;
+}
+
+/**
+ * Writes the rows a file gave (already read and parsed whole, so a malformed file has written
+ * nothing) as new records, one by one; a write answering `ok: false` is not counted, a write
+ * that throws stops the import and the rows written before it stay (the message says how many).
+ * Shared by every file format the workspace imports.
+ */
+export async function ecrireLignesImportees(
+  options: Omit<OptionsImportCsv, 'fichier'>,
+  lecture: LignesCsv,
+  textes: TextesImport = {},
+): Promise<ResultatImportCsv> {
   const { module, utilisateur, modeFormation = false, horloge = () => new Date() } = options;
   if (!options.peutEcrire) return { ok: false, importees: 0, message: MESSAGE_IMPORT_REFUSE };
+  if (lecture.vide) return { ok: false, importees: 0, message: MESSAGE_IMPORT_VIDE };
+  const { note, lignesImportees = texteLignesImportees, interrompu = texteImportInterrompu } = textes;
   const ecrire: EcrireFicheImport =
     options.ecrire ??
     (async (table, fiche) => {
       await ecrireFiche(table, fiche, utilisateur, modeFormation);
       return { ok: true };
     });
-
-  let lecture: ReturnType<typeof lireLignesCsv>;
-  try {
-    lecture = lireLignesCsv(module, decoderUtf8(await octetsDe(options.fichier)));
-  } catch {
-    return { ok: false, importees: 0, message: MESSAGE_IMPORT_ILLISIBLE };
-  }
-  if (lecture.vide) return { ok: false, importees: 0, message: MESSAGE_IMPORT_VIDE };
 
   let importees = 0;
   // Each row gets its own millisecond, so rows written within one millisecond never share a
@@ -150,7 +175,8 @@ export async function importerCsv(options: OptionsImportCsv): Promise<ResultatIm
       if (resultat?.ok === true) importees++;
     }
   } catch {
-    return { ok: false, importees, message: texteImportInterrompu(importees) };
+    return { ok: false, importees, message: interrompu(importees) };
   }
-  return { ok: true, importees, message: texteLignesImportees(importees) };
+  const message = lignesImportees(importees);
+  return { ok: true, importees, message: note ? `${message} ${note}` : message };
 }

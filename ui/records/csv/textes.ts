@@ -13,3 +13,6 @@ export const texteImportInterrompu = (nombre: number): string =>
 
 export const texteExport = (nombre: number, messageEnregistrement: string): string =>
   `${nombre} ligne(s) CSV exportée(s). ${messageEnregistrement}`;
+
+/** Said after the count when the file was not UTF-8, so the user knows how it was read. */
+export const NOTE_WINDOWS_1252 = 'Encodage lu : Windows-1252 (CSV enregistré par Excel), accents conservés.';

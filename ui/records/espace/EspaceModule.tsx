@@ -5,7 +5,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
-import type { StructureOrganisme } from '../structure/structure';
+import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
@@ -213,6 +213,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     peutEcrire: p.peutEcrire,
     utilisateur: p.utilisateur,
     modeFormation: formation,
+    devise: p.devise ?? p.structure?.devise ?? structureParDefaut().devise,
     onMutationExterne: p.onMutationExterne,
     onMessage: setMessage,
     onImporte: rechargerEtSignaler,

@@ -1,5 +1,6 @@
-// The list tools (CSV export and import) and the record sheet's WhatsApp summary, built on the
-// CSV exchange and record summary operations.
+// The list tools (CSV and Excel export, import of either) and the record sheet's WhatsApp
+// summary, built on the CSV exchange, the Excel workbooks and the record summary operations.
+// The workbook code is a lazy chunk, loaded the first time a workbook is written or read.
 import type { DefinitionModule } from '../catalogue/types';
 import { exporterCsv, importerCsv } from '../csv';
 import { envoyerResumeWhatsApp } from '../resume';
@@ -8,8 +9,17 @@ import { ecrireEnregistrement, type GestionnaireMutation } from '../formulaire/e
 import type { Fiche } from './liste';
 import type { Outil } from './VueListe';
 
-/** Files the import's chooser offers. */
-export const TYPES_FICHIER_CSV = '.csv,text/csv';
+/** Files the import's chooser offers: CSV, and Excel workbooks. */
+export const TYPES_FICHIER_CSV = '.csv,text/csv,.xlsx,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+
+const chargerClasseur = () => import('../classeur');
+
+/** A workbook by its name, or by its first bytes (a zip, or the old .xls container) whatever its name. */
+async function estUnClasseur(fichier: File): Promise<boolean> {
+  if (/\.(xlsx|xlsm|xls)$/i.test(fichier.name)) return true;
+  const debut = new Uint8Array(await fichier.slice(0, 4).arrayBuffer());
+  return (debut[0] === 0x50 && debut[1] === 0x4b && debut[2] === 0x03 && debut[3] === 0x04) || (debut[0] === 0xd0 && debut[1] === 0xcf && debut[2] === 0x11 && debut[3] === 0xe0);
+}
 
 export interface ContexteOutils {
   module: DefinitionModule;
@@ -17,6 +27,8 @@ export interface ContexteOutils {
   peutEcrire: boolean;
   utilisateur: string;
   modeFormation: boolean;
+  /** The currency shown after amounts in an exported workbook. */
+  devise: string;
   onMutationExterne?: GestionnaireMutation;
   onMessage(message: string): void;
   /** After an import that wrote rows: reload and notify the shell. */
@@ -46,14 +58,15 @@ export function outilsListe(c: ContexteOutils): Outil[] {
                     onMutationExterne: c.onMutationExterne,
                   })
               : undefined;
-          const r = await importerCsv({
+          const options = {
             module: c.module,
             fichier,
             utilisateur: c.utilisateur,
             peutEcrire: c.peutEcrire,
             modeFormation: c.modeFormation,
             ecrire,
-          });
+          };
+          const r = (await estUnClasseur(fichier)) ? await (await chargerClasseur()).importerExcel(options) : await importerCsv(options);
           c.onMessage(r.message);
           if (r.importees > 0) await c.onImporte();
         },
@@ -69,6 +82,22 @@ export function outilsListe(c: ContexteOutils): Outil[] {
       c.fermerTiroir();
       const r = await exporterCsv({ module: c.module, fiches: c.visibles });
       c.onMessage(r.message);
+    },
+  });
+  outils.push({
+    libelle: 'Exporter Excel',
+    testId: 'xlsx-export-' + c.module.id,
+    icone: 'exporter',
+    desactive: c.visibles.length === 0,
+    async action() {
+      c.fermerTiroir();
+      try {
+        const { exporterExcel } = await chargerClasseur();
+        const r = await exporterExcel({ module: c.module, fiches: c.visibles, devise: c.devise });
+        c.onMessage(r.message);
+      } catch {
+        c.onMessage("Impossible de préparer le classeur Excel : rechargez l'application puis réessayez.");
+      }
     },
   });
   return outils;

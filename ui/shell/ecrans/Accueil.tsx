@@ -13,6 +13,7 @@ import { structure } from '../../records/structure/etat';
 import { compteurs, totalFiches } from '../etat';
 import { Icone } from '../../base/icone';
 import { chargerExemples, erreurExemples, exemplesEnCours } from '../exemples';
+import { TableauxDeBord } from './tableaux-accueil';
 import './accueil.css';
 
 function Carte({ libelle, children, testid }: { libelle: string; children: ComponentChildren; testid?: string }) {
@@ -111,6 +112,8 @@ export function Accueil() {
           </button>
         ))}
       </div>
+
+      <TableauxDeBord />
     </section>
   );
 }
