@@ -69,10 +69,17 @@ export function lireTirage(reponse: unknown): DocumentTirage | null {
 }
 
 /** The publish answer {ok, revision}. */
-export function lirePublication(reponse: unknown): { ok: boolean; revision: number } {
+/** A publish's answer; `publication` names the tables the server now holds ('' when it says nothing). */
+export interface ReponsePublication {
+  ok: boolean;
+  revision: number;
+  publication: string;
+}
+
+export function lirePublication(reponse: unknown): ReponsePublication {
   const v = valeurJson(reponse);
-  if (!estObjet(v)) return { ok: false, revision: 0 };
-  return { ok: v.ok === true, revision: entierPositif(v.revision) ? v.revision : 0 };
+  if (!estObjet(v)) return { ok: false, revision: 0, publication: '' };
+  return { ok: v.ok === true, revision: entierPositif(v.revision) ? v.revision : 0, publication: typeof v.publication === 'string' ? v.publication : '' };
 }
 
 /** A session of the status document, as the connected-devices table reads it. */

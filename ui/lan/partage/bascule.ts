@@ -5,7 +5,7 @@ import { compteCourant } from '../../accounts/etat-session';
 import { etatServeurWifi, etatServeurWifiInitial } from '../etat-serveur';
 import { hotePresent, texteErreur } from '../../base/hote';
 import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
-import { construireSnapshot, snapshotEnvoye } from '../cycle/snapshot';
+import { construireSnapshot } from '../cycle/snapshot';
 import { cycleFinal } from '../cycle/cycle';
 
 export const MESSAGES_PARTAGE = {
@@ -42,7 +42,6 @@ export async function basculerPartage(): Promise<string> {
     const r = await demarrerServeurWifi(await construireSnapshot());
     if (!r.ok) return MESSAGES_PARTAGE.echec(r.erreur);
     etatServeurWifi.value = r.valeur;
-    snapshotEnvoye();
     await ajouterJournal(auteur(), 'DEMARRAGE_WIFI_LOCAL', r.valeur.url_base, 'actif');
     return MESSAGES_PARTAGE.actif(r.valeur.url_base);
   } catch (e) {

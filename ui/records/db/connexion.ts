@@ -1,6 +1,7 @@
 // The one connection to the database, opened on first use and kept for the life of the page.
 import { NOM_BASE, STORES, VERSION_BASE } from './schema';
 import { annulerSilencieusement, attendre, finDeTransaction } from './requetes';
+import { noterTout } from './suivi';
 
 let connexion: Promise<IDBDatabase> | null = null;
 
@@ -64,6 +65,7 @@ export async function fermerBase(): Promise<void> {
 
 /** Closes and deletes the whole database. */
 export async function supprimerBase(): Promise<void> {
+  noterTout();
   await fermerBase();
   await attendre(indexedDB.deleteDatabase(NOM_BASE));
 }
