@@ -98,6 +98,9 @@ class OutilLan {
       for (const a of this.attentes.splice(0)) a(JSON.stringify({ ok: false, erreur: 'Outil LAN arrêté.' }));
       this.processus = null;
     });
+    // A command written while the process is being killed meets a closed pipe: its 'exit' above
+    // answers the waiting command; the write error itself must not end the test run.
+    p.stdin.on('error', () => undefined);
     this.processus = p;
     return p;
   }
