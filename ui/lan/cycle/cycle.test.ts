@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { revisionDonnees } from '../../base/donnees';
 import { CLE_INVITATIONS, creerInvitation, lireInvitations, type Invitation } from '../../accounts/invitations';
-import { ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte } from '../../records/db';
+import { MAX_FICHES_SUIVIES, appliquerEcritures, ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte, type FicheModule } from '../../records/db';
 import { lireJournalComplet } from '../../records/journal';
 import { conflits } from '../../accounts/conflits/etat';
 import { comptes } from '../../accounts/etat-session';
@@ -148,12 +148,19 @@ describe('a cycle', () => {
   });
 
   it('sends the whole tables when the server cannot take changes, and now and then as a safety net', async () => {
-    const scenarios: { nom: string; avant: () => void; attendues: string[] }[] = [
+    const scenarios: { nom: string; avant: () => unknown; attendues: string[] }[] = [
       { nom: 'changes refused', avant: () => void (hote.publication += 10), attendues: ['maj_snapshot_wifi'] },
       { nom: 'a restarted server answers a publish without tables', avant: () => hote.redemarrer(), attendues: ['maj_snapshot_wifi', 'maj_snapshot_wifi'] },
       { nom: 'the safety net is due', avant: () => vi.spyOn(Date, 'now').mockReturnValue(Date.now() + 6 * 60_000), attendues: ['maj_snapshot_wifi'] },
+      { nom: 'a restore emptied the tables', avant: () => appliquerEcritures({ vider: [TABLE] }), attendues: ['maj_snapshot_wifi'] },
+      {
+        nom: 'more records written than are followed one by one',
+        avant: () => appliquerEcritures({ ecrire: Array.from({ length: MAX_FICHES_SUIVIES + 1 }, (_, i) => ({ table: TABLE, fiche: { id: `masse-${i}` } as FicheModule })) }),
+        attendues: ['maj_snapshot_wifi'],
+      },
     ];
     for (const { nom, avant, attendues } of scenarios) {
+      await supprimerBase();
       oublierCacheSnapshot();
       hote = new HoteSimule();
       (globalThis as { window?: unknown }).window = { quorixHote: { invoke: hote.invoke } };
@@ -162,7 +169,7 @@ describe('a cycle', () => {
       await ecrireFiche(TABLE, { id: `${nom}-2` }, 'patron');
       await cycleSynchronisation(); // changes: the safety net counts from here
       expect(hote.commandes, nom).toEqual(['maj_snapshot_wifi', 'appliquer_changements_wifi']);
-      avant();
+      await avant();
       if (nom !== 'a restarted server answers a publish without tables') await ecrireFiche(TABLE, { id: `${nom}-3` }, 'patron');
       hote.commandes = [];
       await cycleSynchronisation();
