@@ -133,6 +133,8 @@ interface Mesures {
   avecChangements: Cycle[];
   hoteMs: number[];
   octets: number;
+  /** The publish command the last cycle with changes used, and its text size. */
+  dernierEnvoi: { commande: string; octets: number };
 }
 
 /** One build measured: its interface served, its LAN tool as the host. */
@@ -221,6 +223,9 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
       avecChangements.push(cycle);
     }
 
+    // What the last cycle with changes handed the host: whole tables or only the changed records.
+    const envoiChangements = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi' || a.commande === 'appliquer_changements_wifi')!;
+    const dernierEnvoi = { commande: envoiChangements.commande, octets: String(envoiChangements.args.snapshotJson ?? envoiChangements.args.changementsJson).length };
     // Host side: the last published snapshot applied again, straight through the LAN tool.
     const dernier = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi')!;
     const texte = String(dernier.args.snapshotJson);
@@ -231,7 +236,7 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
       hoteMs.push(performance.now() - t);
     }
     await contexte.close();
-    return { premier, idle, avecChangements, hoteMs, octets: texte.length };
+    return { premier, idle, avecChangements, hoteMs, octets: texte.length, dernierEnvoi };
   } finally {
     await hote.fermer();
     await navigateur.close();
@@ -253,6 +258,7 @@ function imprimer(titre: string, m: Mesures): void {
   const detail = (c: Cycle[]) => `construction ${ms(mediane(c.map((x) => x.construction)))}, envoi à l'hôte ${ms(mediane(c.map((x) => x.envoi)))}`;
   console.log(`    détail au repos : ${detail(idle)} ; avec changements : ${detail(avecChangements)} ; premier : ${detail([premier])}`);
   console.log(`    hôte, maj_snapshot_wifi (transfert par tube compris, médiane de ${hoteMs.length}) : ${ms(mediane(hoteMs))}`);
+  console.log(`    dernier envoi après ${CHANGEMENTS} changements : ${m.dernierEnvoi.commande}, ${(m.dernierEnvoi.octets / 1e3).toFixed(1)} ko`);
 }
 
 /** Rounds of the same build pooled into one set of measures. */
@@ -263,6 +269,7 @@ function reunir(tours: Mesures[]): Mesures {
     avecChangements: tours.flatMap((t) => t.avecChangements),
     hoteMs: tours.flatMap((t) => t.hoteMs),
     octets: tours[0]!.octets,
+    dernierEnvoi: tours.at(-1)!.dernierEnvoi,
   };
 }
 
