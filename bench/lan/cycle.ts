@@ -227,7 +227,8 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
     const envoiChangements = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi' || a.commande === 'appliquer_changements_wifi')!;
     const dernierEnvoi = { commande: envoiChangements.commande, octets: String(envoiChangements.args.snapshotJson ?? envoiChangements.args.changementsJson).length };
     // Host side: the last published snapshot applied again, straight through the LAN tool.
-    const dernier = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi')!;
+    // (the last one carrying tables: idle cycles publish without them)
+    const dernier = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi' && String(a.args.snapshotJson).includes('"tables":'))!;
     const texte = String(dernier.args.snapshotJson);
     const hoteMs: number[] = [];
     for (let i = 0; i < TOURS_HOTE; i++) {
