@@ -230,6 +230,8 @@ json::object status_document(const CollabState& state, bool running, std::int64_
   doc["url_base"] = running ? "http://" + state.ip + ":" + std::to_string(state.port) : std::string();
   doc["sessions"] = active_sessions(state, now_ms);
   doc["revision"] = state.revision;
+  // Names the tables the main device published, for its next publish of changes.
+  if (state.tables_published()) doc["publication"] = state.publication();
   return doc;
 }
 

@@ -143,7 +143,7 @@ std::vector<json::object> apply_snapshot(CollabState& state, json::value snapsho
 /// What a snapshot and a publish of changes share: identity, structure, accounts, invitations.
 void apply_snapshot_header(CollabState& state, json::object& doc);
 
-/// {actif, ip, port, url_base, sessions (active), revision}.
+/// {actif, ip, port, url_base, sessions (active), revision, publication (once tables were published)}.
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
 
 /// The queue (a copy: it stays until acknowledged), the changed accounts and invitations (taken),

@@ -71,6 +71,9 @@ describe('main device and collaborator phone', () => {
       expect(changements).not.toHaveProperty('tables');
       expect(Object.values(changements.changements).flatMap((c) => [...c.ecrire.map((f) => f.id), ...c.supprimer])).toEqual([cree!.id]);
       expect(Object.values(changements.changements).flatMap((c) => c.ecrire)).toEqual([cree]);
+      // The tables went whole once, with the start of sharing, whose answer named them.
+      const depuisDemarrage = hote.appels.slice(hote.appels.findIndex((a) => a.commande === 'demarrer_serveur_wifi') + 1);
+      expect(depuisDemarrage.filter((a) => a.commande === 'maj_snapshot_wifi' && String(a.args.snapshotJson).includes('"tables":'))).toEqual([]);
 
       // Sharing stops: the phone keeps working, the change waits and is counted.
       await arreterPartage(maitre);

@@ -151,10 +151,15 @@ export async function construirePublication(options: OptionsPublication = {}): P
 }
 
 /**
- * `construireSnapshot`: the whole snapshot document as JSON text (sharing starts with it). The
- * server answers it with no name for its tables, so the next publish sends them whole again.
+ * The whole snapshot, for sharing to start with: the next publish sends the whole tables again
+ * unless the start's answer names them (`publicationAcceptee`).
  */
-export async function construireSnapshot(): Promise<string> {
+export async function construirePublicationComplete(): Promise<Publication> {
   publie = null;
-  return (await publicationComplete()).texte;
+  return publicationComplete();
+}
+
+/** `construireSnapshot`: the whole snapshot document as JSON text. */
+export async function construireSnapshot(): Promise<string> {
+  return (await construirePublicationComplete()).texte;
 }

@@ -50,6 +50,7 @@ export function lireEtatServeur(reponse: unknown): EtatServeurWifi {
   if (typeof v.url_base === 'string') etat.url_base = v.url_base;
   if (Array.isArray(v.sessions)) etat.sessions = v.sessions;
   if (entierPositif(v.revision)) etat.revision = v.revision;
+  if (typeof v.publication === 'string') etat.publication = v.publication;
   return etat;
 }
 
