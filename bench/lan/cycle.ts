@@ -168,7 +168,7 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
     });
     const port = Number(new URL(badge.replace('Actif · ', '')).port);
 
-    // Idle cycles: the first one after the switch reads and serialises the tables; later ones reuse them.
+    // Idle cycles after the first one following the switch (which may send tables, depending on the build).
     const idle = await attendre(async () => {
       const c = await cycles(page);
       return c.length >= TOURS_IDLE + 1 ? c.slice(1, TOURS_IDLE + 1) : undefined;
@@ -227,8 +227,10 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
     const envoiChangements = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi' || a.commande === 'appliquer_changements_wifi')!;
     const dernierEnvoi = { commande: envoiChangements.commande, octets: String(envoiChangements.args.snapshotJson ?? envoiChangements.args.changementsJson).length };
     // Host side: the last published snapshot applied again, straight through the LAN tool.
-    // (the last one carrying tables: idle cycles publish without them)
-    const dernier = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi' && String(a.args.snapshotJson).includes('"tables":'))!;
+    // (the last one carrying tables, which may be the start's: idle cycles publish without them)
+    const dernier = [...hote.appels]
+      .reverse()
+      .find((a) => (a.commande === 'maj_snapshot_wifi' || a.commande === 'demarrer_serveur_wifi') && String(a.args.snapshotJson).includes('"tables":'))!;
     const texte = String(dernier.args.snapshotJson);
     const hoteMs: number[] = [];
     for (let i = 0; i < TOURS_HOTE; i++) {
@@ -249,7 +251,7 @@ function imprimer(titre: string, m: Mesures): void {
   const { premier, idle, avecChangements, hoteMs } = m;
   console.log(`  ${titre}`);
   console.log(`    snapshot publié : ${(m.octets / 1e6).toFixed(2)} Mo de JSON`);
-  console.log(`    premier cycle (lecture et sérialisation des tables) : ${ms(premier.duree)}, plus longue tâche ${ms(premier.plusLongueTache)}`);
+  console.log(`    premier cycle après le démarrage du partage : ${ms(premier.duree)}, plus longue tâche ${ms(premier.plusLongueTache)}`);
   console.log(
     `    cycle au repos (médiane de ${idle.length}) : ${ms(mediane(idle.map((c) => c.duree)))}, plus longue tâche ${ms(mediane(idle.map((c) => c.plusLongueTache)))} (max ${ms(Math.max(...idle.map((c) => c.plusLongueTache)))})`,
   );
