@@ -1,11 +1,13 @@
 // Collaborator phone figures in headless Chromium on a plain-http page (no WebCrypto), against the
-// real LAN server (quorix-lan-dev): the time from pressing "sign in" to the dashboard for a normal
-// sign-in (2 hashes) and for a first access (4 hashes, in parallel workers); then, with 5,000
+// real LAN server (quorix-lan-dev): the time from pressing "sign in" to the dashboard, with 5,000
+// records to load, for a normal sign-in (2 hashes) and for a first access (4 hashes, in parallel
+// workers); then, with those 5,000
 // records in the snapshot and the module list open at 390 px, the longest main-thread task (traced:
 // wall clock and the thread's CPU time) during a refresh that brings no change and during one that
 // brings one changed record. Prints medians with the machine's load; never fails.
-// Usage (after a build): node bench/lancer.mjs bench/lan/collaborateur.ts [--rafraichissement] [--detail]
-// (--detail: what the longest tasks were made of, from the trace)
+// Usage (after a build): node bench/lancer.mjs bench/lan/collaborateur.ts [--rafraichissement | --connexions] [--detail]
+// (--detail: each sign-in's requests and long tasks from the click on, and what the longest
+// refresh tasks were made of, from the trace)
 import { pbkdf2Sync } from 'node:crypto';
 import { loadavg } from 'node:os';
 import type { Browser, Page } from 'playwright-core';
@@ -71,7 +73,13 @@ async function page(navigateur: Browser, port: number): Promise<Page> {
   return p;
 }
 
-/** Milliseconds from the click on the sign-in button to the connection banner. */
+/**
+ * With --detail: what the page did between the click and the banner (requests, their ends, the
+ * longest main-thread tasks), in ms from the click.
+ */
+let chronologie: string[] | null = null;
+
+/** Milliseconds from the click on the sign-in button to the home screen counting the records. */
 async function connexion(p: Page, identifiant: string, premierAcces: boolean): Promise<number> {
   await p.getByTestId('wifi-login-identifiant').fill(identifiant);
   await p.getByTestId('wifi-login-mdp').fill('initial1');
@@ -85,10 +93,44 @@ async function connexion(p: Page, identifiant: string, premierAcces: boolean): P
     await p.getByTestId('wifi-new-pin').fill('222222');
     await p.getByTestId('wifi-new-pin-confirm').fill('222222');
   }
-  const debut = Date.now();
+  let debut = Date.now();
+  const evenements: string[] = [];
+  const noter = (texte: string) => evenements.push(`${String(Date.now() - debut).padStart(6)} ms  ${texte}`);
+  const chemin = (url: string) => new URL(url).pathname;
+  const envoi = (r: { url(): string; method(): string }) => noter(`→ ${r.method()} ${chemin(r.url())}`);
+  const fin = (r: { url(): string; method(): string }) => noter(`← ${r.method()} ${chemin(r.url())}`);
+  if (chronologie) {
+    p.on('request', envoi);
+    p.on('requestfinished', fin);
+    // Long tasks of the page's thread, as the page itself sees them.
+    await p.evaluate(() => {
+      const w = window as unknown as { __longues: { debut: number; duree: number }[] };
+      w.__longues = [];
+      new PerformanceObserver((l) => {
+        for (const e of l.getEntries()) w.__longues.push({ debut: e.startTime, duree: e.duration });
+      }).observe({ type: 'longtask' });
+    });
+  }
+  const origine = await p.evaluate(() => performance.now());
+  debut = Date.now();
   await p.getByTestId('btn-connexion-collaborateur-wifi').click();
   await p.getByTestId('banniere-wifi-secondaire').waitFor({ timeout: 60_000 });
-  return Date.now() - debut;
+  const banniere = Date.now() - debut;
+  // Home is there once its count shows the records the phone received.
+  await p.waitForFunction((n) => document.querySelector('[data-testid="kpi-total-fiches"]')?.textContent === String(n), FICHES, { timeout: 120_000, polling: 20 });
+  const duree = Date.now() - debut;
+  if (chronologie) noter(`bannière à ${ms(banniere)}, total des fiches affiché`);
+  if (chronologie) {
+    p.off('request', envoi);
+    p.off('requestfinished', fin);
+    const longues = await p.evaluate(() => (window as unknown as { __longues: { debut: number; duree: number }[] }).__longues);
+    for (const l of longues.filter((t) => t.debut >= origine)) {
+      evenements.push(`${String(Math.round(l.debut - origine)).padStart(6)} ms  tâche longue de ${ms(l.duree)}`);
+    }
+    evenements.sort((a, b) => parseInt(a, 10) - parseInt(b, 10));
+    chronologie.push(`${identifiant} (${premierAcces ? 'premier accès' : 'connexion normale'}) : ${ms(duree)}`, ...evenements.map((e) => '  ' + e));
+  }
+  return duree;
 }
 
 interface TacheLongue {
@@ -164,12 +206,14 @@ const resume = (v: TacheLongue[]) =>
 export default async function principal(args: string[] = []): Promise<void> {
   // --rafraichissement: only the refresh figures (the sign-ins take long on a loaded machine).
   const connexions = !args.includes('--rafraichissement');
+  if (args.includes('--detail')) chronologie = [];
   const lan = await ServeurLanDev.lancer();
   const port = await portLibre();
   const fiches = Array.from({ length: FICHES }, (_, i) => fiche(i));
   const navigateur = await lancerChromium({ argsSupplementaires: [`--host-resolver-rules=MAP ${HOTE_LAN_TEST} 127.0.0.1`] });
   try {
-    await lan.demarrer(port, snapshot([]));
+    // Sign-ins with the records a collaborator's home screen loads.
+    await lan.demarrer(port, snapshot(fiches));
     const normales: number[] = [];
     const premieres: number[] = [];
     for (let i = 0; connexions && i < ESSAIS; i++) {
@@ -185,6 +229,8 @@ export default async function principal(args: string[] = []): Promise<void> {
     const pa = connexions ? mediane(premieres) : 0;
     if (connexions) console.log(`connexion normale (2 hachages)        : médiane ${ms(n)} (${normales.map(ms).join(', ')})`);
     if (connexions) console.log(`premier accès (4 hachages parallèles) : médiane ${ms(pa)} (${premieres.map(ms).join(', ')}) ; rapport ${(pa / n).toFixed(2)} (cible ≤ 1,5)`);
+    if (chronologie) for (const ligne of chronologie.splice(0)) console.log(ligne);
+    if (args.includes('--connexions')) return;
 
     await lan.publier(snapshot(fiches));
     const p = await page(navigateur, port);

@@ -133,6 +133,8 @@ interface Mesures {
   avecChangements: Cycle[];
   hoteMs: number[];
   octets: number;
+  /** The publish command the last cycle with changes used, and its text size. */
+  dernierEnvoi: { commande: string; octets: number };
 }
 
 /** One build measured: its interface served, its LAN tool as the host. */
@@ -166,7 +168,7 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
     });
     const port = Number(new URL(badge.replace('Actif · ', '')).port);
 
-    // Idle cycles: the first one after the switch reads and serialises the tables; later ones reuse them.
+    // Idle cycles after the first one following the switch (which may send tables, depending on the build).
     const idle = await attendre(async () => {
       const c = await cycles(page);
       return c.length >= TOURS_IDLE + 1 ? c.slice(1, TOURS_IDLE + 1) : undefined;
@@ -221,8 +223,14 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
       avecChangements.push(cycle);
     }
 
+    // What the last cycle with changes handed the host: whole tables or only the changed records.
+    const envoiChangements = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi' || a.commande === 'appliquer_changements_wifi')!;
+    const dernierEnvoi = { commande: envoiChangements.commande, octets: String(envoiChangements.args.snapshotJson ?? envoiChangements.args.changementsJson).length };
     // Host side: the last published snapshot applied again, straight through the LAN tool.
-    const dernier = [...hote.appels].reverse().find((a) => a.commande === 'maj_snapshot_wifi')!;
+    // (the last one carrying tables, which may be the start's: idle cycles publish without them)
+    const dernier = [...hote.appels]
+      .reverse()
+      .find((a) => (a.commande === 'maj_snapshot_wifi' || a.commande === 'demarrer_serveur_wifi') && String(a.args.snapshotJson).includes('"tables":'))!;
     const texte = String(dernier.args.snapshotJson);
     const hoteMs: number[] = [];
     for (let i = 0; i < TOURS_HOTE; i++) {
@@ -231,7 +239,7 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
       hoteMs.push(performance.now() - t);
     }
     await contexte.close();
-    return { premier, idle, avecChangements, hoteMs, octets: texte.length };
+    return { premier, idle, avecChangements, hoteMs, octets: texte.length, dernierEnvoi };
   } finally {
     await hote.fermer();
     await navigateur.close();
@@ -243,7 +251,7 @@ function imprimer(titre: string, m: Mesures): void {
   const { premier, idle, avecChangements, hoteMs } = m;
   console.log(`  ${titre}`);
   console.log(`    snapshot publié : ${(m.octets / 1e6).toFixed(2)} Mo de JSON`);
-  console.log(`    premier cycle (lecture et sérialisation des tables) : ${ms(premier.duree)}, plus longue tâche ${ms(premier.plusLongueTache)}`);
+  console.log(`    premier cycle après le démarrage du partage : ${ms(premier.duree)}, plus longue tâche ${ms(premier.plusLongueTache)}`);
   console.log(
     `    cycle au repos (médiane de ${idle.length}) : ${ms(mediane(idle.map((c) => c.duree)))}, plus longue tâche ${ms(mediane(idle.map((c) => c.plusLongueTache)))} (max ${ms(Math.max(...idle.map((c) => c.plusLongueTache)))})`,
   );
@@ -253,6 +261,7 @@ function imprimer(titre: string, m: Mesures): void {
   const detail = (c: Cycle[]) => `construction ${ms(mediane(c.map((x) => x.construction)))}, envoi à l'hôte ${ms(mediane(c.map((x) => x.envoi)))}`;
   console.log(`    détail au repos : ${detail(idle)} ; avec changements : ${detail(avecChangements)} ; premier : ${detail([premier])}`);
   console.log(`    hôte, maj_snapshot_wifi (transfert par tube compris, médiane de ${hoteMs.length}) : ${ms(mediane(hoteMs))}`);
+  console.log(`    dernier envoi après ${CHANGEMENTS} changements : ${m.dernierEnvoi.commande}, ${(m.dernierEnvoi.octets / 1e3).toFixed(1)} ko`);
 }
 
 /** Rounds of the same build pooled into one set of measures. */
@@ -263,6 +272,7 @@ function reunir(tours: Mesures[]): Mesures {
     avecChangements: tours.flatMap((t) => t.avecChangements),
     hoteMs: tours.flatMap((t) => t.hoteMs),
     octets: tours[0]!.octets,
+    dernierEnvoi: tours.at(-1)!.dernierEnvoi,
   };
 }
 

@@ -14,6 +14,12 @@ using host::CommandResult;
 /// JSON results travel as text; the interface parses them.
 CommandResult as_text(const json::object& document) { return CommandResult::success(json::string(json::serialize(document))); }
 
+CommandResult published_answer(const std::variant<Published, std::string>& published) {
+  if (const auto* error = std::get_if<std::string>(&published)) return CommandResult::failure(*error);
+  const auto& p = std::get<Published>(published);
+  return as_text(json::object{{"ok", true}, {"revision", p.revision}, {"publication", p.publication}});
+}
+
 }  // namespace
 
 void register_lan_commands(host::CommandTable& table, WifiRuntime& runtime) {
@@ -35,9 +41,12 @@ void register_lan_commands(host::CommandTable& table, WifiRuntime& runtime) {
   });
   table.add("etat_serveur_wifi", {}, [&runtime](const CommandArgs&) { return as_text(runtime.status()); });
   table.add("maj_snapshot_wifi", {{"snapshotJson", ArgType::Text}}, [&runtime](const CommandArgs& args) {
-    auto published = runtime.publish_snapshot(args.text("snapshotJson"));
-    if (auto* error = std::get_if<std::string>(&published)) return CommandResult::failure(*error);
-    return as_text(json::object{{"ok", true}, {"revision", std::get<std::uint64_t>(published)}});
+    return published_answer(runtime.publish_snapshot(args.text("snapshotJson")));
+  });
+  // Only the records changed since the publication named: a cycle that took in a few changes
+  // hands over those, not every table.
+  table.add("appliquer_changements_wifi", {{"changementsJson", ArgType::Text}}, [&runtime](const CommandArgs& args) {
+    return published_answer(runtime.publish_changes(args.text("changementsJson")));
   });
   table.add("tirer_mutations_wifi", {}, [&runtime](const CommandArgs&) { return as_text(runtime.pull()); });
   // The main device has stored what it pulled: those changes may leave the queue and the state file.

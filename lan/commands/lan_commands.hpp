@@ -7,8 +7,8 @@
 namespace quorix::lan {
 
 /// `demarrer_serveur_wifi`, `arreter_serveur_wifi`, `etat_serveur_wifi`, `maj_snapshot_wifi`,
-/// `tirer_mutations_wifi`, `acquitter_mutations_wifi`, `revoquer_session_wifi`. The runtime must
-/// outlive the table.
+/// `appliquer_changements_wifi`, `tirer_mutations_wifi`, `acquitter_mutations_wifi`,
+/// `revoquer_session_wifi`. The runtime must outlive the table.
 void register_lan_commands(host::CommandTable& table, WifiRuntime& runtime);
 
 }  // namespace quorix::lan

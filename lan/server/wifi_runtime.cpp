@@ -289,7 +289,7 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
   std::error_code ec;
   auto snapshot = parse_snapshot(snapshot_json, ec);
   if (!ec) {
-    json::object replaced;
+    std::vector<json::object> replaced;
     std::lock_guard guard(s.lock);
     replaced = apply_snapshot(s.state, std::move(snapshot));
     if (const auto path = s.state_path_locked()) load_state_file(s.state, *path, s.options.now_ms());
@@ -369,12 +369,12 @@ json::object WifiRuntime::status() {
   return status_document(s.state, s.running.load(), s.options.now_ms());
 }
 
-std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::string_view snapshot_json) {
+std::variant<Published, std::string> WifiRuntime::publish_snapshot(std::string_view snapshot_json) {
   auto& s = *shared_;
   std::error_code ec;
   auto snapshot = parse_snapshot(snapshot_json, ec);
   if (ec) return "Snapshot JSON invalide : " + ec.message();
-  json::object replaced;  // declared first: freed after the lock is released
+  std::vector<json::object> replaced;  // declared first: freed after the lock is released
   std::lock_guard guard(s.lock);
   replaced = apply_snapshot(s.state, std::move(snapshot));
   // The first snapshot names the package, hence the state file: changes it kept come back now,
@@ -382,7 +382,20 @@ std::variant<std::uint64_t, std::string> WifiRuntime::publish_snapshot(std::stri
   s.merge_queue_file_locked();
   // The tables' text is made now, once per snapshot, rather than by the first collaborator to ask.
   (void)s.state.tables_text();
-  return s.state.revision;
+  return Published{s.state.revision, s.state.publication()};
+}
+
+std::variant<Published, std::string> WifiRuntime::publish_changes(std::string_view changes_json) {
+  auto& s = *shared_;
+  std::error_code ec;
+  auto changes = parse_snapshot(changes_json, ec);
+  if (ec) return "Modifications JSON invalides : " + ec.message();
+  std::variant<std::vector<json::object>, std::string> applied;  // freed after the lock is released
+  std::lock_guard guard(s.lock);
+  applied = apply_changes(s.state, std::move(changes));
+  if (auto* refused = std::get_if<std::string>(&applied)) return *refused;
+  (void)s.state.tables_text();
+  return Published{s.state.revision, s.state.publication()};
 }
 
 json::object WifiRuntime::pull() {

@@ -23,6 +23,7 @@
 #include "http/request.hpp"
 #include "http/response.hpp"
 #include "state/collab_state.hpp"
+#include "state/published_changes.hpp"
 #include "state/state_file.hpp"
 
 namespace quorix::lan {
@@ -60,6 +61,13 @@ struct LanOptions {
   http::RouteProbe route_probe = http::probe_route;
 };
 
+/// What a publish of the main device's records answers.
+struct Published {
+  std::uint64_t revision = 0;
+  /// Names the tables now published, for the next publish of changes.
+  std::string publication;
+};
+
 class WifiRuntime {
  public:
   explicit WifiRuntime(LanOptions options = {});
@@ -72,7 +80,10 @@ class WifiRuntime {
   void stop();
   json::object status();
   /// The new revision, or "Snapshot JSON invalide : " and the parser's message.
-  std::variant<std::uint64_t, std::string> publish_snapshot(std::string_view snapshot_json);
+  std::variant<Published, std::string> publish_snapshot(std::string_view snapshot_json);
+  /// Applies the records changed since the publication the document names (see `apply_changes`);
+  /// a refusal's text tells the main device to publish in full.
+  std::variant<Published, std::string> publish_changes(std::string_view changes_json);
   /// The pull document: the queue stays until `acknowledge` names its changes.
   json::object pull();
   /// Drops the listed changes from the queue (the main device holds them) and saves the state

@@ -1,7 +1,9 @@
 #include "state/collab_state.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -52,14 +54,40 @@ void replay_one(json::object& tables, const json::object& entry) {
 }  // namespace
 
 json::object& CollabState::tables_for_change() {
+  if (!base_tables_) base_tables_ = tables_;
   tables_text_.reset();
   return tables_;
 }
 
-json::object CollabState::replace_tables(json::object tables) {
-  std::swap(tables_, tables);
+json::object CollabState::take_published_tables() {
   tables_text_.reset();
-  return tables;
+  if (!base_tables_) return std::move(tables_);  // served and published were the same tables
+  json::object base = std::move(*base_tables_);
+  base_tables_.reset();
+  return base;
+}
+
+std::vector<json::object> CollabState::install_published_tables(json::object tables, const json::array& queue) {
+  std::vector<json::object> replaced;
+  if (base_tables_) replaced.push_back(std::move(*base_tables_));
+  base_tables_.reset();
+  if (!queue.empty()) {
+    // Changes accepted from collaborators stay visible until the main device publishes them itself.
+    base_tables_ = tables;
+    replay_queue(tables, queue);
+  }
+  std::swap(tables_, tables);
+  replaced.push_back(std::move(tables));
+  tables_text_.reset();
+  publication_ = instance_ + "-" + std::to_string(++publications_);
+  return replaced;
+}
+
+std::string CollabState::random_instance_name() {
+  std::random_device device;
+  char text[24];
+  std::snprintf(text, sizeof text, "%08x%08x", device(), device());
+  return text;
 }
 
 std::shared_ptr<const std::string> CollabState::tables_text() const {
@@ -145,10 +173,8 @@ void replay_queue(json::object& tables, const json::array& queue) {
   }
 }
 
-json::object apply_snapshot(CollabState& state, json::value snapshot) {
-  json::object replaced;
-  json::object empty;
-  json::object* doc = snapshot.is_object() ? &snapshot.get_object() : &empty;
+void apply_snapshot_header(CollabState& state, json::object& document) {
+  json::object* doc = &document;
   auto take_text = [&](std::string_view key, std::string& field) {
     if (const auto* v = doc->if_contains(key); v != nullptr && v->is_string()) field = std::string(text_value(v));
   };
@@ -175,15 +201,22 @@ json::object apply_snapshot(CollabState& state, json::value snapshot) {
   if (auto* v = doc->if_contains("invitations"); !state.invitations_changed && v != nullptr && v->is_array()) {
     state.invitations = std::move(v->get_array());
   }
+}
 
-  if (auto* v = doc->if_contains("tables"); v != nullptr && v->is_object()) {
-    // Changes accepted from collaborators stay visible until the main device publishes them itself.
-    json::object tables = std::move(v->get_object());
-    replay_queue(tables, state.mutation_queue);
-    replaced = state.replace_tables(std::move(tables));
+std::vector<json::object> apply_snapshot(CollabState& state, json::value snapshot) {
+  std::vector<json::object> replaced;
+  json::object empty;
+  json::object& doc = snapshot.is_object() ? snapshot.get_object() : empty;
+  apply_snapshot_header(state, doc);
+
+  if (auto* v = doc.if_contains("tables"); v != nullptr && v->is_object()) {
+    replaced = state.install_published_tables(std::move(v->get_object()), state.mutation_queue);
   }
 
-  if (auto* v = doc->if_contains("tombstones"); v != nullptr && v->is_array()) state.tombstones = std::move(v->get_array());
+  if (auto* v = doc.if_contains("tombstones"); v != nullptr && v->is_array()) {
+    state.published_tombstones = std::move(v->get_array());
+    state.tombstones = state.published_tombstones;
+  }
 
   ++state.revision;
   return replaced;
@@ -197,6 +230,8 @@ json::object status_document(const CollabState& state, bool running, std::int64_
   doc["url_base"] = running ? "http://" + state.ip + ":" + std::to_string(state.port) : std::string();
   doc["sessions"] = active_sessions(state, now_ms);
   doc["revision"] = state.revision;
+  // Names the tables the main device published, for its next publish of changes.
+  if (state.tables_published()) doc["publication"] = state.publication();
   return doc;
 }
 

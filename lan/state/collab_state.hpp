@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ class CollabState {
   json::array comptes;
   json::array invitations;
   json::array tombstones;
+  /// The tombstones as the main device last published them, before any collaborator's delete.
+  json::array published_tombstones;
   json::array sessions;        // session objects, every key present
   /// Accepted changes the main device has not acknowledged yet, oldest first (see `enqueue`).
   json::array mutation_queue;
@@ -58,11 +61,23 @@ class CollabState {
   FailureThrottle login_failures_by_peer;
   FailureThrottle join_failures_by_peer;
 
+  /// The tables served: the main device's last published ones with the accepted changes replayed.
   const json::object& tables() const { return tables_; }
-  /// The tables, for a change: forgets the cached serialisation.
+  /// The served tables, for a collaborator's change: forgets the cached serialisation and keeps
+  /// the main device's tables apart first, so a later publish of changes starts from them.
   json::object& tables_for_change();
-  /// Installs new tables and hands back the previous ones.
-  json::object replace_tables(json::object tables);
+  /// The tables exactly as the main device last published them (no collaborator's change).
+  const json::object& published_tables() const { return base_tables_ ? *base_tables_ : tables_; }
+  /// Takes the main device's tables out to change them; `install_published_tables` must follow.
+  json::object take_published_tables();
+  /// Installs the main device's tables and serves them with `queue` replayed on top; hands back
+  /// what it replaced, to be freed after the lock is released.
+  std::vector<json::object> install_published_tables(json::object tables, const json::array& queue);
+  /// Which publish of the main device's tables the served ones come from: a publish of changes
+  /// names it and is refused when it is not the current one. Unique to this process.
+  const std::string& publication() const { return publication_; }
+  /// True once a publish carried tables.
+  bool tables_published() const { return publications_ > 0; }
   /// The serialised tables, computed once per change and shared by every snapshot answer.
   std::shared_ptr<const std::string> tables_text() const;
   /// A hash of `tables_text()`, computed with it: equal tables give equal fingerprints.
@@ -72,6 +87,13 @@ class CollabState {
 
  private:
   json::object tables_;
+  /// The main device's tables when they differ from the served ones (changes accepted since).
+  std::optional<json::object> base_tables_;
+  /// Random, so that another server (a restart, a second one) never answers to these names.
+  std::string instance_ = random_instance_name();
+  std::uint64_t publications_ = 0;
+  std::string publication_ = instance_ + "-0";
+  static std::string random_instance_name();
   mutable std::shared_ptr<const std::string> tables_text_;
   mutable std::size_t tables_text_size_ = 0;  // size of the last text, to size the next one
   mutable std::size_t tables_fingerprint_ = 0;
@@ -115,11 +137,13 @@ bool is_queue_entry(const json::value& entry);
 json::array merge_queue(CollabState& state, json::array entries);
 
 /// Applies a snapshot document (consumed). Keys missing or of another type leave their field.
-/// Returns the tables it replaced (empty when it kept them), so the caller can free several
+/// Returns the tables it replaced (none when it kept them), so the caller can free several
 /// megabytes after releasing the lock rather than while holding it.
-json::object apply_snapshot(CollabState& state, json::value snapshot);
+std::vector<json::object> apply_snapshot(CollabState& state, json::value snapshot);
+/// What a snapshot and a publish of changes share: identity, structure, accounts, invitations.
+void apply_snapshot_header(CollabState& state, json::object& doc);
 
-/// {actif, ip, port, url_base, sessions (active), revision}.
+/// {actif, ip, port, url_base, sessions (active), revision, publication (once tables were published)}.
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
 
 /// The queue (a copy: it stays until acknowledged), the changed accounts and invitations (taken),

@@ -9,6 +9,8 @@ export interface EtatServeurWifi {
   url_base: string;
   sessions: unknown[];
   revision: number;
+  /** The server's name for the tables the main device published (see `appliquer_changements_wifi`). */
+  publication?: string;
   /** Refused sign-ins by account, from the last pull (`lireTentatives`). */
   tentatives?: unknown[];
   [autre: string]: unknown;

@@ -61,6 +61,19 @@ describe('main device and collaborator phone', () => {
       await expect.poll(async () => (await campagnesDe(maitre, 'Quincaillerie Espoir')).length, POLL).toBe(1);
       const [cree] = await campagnesDe(maitre, 'Quincaillerie Espoir');
       expect(await journalDe(maitre, String(cree!.id))).toEqual([['awa', 'CREATION']]);
+      // The cycle that took it in handed the host that record alone, on top of the tables the
+      // server held, not every table again.
+      const publies = () => hote.appels.filter((a) => a.commande === 'maj_snapshot_wifi' || a.commande === 'appliquer_changements_wifi');
+      await expect.poll(() => publies().some((a) => String(a.args.changementsJson ?? '').includes(String(cree!.id))), POLL).toBe(true);
+      const apport = publies().find((a) => String(a.args.changementsJson ?? a.args.snapshotJson).includes(String(cree!.id)))!;
+      expect(apport.commande).toBe('appliquer_changements_wifi');
+      const changements = JSON.parse(String(apport.args.changementsJson)) as { changements: Record<string, { ecrire: { id: string }[]; supprimer: string[] }> };
+      expect(changements).not.toHaveProperty('tables');
+      expect(Object.values(changements.changements).flatMap((c) => [...c.ecrire.map((f) => f.id), ...c.supprimer])).toEqual([cree!.id]);
+      expect(Object.values(changements.changements).flatMap((c) => c.ecrire)).toEqual([cree]);
+      // The tables went whole once, with the start of sharing, whose answer named them.
+      const depuisDemarrage = hote.appels.slice(hote.appels.findIndex((a) => a.commande === 'demarrer_serveur_wifi') + 1);
+      expect(depuisDemarrage.filter((a) => a.commande === 'maj_snapshot_wifi' && String(a.args.snapshotJson).includes('"tables":'))).toEqual([]);
 
       // Sharing stops: the phone keeps working, the change waits and is counted.
       await arreterPartage(maitre);

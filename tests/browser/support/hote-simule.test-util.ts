@@ -1,6 +1,6 @@
 // A scripted stand-in for the desktop program's bridge, so Chromium can play the main device:
 // `window.quorixHote.invoke` is installed before the page's scripts (as the real window does),
-// the six LAN commands go to a `quorix-lan-dev` process (the real LAN server and its commands),
+// the LAN commands go to a `quorix-lan-dev` process (the real LAN server and its commands),
 // saved files land in a temporary Documents folder, and external links are only recorded.
 // Failures reject the page's promise with the French text, as the real bridge does.
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
@@ -15,6 +15,7 @@ const COMMANDES_LAN = new Set([
   'arreter_serveur_wifi',
   'etat_serveur_wifi',
   'maj_snapshot_wifi',
+  'appliquer_changements_wifi',
   'tirer_mutations_wifi',
   'acquitter_mutations_wifi',
   'revoquer_session_wifi',

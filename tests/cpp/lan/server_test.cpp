@@ -153,7 +153,10 @@ TEST_F(LanServer, SecondStartAndInvalidSnapshots) {
   ASSERT_FALSE(bad.ok);
   EXPECT_TRUE(bad.error.starts_with("Snapshot JSON invalide : ")) << bad.error;
   EXPECT_GT(bad.error.size(), std::string("Snapshot JSON invalide : ").size());
-  EXPECT_EQ(json::serialize(h->call("maj_snapshot_wifi", {{"snapshotJson", "{}"}})), R"({"ok":true,"revision":3})");
+  const auto published = h->call("maj_snapshot_wifi", {{"snapshotJson", "{}"}});
+  EXPECT_EQ(published.at("revision"), 3);
+  EXPECT_EQ(published.at("publication"), h->call("maj_snapshot_wifi", {{"snapshotJson", "{}"}}).at("publication"))
+      << "a snapshot without tables leaves the published tables as they were";
 
   // Stop, then start again in the same process.
   h->call("arreter_serveur_wifi");

@@ -50,7 +50,7 @@ let publicationEnAttente = false;
 
 function installerHote(): void {
   const invoke = async (c: string, a: Record<string, unknown>) => {
-    if (c === 'maj_snapshot_wifi' && publicationRetenue) {
+    if ((c === 'maj_snapshot_wifi' || c === 'appliquer_changements_wifi') && publicationRetenue) {
       publicationEnAttente = true;
       await publicationRetenue;
       publicationEnAttente = false;

@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { revisionDonnees } from '../../base/donnees';
 import { CLE_INVITATIONS, creerInvitation, lireInvitations, type Invitation } from '../../accounts/invitations';
-import { ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte } from '../../records/db';
+import { MAX_FICHES_SUIVIES, appliquerEcritures, ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte, type FicheModule } from '../../records/db';
 import { lireJournalComplet } from '../../records/journal';
 import { conflits } from '../../accounts/conflits/etat';
 import { comptes } from '../../accounts/etat-session';
@@ -11,13 +11,43 @@ import { reinitialiserEtat } from '../../shell/etat';
 import { CLE_EN_ATTENTE } from './regles';
 import { construireSnapshot, cycleSynchronisation, oublierCacheSnapshot } from '.';
 
-/** A scripted host: pulls answer what the test queued, publishes are recorded (as JSON text, like the host). */
+type Ligne = { id: string } & Record<string, unknown>;
+
+/**
+ * A scripted host: pulls answer what the test queued; publishes are recorded and applied to the
+ * tables it serves, whole or as changes on top of the publication they name, as the LAN server does.
+ */
 class HoteSimule {
   tirages: unknown[] = [];
   publies: Record<string, unknown>[] = [];
+  commandes: string[] = [];
   acquittees: string[] = [];
   revision = 1;
+  tables: Record<string, Ligne[]> = {};
+  tombstones: unknown[] = [];
+  /** Changes when the server "restarts" (its tables are then empty). */
+  instance = 'a';
+  publication = 0;
+  nom = () => `${this.instance}-${this.publication}`;
+  redemarrer(): void {
+    this.instance += 'a';
+    this.publication = 0;
+    this.tables = {};
+  }
   invoke = async (commande: string, args: Record<string, unknown>): Promise<unknown> => {
+    if (commande === 'appliquer_changements_wifi') {
+      const doc = JSON.parse(String(args.changementsJson)) as { publication_base: string; changements: Record<string, { ecrire: Ligne[]; supprimer: string[] }>; tombstones?: unknown[] };
+      if (this.publication === 0 || doc.publication_base !== this.nom()) throw new Error('Publication de référence dépassée');
+      this.publies.push(doc);
+      this.commandes.push(commande);
+      for (const [table, { ecrire, supprimer }] of Object.entries(doc.changements)) {
+        const restent = (this.tables[table] ?? []).filter((r) => !supprimer.includes(r.id) && !ecrire.some((e) => e.id === r.id));
+        this.tables[table] = [...restent, ...ecrire].sort((a, b) => (a.id < b.id ? -1 : 1));
+      }
+      if (doc.tombstones) this.tombstones = doc.tombstones;
+      this.publication++;
+      return JSON.stringify({ ok: true, revision: ++this.revision, publication: this.nom() });
+    }
     if (commande === 'acquitter_mutations_wifi') {
       const ops = JSON.parse(String(args.opUuidsJson)) as string[];
       this.acquittees.push(...ops);
@@ -28,8 +58,15 @@ class HoteSimule {
       return JSON.stringify({ mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: this.revision, ...t });
     }
     if (commande === 'maj_snapshot_wifi') {
-      this.publies.push(JSON.parse(String(args.snapshotJson)));
-      return JSON.stringify({ ok: true, revision: ++this.revision });
+      const doc = JSON.parse(String(args.snapshotJson)) as { tables?: Record<string, Ligne[]>; tombstones?: unknown[] };
+      this.publies.push(doc);
+      this.commandes.push(commande);
+      if (doc.tables) {
+        this.tables = doc.tables;
+        this.tombstones = doc.tombstones ?? [];
+        this.publication++;
+      }
+      return JSON.stringify({ ok: true, revision: ++this.revision, publication: this.nom() });
     }
     throw new Error(`commande inattendue ${commande}`);
   };
@@ -87,8 +124,7 @@ describe('a cycle', () => {
     expect(revisionDonnees.peek()).toBe(avant + 1);
     expect(etatServeurWifi.value.sessions).toEqual([{ token: 't' }]);
     expect(etatServeurWifi.value.tentatives).toEqual(tentatives); // the owner's view of refused sign-ins
-    const snapshot = hote.publies.at(-1)!;
-    expect((snapshot.tables as Record<string, unknown[]>)[TABLE]).toEqual([fiche]);
+    expect(hote.tables[TABLE]).toEqual([fiche]);
     // Stored, acknowledged, applied: the batch only remembers the operation.
     expect(await lireMeta(CLE_EN_ATTENTE)).toEqual({ mutations: [], comptes_maj: null, invitations_maj: null, a_acquitter: [], prises: [expect.stringMatching(/^op-r1-/)] });
     expect(hote.acquittees).toHaveLength(1);
@@ -104,7 +140,43 @@ describe('a cycle', () => {
     expect(hote.publies[1]).toHaveProperty('comptes');
     await ecrireFiche(TABLE, { id: 'local', nom_complet: 'Local' }, 'patron');
     await cycleSynchronisation();
-    expect((hote.publies[2]!.tables as Record<string, { id: string }[]>)[TABLE]!.map((f) => f.id)).toEqual(['local']);
+    // Only the record written since goes, on top of the tables the server holds.
+    const local = (await lireFiches(TABLE))[0];
+    expect(hote.publies[2]).toMatchObject({ changements: { [TABLE]: { ecrire: [local], supprimer: [] } } });
+    expect(hote.publies[2]).not.toHaveProperty('tables');
+    expect(hote.tables[TABLE]).toEqual([local]);
+  });
+
+  it('sends the whole tables when the server cannot take changes, and now and then as a safety net', async () => {
+    const scenarios: { nom: string; avant: () => unknown; attendues: string[] }[] = [
+      { nom: 'changes refused', avant: () => void (hote.publication += 10), attendues: ['maj_snapshot_wifi'] },
+      { nom: 'a restarted server answers a publish without tables', avant: () => hote.redemarrer(), attendues: ['maj_snapshot_wifi', 'maj_snapshot_wifi'] },
+      { nom: 'the safety net is due', avant: () => vi.spyOn(Date, 'now').mockReturnValue(Date.now() + 6 * 60_000), attendues: ['maj_snapshot_wifi'] },
+      { nom: 'a restore emptied the tables', avant: () => appliquerEcritures({ vider: [TABLE] }), attendues: ['maj_snapshot_wifi'] },
+      {
+        nom: 'more records written than are followed one by one',
+        avant: () => appliquerEcritures({ ecrire: Array.from({ length: MAX_FICHES_SUIVIES + 1 }, (_, i) => ({ table: TABLE, fiche: { id: `masse-${i}` } as FicheModule })) }),
+        attendues: ['maj_snapshot_wifi'],
+      },
+    ];
+    for (const { nom, avant, attendues } of scenarios) {
+      await supprimerBase();
+      oublierCacheSnapshot();
+      hote = new HoteSimule();
+      (globalThis as { window?: unknown }).window = { quorixHote: { invoke: hote.invoke } };
+      await ecrireFiche(TABLE, { id: `${nom}-1` }, 'patron');
+      await cycleSynchronisation();
+      await ecrireFiche(TABLE, { id: `${nom}-2` }, 'patron');
+      await cycleSynchronisation(); // changes: the safety net counts from here
+      expect(hote.commandes, nom).toEqual(['maj_snapshot_wifi', 'appliquer_changements_wifi']);
+      await avant();
+      if (nom !== 'a restarted server answers a publish without tables') await ecrireFiche(TABLE, { id: `${nom}-3` }, 'patron');
+      hote.commandes = [];
+      await cycleSynchronisation();
+      expect(hote.commandes, nom).toEqual(attendues);
+      expect(hote.tables[TABLE]!.map((f) => f.id), nom).toEqual((await lireFiches(TABLE)).map((f) => f.id));
+      vi.restoreAllMocks();
+    }
   });
 
   it('drops a bad entry without blocking the others, and names nobody as "collab_wifi"', async () => {
@@ -160,6 +232,20 @@ describe('a cycle', () => {
     await cycleSynchronisation();
     expect(hote.publies).toHaveLength(1);
     expect(hote.publies[0]).toHaveProperty('tables');
+    // A publish of changes the host could not take is followed by the whole tables at once.
+    await ecrireFiche(TABLE, { id: 'apres' }, 'patron');
+    let refusChangements = 1;
+    (globalThis as { window?: unknown }).window = {
+      quorixHote: {
+        invoke: async (c: string, a: Record<string, unknown>) => {
+          if (c === 'appliquer_changements_wifi' && refusChangements-- > 0) throw new Error('Erreur interne');
+          return invoke(c, a);
+        },
+      },
+    };
+    await cycleSynchronisation();
+    expect(hote.commandes).toEqual(['maj_snapshot_wifi', 'maj_snapshot_wifi']);
+    expect(hote.tables[TABLE]!.map((f) => f.id)).toEqual(['apres']);
   });
 
   it('applies a delete once even when it is replayed', async () => {
@@ -185,7 +271,7 @@ describe('conflicts with local edits', () => {
     await cycleSynchronisation();
     expect((await lireFiches(TABLE))[0]).toEqual(v2);
     // The server's copy is replaced by the local record until the conflict is settled.
-    expect((hote.publies.at(-1)!.tables as Record<string, unknown[]>)[TABLE]).toEqual([v2]);
+    expect(hote.tables[TABLE]).toEqual([v2]);
     expect(conflits.value).toEqual([{ table: TABLE, id: 'r', local: v2, distant: expect.objectContaining({ nom_complet: 'Distant' }), source: 'wifi' }]);
   });
 

@@ -8,27 +8,43 @@ import { montrerConflits } from '../../accounts/conflits/file';
 import { comptes } from '../../accounts/etat-session';
 import { etatServeurWifi } from '../etat-serveur';
 import { hotePresent } from '../../base/hote';
-import { acquitterMutationsWifi, publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
+import { acquitterMutationsWifi, appliquerChangementsHote, publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
 import { appliquerLot } from './application';
 import { ecrireLot, lireLot } from './attente';
 import { ajouterTirage, apresAcquittement } from './regles';
-import { construireSnapshot, IDENTIFIANT_PAQUET, snapshotEnvoye, type OptionsSnapshot } from './snapshot';
+import { construirePublication, IDENTIFIANT_PAQUET, publicationAcceptee, publicationRefusee } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
 
 let enCours: Promise<void> | null = null;
 let relancer = false;
 
-/** `publierSnapshot`: build and publish (only through the cycle, so the two never overlap). */
-async function publierSnapshot(options: OptionsSnapshot): Promise<void> {
+/**
+ * `publierSnapshot`: build and publish (only through the cycle, so the two never overlap): the
+ * records written since the last publish, or the whole tables when the server cannot take those.
+ */
+async function publierSnapshot(rienTire: boolean): Promise<void> {
   const debut = performance.now();
-  const texte = await construireSnapshot(options);
+  let publication = await construirePublication({ rienTire });
   mesurer('quorix-cycle-construction', debut);
-  const envoi = performance.now();
-  const r = await publierSnapshotHote(texte);
+  let envoi = performance.now();
+  if (publication.type !== 'complete') {
+    const r = publication.type === 'changements' ? await appliquerChangementsHote(publication.texte) : await publierSnapshotHote(publication.texte);
+    if (r.ok && publicationAcceptee(publication, r.valeur.publication)) {
+      mesurer('quorix-cycle-envoi', envoi);
+      return;
+    }
+    // Refused, or the server holds tables it did not get from here (it restarted): send them whole.
+    publication = await construirePublication({ complete: true });
+    envoi = performance.now();
+  }
+  const r = await publierSnapshotHote(publication.texte);
   mesurer('quorix-cycle-envoi', envoi);
-  if (!r.ok) throw new Error(r.erreur);
-  snapshotEnvoye();
+  if (!r.ok) {
+    publicationRefusee();
+    throw new Error(r.erreur);
+  }
+  publicationAcceptee(publication, r.valeur.publication);
 }
 
 /** `publier`: false when only the pull and the apply matter (sharing off: the next start publishes). */
@@ -65,9 +81,10 @@ async function etapes(publier = true): Promise<void> {
     };
   }
   if (!publier) return;
-  // Tables are sent again whenever something was pulled: a change left as a conflict must be
-  // replaced on the server by the local record.
-  await publierSnapshot({ omettreTablesInchangees: tirage.mutations.length === 0 && lot.mutations.length === 0 });
+  // Something pulled is always followed by a publish of the tables (at least of changes): the
+  // server then serves its tables as this device holds them, so a change left as a conflict
+  // gives way to the local record.
+  await publierSnapshot(tirage.mutations.length === 0 && lot.mutations.length === 0);
 }
 
 /** User-timing measures of each cycle and its publish, read by the cycle benchmark. */

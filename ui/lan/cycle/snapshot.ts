@@ -1,79 +1,107 @@
 // The snapshot document the main device publishes: identity, accounts, invitations, the five
-// module tables without practice records, and the tombstones. The tables part is the heavy one:
-// it is read and serialised again only when records may have changed (see `CacheTables`).
-import { revisionDonnees } from '../../base/donnees';
+// module tables without practice records, and the tombstones. The tables are the heavy part:
+// once the server holds them, a publish sends only the records written since (see
+// `construirePublication`), and the tombstones when they changed. They go whole for the first
+// publish, after a refused one, and now and then as a safety net.
 import { invitationsConnues, invitationsPubliees, normaliserInvitations, CLE_INVITATIONS } from '../../accounts/invitations';
-import { TABLES_MODULES, lireComptes, lireMeta, lireModulesEtTombstones, lireParametre } from '../../records/db';
-import { lireDerniereEntree } from '../../records/journal';
+import {
+  TABLES_MODULES,
+  lireComptes,
+  lireFichesEtTombstones,
+  lireMeta,
+  lireModulesEtTombstones,
+  lireParametre,
+  lireTombstones,
+  prendreFichesModifiees,
+  type FicheModule,
+  type FichesModifiees,
+} from '../../records/db';
 import { structure as structureCourante } from '../../records/structure/etat';
 import { NOM_PRODUIT, VERSION_PRODUIT } from '../../base/produit';
 import { CLE_STRUCTURE, fusionnerStructure } from '../../records/structure/structure';
 
 /** The interface's package identifier, as the database name and the LAN server's state folder use it. */
 export const IDENTIFIANT_PAQUET = 'com.quorix.reclamia';
-/** Even when nothing seems to have changed, the tables are read again after this many reuses. */
-const REUTILISATIONS_MAX = 14;
+/** Once changes were published, the whole tables go again after this long. */
+export const PERIODE_COMPLETE_MS = 5 * 60_000;
 
-
-interface CacheTables {
-  marqueur: string;
-  json: string;
-  reutilisations: number;
-  /** The LAN server has received these tables (a publish carrying them succeeded). */
-  envoye: boolean;
-}
-
-export interface OptionsSnapshot {
-  /**
-   * Leave out `tables` and `tombstones` when they are those the server already received and
-   * nothing changed since: the server then keeps its tables (with the changes it accepted
-   * after the pull) and its revision still grows. The cycle asks for this only when its pull
-   * brought no change.
-   */
-  omettreTablesInchangees?: boolean;
-}
-
-let cache: CacheTables | null = null;
-/** Forget the cached tables (tests, and after a restore that replaced everything). */
-export function oublierCacheSnapshot(): void {
-  cache = null;
-}
-
-async function derniereEntreeJournal(): Promise<string> {
-  return (await lireDerniereEntree())?.hash_courant ?? '';
+/** What the LAN server holds of this device's tables. */
+interface EtatPublie {
+  /** The server's name for them: a publish of changes applies only on top of these. */
+  publication: string;
+  tombstonesJson: string;
+  completeLe: number;
+  changementsDepuis: boolean;
 }
 
 /**
- * Every record write outside practice mode appends a journal entry, and every other change of
- * records raises the "data changed" signal: together they say whether the tables may differ.
+ * `complete`: whole tables (`maj_snapshot_wifi`); `changements`: the records written since the
+ * last publish (`appliquer_changements_wifi`); `entete`: nothing of the tables changed.
  */
-async function marqueurDonnees(): Promise<string> {
-  return `${revisionDonnees.peek()}|${await derniereEntreeJournal()}`;
+export type Publication =
+  | { type: 'complete' | 'changements'; texte: string; tombstonesJson: string }
+  | { type: 'entete'; texte: string };
+
+let publie: EtatPublie | null = null;
+
+/** The next publish sends the whole tables (tests, and after a restore that replaced everything). */
+export function oublierCacheSnapshot(): void {
+  publie = null;
 }
 
-async function lireTablesJson(): Promise<string> {
+async function partieComplete(): Promise<{ json: string; tombstonesJson: string }> {
+  // Whatever was noted so far is in what is read now.
+  prendreFichesModifiees();
   const { tables, tombstones } = await lireModulesEtTombstones();
   const objet: Record<string, unknown[]> = {};
   for (const table of TABLES_MODULES) objet[table] = tables.get(table)!.filter((f) => f.est_formation !== true);
-  return `"tables":${JSON.stringify(objet)},"tombstones":${JSON.stringify(tombstones)}`;
+  const tombstonesJson = JSON.stringify(tombstones);
+  return { json: `"tables":${JSON.stringify(objet)},"tombstones":${tombstonesJson}`, tombstonesJson };
 }
 
-/** The tables part of the document, or '' when it may be left out. */
-async function partieTables(omettre: boolean): Promise<string> {
-  const marqueur = await marqueurDonnees();
-  if (cache && cache.marqueur === marqueur && cache.reutilisations < REUTILISATIONS_MAX) {
-    cache.reutilisations++;
-    return omettre && cache.envoye ? '' : cache.json;
+async function partieChangements(modifiees: FichesModifiees, base: EtatPublie): Promise<{ json: string; tombstonesJson: string }> {
+  const { fiches, tombstones } = await lireFichesEtTombstones(modifiees.cles);
+  const changements: Record<string, { ecrire: FicheModule[]; supprimer: string[] }> = {};
+  for (const [table, parId] of fiches) {
+    const ecrire: FicheModule[] = [];
+    const supprimer: string[] = [];
+    // Practice records are never published: one that turned into practice leaves the server.
+    for (const [id, fiche] of parId) {
+      if (fiche && fiche.est_formation !== true) ecrire.push(fiche);
+      else supprimer.push(id);
+    }
+    changements[table] = { ecrire, supprimer };
   }
-  const json = await lireTablesJson();
-  // The marker is taken before reading: a write during the read changes it for the next cycle.
-  cache = { marqueur, json, reutilisations: 0, envoye: false };
-  return json;
+  const tombstonesJson = JSON.stringify(tombstones);
+  let json = `"publication_base":${JSON.stringify(base.publication)},"changements":${JSON.stringify(changements)}`;
+  if (tombstonesJson !== base.tombstonesJson) json += `,"tombstones":${tombstonesJson}`;
+  return { json, tombstonesJson };
 }
 
-/** Called once a publish of the last built snapshot succeeded. */
-export function snapshotEnvoye(): void {
-  if (cache) cache.envoye = true;
+/** Whether the server holds tables a publish of changes can build on, and they are not due again. */
+function baseUtilisable(modifiees: FichesModifiees): EtatPublie | null {
+  if (!publie || modifiees.tout) return null;
+  if (publie.changementsDepuis && Date.now() - publie.completeLe >= PERIODE_COMPLETE_MS) return null;
+  return publie;
+}
+
+/**
+ * The server took `p` and now names its tables `nom`. False when a publish without tables meets
+ * tables it did not get from this device (it restarted): they must go whole.
+ */
+export function publicationAcceptee(p: Publication, nom: string): boolean {
+  if (p.type === 'entete') return publie !== null && publie.publication === nom;
+  if (p.type === 'complete') {
+    publie = { publication: nom, tombstonesJson: p.tombstonesJson, completeLe: Date.now(), changementsDepuis: false };
+  } else if (publie) {
+    publie = { ...publie, publication: nom, tombstonesJson: p.tombstonesJson, changementsDepuis: true };
+  }
+  return true;
+}
+
+/** A publish failed: what the server holds is unknown, so the next one sends everything. */
+export function publicationRefusee(): void {
+  publie = null;
 }
 
 async function structurePubliee(): Promise<unknown> {
@@ -90,21 +118,48 @@ async function invitationsAPublier(): Promise<unknown[]> {
   return invitationsPubliees(Array.isArray(stockee) ? normaliserInvitations(stockee) : invitationsConnues());
 }
 
-/** `construireSnapshot`: the snapshot document as JSON text. */
-export async function construireSnapshot(options: OptionsSnapshot = {}): Promise<string> {
-  const [structure, comptes, invitations, tables] = await Promise.all([
-    structurePubliee(),
-    lireComptes(),
-    invitationsAPublier(),
-    partieTables(options.omettreTablesInchangees === true),
-  ]);
-  const entete = JSON.stringify({
-    app_nom: NOM_PRODUIT,
-    app_version: VERSION_PRODUIT,
-    identifiant_paquet: IDENTIFIANT_PAQUET,
-    structure,
-    comptes,
-    invitations,
-  });
-  return tables === '' ? entete : `${entete.slice(0, -1)},${tables}}`;
+async function entete(): Promise<string> {
+  const [structure, comptes, invitations] = await Promise.all([structurePubliee(), lireComptes(), invitationsAPublier()]);
+  return JSON.stringify({ app_nom: NOM_PRODUIT, app_version: VERSION_PRODUIT, identifiant_paquet: IDENTIFIANT_PAQUET, structure, comptes, invitations });
+}
+
+const avec = (document: string, partie: string) => `${document.slice(0, -1)},${partie}}`;
+
+async function publicationComplete(): Promise<Publication> {
+  const [document, tables] = await Promise.all([entete(), partieComplete()]);
+  return { type: 'complete', texte: avec(document, tables.json), tombstonesJson: tables.tombstonesJson };
+}
+
+export interface OptionsPublication {
+  /** The cycle's pull brought nothing: when no record was written either, the tables are left out. */
+  rienTire?: boolean;
+  /** Send the whole tables whatever the server holds. */
+  complete?: boolean;
+}
+
+/** `construirePublication`: what the next publish sends, the lightest that leaves the server right. */
+export async function construirePublication(options: OptionsPublication = {}): Promise<Publication> {
+  const modifiees = prendreFichesModifiees();
+  const base = options.complete ? null : baseUtilisable(modifiees);
+  if (!base) return publicationComplete();
+  if (modifiees.nombre === 0 && options.rienTire) {
+    const [document, tombstones] = await Promise.all([entete(), lireTombstones()]);
+    if (JSON.stringify(tombstones) === base.tombstonesJson) return { type: 'entete', texte: document };
+  }
+  const [document, changements] = await Promise.all([entete(), partieChangements(modifiees, base)]);
+  return { type: 'changements', texte: avec(document, changements.json), tombstonesJson: changements.tombstonesJson };
+}
+
+/**
+ * The whole snapshot, for sharing to start with: the next publish sends the whole tables again
+ * unless the start's answer names them (`publicationAcceptee`).
+ */
+export async function construirePublicationComplete(): Promise<Publication> {
+  publie = null;
+  return publicationComplete();
+}
+
+/** `construireSnapshot`: the whole snapshot document as JSON text. */
+export async function construireSnapshot(): Promise<string> {
+  return (await construirePublicationComplete()).texte;
 }

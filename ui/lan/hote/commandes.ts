@@ -3,7 +3,7 @@
 import { hotePresent, invoquerHote } from '../../base/hote';
 import { etatServeurWifiInitial, type EtatServeurWifi } from '../etat-serveur';
 import { estObjet } from '../../base/lecteurs';
-import { lireEtatServeur, lirePublication, lireTirage, valeurJson, type DocumentTirage } from './documents';
+import { lireEtatServeur, lirePublication, lireTirage, valeurJson, type DocumentTirage, type ReponsePublication } from './documents';
 
 /** The port the LAN server asks for. */
 export const PORT_WIFI = 47820;
@@ -33,9 +33,19 @@ export async function etatServeurWifi(): Promise<EtatServeurWifi> {
 }
 
 /** `maj_snapshot_wifi`. */
-export async function publierSnapshotHote(snapshotJson: string): Promise<Resultat<{ ok: boolean; revision: number }>> {
-  if (!hotePresent()) return { ok: true, valeur: { ok: false, revision: 0 } };
+export async function publierSnapshotHote(snapshotJson: string): Promise<Resultat<ReponsePublication>> {
+  if (!hotePresent()) return { ok: true, valeur: { ok: false, revision: 0, publication: '' } };
   const r = await invoquerHote('maj_snapshot_wifi', { snapshotJson });
+  return r.ok ? { ok: true, valeur: lirePublication(r.valeur) } : r;
+}
+
+/**
+ * `appliquer_changements_wifi`: the records changed since the publication the document names.
+ * An error when the server holds other tables (then they must go whole).
+ */
+export async function appliquerChangementsHote(changementsJson: string): Promise<Resultat<ReponsePublication>> {
+  if (!hotePresent()) return { ok: false, erreur: 'Hôte absent.' };
+  const r = await invoquerHote('appliquer_changements_wifi', { changementsJson });
   return r.ok ? { ok: true, valeur: lirePublication(r.valeur) } : r;
 }
 

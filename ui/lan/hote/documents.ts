@@ -50,6 +50,7 @@ export function lireEtatServeur(reponse: unknown): EtatServeurWifi {
   if (typeof v.url_base === 'string') etat.url_base = v.url_base;
   if (Array.isArray(v.sessions)) etat.sessions = v.sessions;
   if (entierPositif(v.revision)) etat.revision = v.revision;
+  if (typeof v.publication === 'string') etat.publication = v.publication;
   return etat;
 }
 
@@ -69,10 +70,17 @@ export function lireTirage(reponse: unknown): DocumentTirage | null {
 }
 
 /** The publish answer {ok, revision}. */
-export function lirePublication(reponse: unknown): { ok: boolean; revision: number } {
+/** A publish's answer; `publication` names the tables the server now holds ('' when it says nothing). */
+export interface ReponsePublication {
+  ok: boolean;
+  revision: number;
+  publication: string;
+}
+
+export function lirePublication(reponse: unknown): ReponsePublication {
   const v = valeurJson(reponse);
-  if (!estObjet(v)) return { ok: false, revision: 0 };
-  return { ok: v.ok === true, revision: entierPositif(v.revision) ? v.revision : 0 };
+  if (!estObjet(v)) return { ok: false, revision: 0, publication: '' };
+  return { ok: v.ok === true, revision: entierPositif(v.revision) ? v.revision : 0, publication: typeof v.publication === 'string' ? v.publication : '' };
 }
 
 /** A session of the status document, as the connected-devices table reads it. */

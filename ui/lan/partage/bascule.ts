@@ -5,7 +5,7 @@ import { compteCourant } from '../../accounts/etat-session';
 import { etatServeurWifi, etatServeurWifiInitial } from '../etat-serveur';
 import { hotePresent, texteErreur } from '../../base/hote';
 import { arreterServeurWifi, demarrerServeurWifi } from '../hote/commandes';
-import { construireSnapshot, snapshotEnvoye } from '../cycle/snapshot';
+import { construirePublicationComplete, publicationAcceptee } from '../cycle/snapshot';
 import { cycleFinal } from '../cycle/cycle';
 
 export const MESSAGES_PARTAGE = {
@@ -39,10 +39,12 @@ export async function basculerPartage(): Promise<string> {
       await ajouterJournal(auteur(), 'ARRET_WIFI_LOCAL', 'serveur_lan', 'arrete');
       return MESSAGES_PARTAGE.arrete;
     }
-    const r = await demarrerServeurWifi(await construireSnapshot());
+    const snapshot = await construirePublicationComplete();
+    const r = await demarrerServeurWifi(snapshot.texte);
     if (!r.ok) return MESSAGES_PARTAGE.echec(r.erreur);
+    // The server names the tables it started with: the first cycle sends only what changed since.
+    if (r.valeur.publication) publicationAcceptee(snapshot, r.valeur.publication);
     etatServeurWifi.value = r.valeur;
-    snapshotEnvoye();
     await ajouterJournal(auteur(), 'DEMARRAGE_WIFI_LOCAL', r.valeur.url_base, 'actif');
     return MESSAGES_PARTAGE.actif(r.valeur.url_base);
   } catch (e) {

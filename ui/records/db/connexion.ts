@@ -2,6 +2,7 @@
 import { changerGenerations } from './generations';
 import { NOM_BASE, STORES, TABLES_MODULES, VERSION_BASE, estTableModule } from './schema';
 import { annulerSilencieusement, attendre, finDeTransaction } from './requetes';
+import { noterTout } from './suivi';
 
 let connexion: Promise<IDBDatabase> | null = null;
 
@@ -65,6 +66,7 @@ export async function fermerBase(): Promise<void> {
 
 /** Closes and deletes the whole database. */
 export async function supprimerBase(): Promise<void> {
+  noterTout();
   await fermerBase();
   changerGenerations(TABLES_MODULES);
   await attendre(indexedDB.deleteDatabase(NOM_BASE));

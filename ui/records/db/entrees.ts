@@ -4,6 +4,7 @@ import { executerTransaction } from './connexion';
 import { generationPourLecture } from './generations';
 import { attendre } from './requetes';
 import { estTableModule, type TableModule } from './schema';
+import { noterFiche } from './suivi';
 import type { Compte, EntreeCleValeur, FicheModule, ResultatFormation } from './types';
 
 /** Stores reachable through these plain operations. */
@@ -33,6 +34,7 @@ export async function mettreEntrees(store: Exclude<StoreSimple, 'journal'>, entr
   if (store === ('journal' as string)) throw new Error('Le journal ne se modifie pas.');
   await executerTransaction([store], 'readwrite', async (tx) => {
     const os = tx.objectStore(store);
+    if (estTableModule(store)) for (const e of entrees) noterFiche(store, (e as { id?: unknown }).id);
     await Promise.all(entrees.map((e) => attendre(os.put(e))));
   });
 }

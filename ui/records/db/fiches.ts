@@ -128,3 +128,22 @@ export function lireModulesEtTombstones(): Promise<{ tables: Map<TableModule, Fi
 }
 
 export { ErreurTable };
+
+/**
+ * The records named (undefined where none is stored) and the tombstone list, read together as
+ * one consistent state: what changed records look like now.
+ */
+export function lireFichesEtTombstones(
+  cles: ReadonlyMap<TableModule, ReadonlySet<string>>,
+): Promise<{ fiches: Map<TableModule, Map<string, FicheModule | undefined>>; tombstones: Tombstone[] }> {
+  const tables = [...cles.keys()];
+  return executerTransaction([...tables, 'meta'], 'readonly', async (tx) => {
+    const lectures = tables.flatMap((table) =>
+      [...cles.get(table)!].map(async (id) => [table, id, (await attendre(tx.objectStore(table).get(id))) as FicheModule | undefined] as const),
+    );
+    const [lues, tombstones] = await Promise.all([Promise.all(lectures), lireListeTombstones(tx)]);
+    const fiches = new Map<TableModule, Map<string, FicheModule | undefined>>(tables.map((t) => [t, new Map()]));
+    for (const [table, id, fiche] of lues) fiches.get(table)!.set(id, fiche);
+    return { fiches, tombstones };
+  });
+}

@@ -3,7 +3,8 @@
 export * from './schema';
 export type * from './types';
 export { ouvrirBase, fermerBase, supprimerBase } from './connexion';
-export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones, ErreurVersionDepassee, type OptionsEcriture } from './fiches';
+export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones, lireFichesEtTombstones, ErreurVersionDepassee, type OptionsEcriture } from './fiches';
+export { prendreFichesModifiees, noterTout, MAX_FICHES_SUIVIES, type FichesModifiees } from './suivi';
 export {
   lireEtEcrire,
   appliquerEcritures,

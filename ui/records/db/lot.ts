@@ -5,6 +5,7 @@ import { derniereEntree, entreeSuivante } from '../journal/journal';
 import { executerTransaction } from './connexion';
 import { attendre, validerSansAttendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule, type TableModule } from './schema';
+import { noterFiche, noterTout } from './suivi';
 import { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
 import type { EntreeCleValeur, EntreeJournal, FicheModule, Tombstone } from './types';
 
@@ -153,9 +154,16 @@ function emettreDans(
   derniere: EntreeJournal | undefined,
   ecritures: Promise<unknown>[],
 ): void {
+  if ((lot.vider ?? []).length > 0) noterTout();
   for (const table of lot.vider ?? []) ecritures.push(attendre(tx.objectStore(table).clear()));
-  for (const { table, id } of lot.supprimer ?? []) ecritures.push(attendre(tx.objectStore(table).delete(id)));
-  for (const { table, fiche } of lot.ecrire ?? []) ecritures.push(attendre(tx.objectStore(table).put(fiche)));
+  for (const { table, id } of lot.supprimer ?? []) {
+    noterFiche(table, id);
+    ecritures.push(attendre(tx.objectStore(table).delete(id)));
+  }
+  for (const { table, fiche } of lot.ecrire ?? []) {
+    noterFiche(table, fiche.id);
+    ecritures.push(attendre(tx.objectStore(table).put(fiche)));
+  }
   for (const { store, entree } of lot.entrees ?? []) ecritures.push(attendre(tx.objectStore(store).put(entree)));
   const liste = listeApresLot(tombstonesAvant, lot);
   if (!memeListe(liste, tombstonesAvant)) {

@@ -106,7 +106,7 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
     quorixHote: {
       invoke: async (c: string, a: Record<string, unknown>) => {
         if (c === 'tirer_mutations_wifi' && hasard.chance(0.2)) await pause(hasard.entier(150));
-        if (c === 'maj_snapshot_wifi' && hasard.chance(0.2)) await pause(hasard.entier(300));
+        if ((c === 'maj_snapshot_wifi' || c === 'appliquer_changements_wifi') && hasard.chance(0.2)) await pause(hasard.entier(300));
         return hote.commandeLan(c, a);
       },
     },
