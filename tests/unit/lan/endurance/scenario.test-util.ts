@@ -5,7 +5,6 @@
 // Every change a device was told was saved is recorded; at the end the invariant is checked.
 // Shared by the soak test (a short run) and its benchmark (a long one).
 import 'fake-indexeddb/auto';
-import { signal } from '@preact/signals';
 import { resolve } from 'node:path';
 import { conflitsEnAttente } from '../../../../ui/accounts/conflits/etat';
 import { restaurerConflitsEnAttente } from '../../../../ui/accounts/conflits/file';
@@ -18,6 +17,7 @@ import { creerClientWifi, type ClientWifi, type EtatClientWifi } from '../../../
 import { cycleEnCours, cycleFinal, cycleSynchronisation, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../../ui/lan/cycle';
 import { etatServeurWifi } from '../../../../ui/lan/etat-serveur';
 import { basculerPartage } from '../../../../ui/lan/partage/bascule';
+import { etatClient } from '../../../../ui/lan/faux-serveur.test-util';
 import { creerStockageCollaborateur } from '../../../../ui/lan/stockage';
 import { CATALOGUE } from '../../../../ui/records/catalogue';
 import { ecrireCompte, lireFiche, lireFiches, supprimerBase, type Compte, type FicheModule } from '../../../../ui/records/db';
@@ -122,16 +122,7 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
     const nom = `collab${i + 1}`;
     const compte: Compte = { id: `c-${nom}`, identifiant: nom, nom_affiche: nom, nom_complet: nom, role: 'gestionnaire', sel_hex: 'bb', pin_hash_hex: await hacher('111111', 'bb'), actif: true, premier_acces: false, cree_le: '2026-01-01T00:00:00.000Z' };
     await ecrireCompte(compte);
-    const etat: EtatClientWifi = {
-      jeton: signal(''),
-      compte: signal(null),
-      connexion: signal(true),
-      tables: signal({}),
-      file: signal([]),
-      autresEnAttente: signal(0),
-      messageRejoindre: signal(''),
-      avis: signal(''),
-    };
+    const etat = etatClient();
     const t: Telephone = { nom, compte, etat, conflits: [], dernierUuid: '', client: undefined as unknown as ClientWifi };
     const local = stockageMemoire();
     const session = stockageMemoire();
