@@ -403,7 +403,8 @@ describe('record sheet', () => {
     expect(await retourCadre(page)).toBe(true);
     await page.getByTestId('liste-module1').waitFor();
     expect(await retourCadre(page)).toBe(false);
-    expect(await page.evaluate(() => window.harnais.rapports.vues.at(-1))).toBe('liste|' + 'Commandes clients, campagnes publicitaires, affichage et règlements');
+    // The view is reported by an effect after the list is painted.
+    await expect.poll(() => page.evaluate(() => window.harnais.rapports.vues.at(-1)), POLL).toBe('liste|' + 'Commandes clients, campagnes publicitaires, affichage et règlements');
   });
 });
 
