@@ -4,6 +4,7 @@
 import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
 import { ouvrirBanc, type Banc, type OptionsBanc } from '../tests/browser/support/banc.test-util';
+import { creerHoteSimule, type HoteSimule, type OptionsHoteSimule } from '../tests/browser/support/hote-simule.test-util';
 
 export { mediane } from '../ui/base/statistiques';
 export { ouvrirBanc };
@@ -32,6 +33,16 @@ export async function avecBanc<T>(options: OptionsBanc, mesurer: (banc: Banc) =>
   } finally {
     await banc.fermer();
     afficherCharge('à la fin');
+  }
+}
+
+/** Runs work with the host stand-in (files into a temporary Documents folder, the LAN tool), closed after. */
+export async function avecHote<T>(travail: (hote: HoteSimule) => Promise<T>, options: OptionsHoteSimule = {}): Promise<T> {
+  const hote = await creerHoteSimule(options);
+  try {
+    return await travail(hote);
+  } finally {
+    await hote.fermer();
   }
 }
 

@@ -8,14 +8,14 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import type { Browser, Page } from 'playwright-core';
-import { creerHoteSimule, type HoteSimule } from '../../tests/browser/support/hote-simule.test-util';
+import type { HoteSimule } from '../../tests/browser/support/hote-simule.test-util';
 import { dossierDist } from '../../tests/browser/support/serveur-statique.test-util';
 import { initialiser, NOM_BASE } from '../../tests/browser/support/application.test-util';
 import { module1 } from '../../ui/records/catalogue';
 import { structureParDefaut } from '../../ui/records/structure/structure';
 import { construireDocument } from '../../ui/documents/construction';
 import { genererPdfBase64 } from '../../ui/documents/pdf/moteur';
-import { avecBanc, mediane } from '../banc';
+import { avecBanc, avecHote, mediane } from '../banc';
 
 const ESSAIS = 3;
 const ko = (octets: number) => `${(octets / 1024).toFixed(1)} KB`;
@@ -114,12 +114,7 @@ async function main() {
   taillesChunks();
   await avecBanc({}, async ({ url, navigateur }) => {
     await renduNode();
-    const hote = await creerHoteSimule();
-    try {
-      await mesurerPage(url, navigateur, hote);
-    } finally {
-      await hote.fermer();
-    }
+    await avecHote((hote) => mesurerPage(url, navigateur, hote));
   });
 }
 

@@ -6,8 +6,8 @@
 // Usage: node bench/lancer.mjs bench/sauvegarde/sauvegarde.ts
 import { readFile } from 'node:fs/promises';
 import type { Browser, Page } from 'playwright-core';
-import { creerHoteSimule, type HoteSimule } from '../../tests/browser/support/hote-simule.test-util';
-import { avecBanc, mediane, ouvrirHarnais } from '../banc';
+import type { HoteSimule } from '../../tests/browser/support/hote-simule.test-util';
+import { avecBanc, avecHote, mediane, ouvrirHarnais } from '../banc';
 
 const ESSAIS = 3;
 const PAR_MODULE = 2000;
@@ -46,14 +46,7 @@ async function remplir(page: Page): Promise<void> {
 }
 
 export default function main() {
-  return avecBanc({ harnais: 'tests/browser/accounts/sauvegarde/harnais' }, async ({ url, navigateur }) => {
-    const hote = await creerHoteSimule();
-    try {
-      await mesurer(url, navigateur, hote);
-    } finally {
-      await hote.fermer();
-    }
-  });
+  return avecBanc({ harnais: 'tests/browser/accounts/sauvegarde/harnais' }, ({ url, navigateur }) => avecHote((hote) => mesurer(url, navigateur, hote)));
 }
 
 async function mesurer(url: string, navigateur: Browser, hote: HoteSimule) {

@@ -9,6 +9,19 @@ function style(c: CellulePage, densite: Densite): Record<string, string> {
   return { textAlign: c.h, verticalAlign: c.v ?? 'middle', padding: PADDINGS[c.pad ?? densite].css };
 }
 
+/** The cells of one row, header or body alike. */
+function Cellules({ balise: Balise, cellules, densite }: { balise: 'th' | 'td'; cellules: CellulePage[]; densite: Densite }) {
+  return (
+    <>
+      {cellules.map((c, j) => (
+        <Balise key={j} class={c.libelle ? 'quorix-a4-libelle' : undefined} style={style(c, densite)}>
+          {c.texte}
+        </Balise>
+      ))}
+    </>
+  );
+}
+
 function Tableau({ t }: { t: BlocTableau }) {
   return (
     <table class="quorix-a4-table">
@@ -21,32 +34,20 @@ function Tableau({ t }: { t: BlocTableau }) {
       )}
       <thead>
         <tr>
-          {t.entete.map((c, j) => (
-            <th key={j} style={style(c, t.densite)}>
-              {c.texte}
-            </th>
-          ))}
+          <Cellules balise="th" cellules={t.entete} densite={t.densite} />
         </tr>
       </thead>
       <tbody>
         {t.lignes.map((l, i) => (
           <tr key={i} class={l.paire ? 'quorix-a4-paire' : undefined}>
-            {l.cellules.map((c, j) => (
-              <td key={j} class={c.libelle ? 'quorix-a4-libelle' : undefined} style={style(c, t.densite)}>
-                {c.texte}
-              </td>
-            ))}
+            <Cellules balise="td" cellules={l.cellules} densite={t.densite} />
           </tr>
         ))}
       </tbody>
       {t.totaux && (
         <tfoot>
           <tr class="quorix-a4-totaux">
-            {t.totaux.map((c, j) => (
-              <td key={j} style={style(c, t.densite)}>
-                {c.texte}
-              </td>
-            ))}
+            <Cellules balise="td" cellules={t.totaux} densite={t.densite} />
           </tr>
         </tfoot>
       )}
