@@ -65,7 +65,7 @@ async function importer(page: Page, cle: string, octets: Buffer): Promise<{ ms: 
     await page.waitForFunction(() => (window as unknown as { t1?: number }).t1 !== undefined, undefined, { timeout: 120_000 });
   } catch (e) {
     console.log('message :', await page.getByTestId('message-parametres').innerText().catch(() => '(aucun)'));
-    console.log(await page.evaluate(() => JSON.stringify(window as unknown as { t0?: number })));
+    console.log(await page.evaluate(() => JSON.stringify({ t0: (window as unknown as { t0?: number }).t0 })));
     throw e;
   }
   return page.evaluate(() => {
@@ -81,12 +81,15 @@ export default function main(): Promise<void> {
     await initialiser(page);
     await page.getByTestId('bouton-parametres').click();
     await page.getByTestId('ecran-parametres').waitFor();
-    const octets = await photo(page);
-    console.log(`photo source : 4000 × 3000 JPEG, ${ko(octets.length)}`);
+    // One photo per import: the same photo again would give the same preview, which never changes.
+    const photos: Buffer[] = [];
+    for (let i = 0; i < ESSAIS; i++) photos.push(await photo(page));
+    const octets = photos[0]!;
+    console.log(`photo source : 4000 × 3000 JPEG, ${photos.map((p) => ko(p.length)).join(', ')}`);
     const temps: number[] = [];
     let occupe = false;
-    for (let i = 0; i < ESSAIS; i++) {
-      const r = await importer(page, 'logo', octets);
+    for (const p of photos) {
+      const r = await importer(page, 'logo', p);
       temps.push(r.ms);
       occupe ||= r.occupe;
     }
