@@ -143,7 +143,9 @@ async function mesurerPage(url: string, navigateur: Browser, hote: HoteSimule) {
 
     // The 1,000-record statement.
     await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
-    await page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' }).click();
+    // The sheet's message stays with the sheet; one still shown would be taken for the statement's.
+    const fermer = page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' });
+    if ((await fermer.count()) > 0) await fermer.click();
     await observerTaches(page);
     t0 = Date.now();
     // Clicked from the page (a blocked main thread would stall the driver's own click), and
