@@ -3,9 +3,8 @@
 // they change the frame's signals (etat.ts) and the owners' ones. Sessions live in sessions.ts, the boot in demarrage.ts.
 import { batch, signal } from '@preact/signals';
 import { CATALOGUE, moduleParId } from '../records/catalogue';
-import { lireComptes, lireFiches, type EntreeJournal, type TableModule } from '../records/db';
-import { lireJournalRecent } from '../records/journal';
-import { creerGardeDernier } from '../base/donnees';
+import { lireComptes, lireFiches, lireJournalRecent, type EntreeJournal, type TableModule } from '../records/db';
+import { creerGardeDernier } from '../base/garde-dernier';
 import { demanderEspace } from './canal-espace';
 import { enregistrerCoucheRetour, fermerPremiereCouche } from '../base/couches-retour';
 import { ecranAutorise } from './droits';

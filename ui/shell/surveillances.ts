@@ -6,7 +6,7 @@ import { LIMITE_INACTIVITE_MS, PERIODE_CONTROLE_MS, RAISON_ARRIERE_PLAN, RAISON_
 import { surveillerInactivite } from '../accounts/verrouillage-auto';
 import { appliquerAffichage, lireAffichage } from './affichage';
 import { actionsCollaborateur } from './collaborateur';
-import { revisionDonnees } from '../base/donnees';
+import { revisionDonnees } from '../records/db';
 import { compterFiches, EVENEMENT_RETOUR, gererEchap, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from '../base/disposition';

@@ -16,8 +16,7 @@ import { cycleSynchronisation, installerCycleWifi, oublierCacheSnapshot, reprend
 import { construireSnapshot } from '../../../ui/lan/cycle/snapshot';
 import { demarrerServeurWifi, arreterServeurWifi } from '../../../ui/lan/hote/commandes';
 import { basculerPartage } from '../../../ui/lan/partage/bascule';
-import { ecrireCompte, ecrireFiche, lireComptes, lireFiches, supprimerBase, type Compte } from '../../../ui/records/db';
-import { lireJournalComplet } from '../../../ui/records/journal';
+import { ecrireCompte, ecrireFiche, lireComptes, lireFiches, lireJournalComplet, supprimerBase, type Compte } from '../../../ui/records/db';
 import { etatServeurWifi } from '../../../ui/lan/etat-serveur';
 import { reinitialiserEtat } from '../../../ui/shell/etat';
 import { creerHoteSimule, type HoteSimule } from '../../browser/support/hote-simule.test-util';

@@ -74,7 +74,7 @@ function appliquerTranche(): Promise<ResultatTranche> {
       if (decision.action !== 'appliquer') continue;
       appliquees++;
       if (changement.type === 'upsert') {
-        const fiche = estampillerFiche(local, ficheACollaborateur(changement.fiche, local), id, changement.op, maintenant, false);
+        const fiche = estampillerFiche(local, { ...ficheACollaborateur(changement.fiche, local), id, op_uuid: changement.op }, maintenant, false);
         courantes.set(cle, { table, id, fiche });
         marquees.delete(cle);
         journal.push({ utilisateur: changement.utilisateur, action: local ? 'MODIFICATION' : 'CREATION', cible: `${table}:${id}`, details: `version=${fiche.version_enregistrement}` });

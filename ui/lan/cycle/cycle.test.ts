@@ -1,9 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { revisionDonnees } from '../../base/donnees';
 import { CLE_INVITATIONS, creerInvitation, lireInvitations, type Invitation } from '../../accounts/invitations';
-import { MAX_FICHES_SUIVIES, appliquerEcritures, ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, supprimerBase, type Compte, type FicheModule } from '../../records/db';
-import { lireJournalComplet } from '../../records/journal';
+import { MAX_FICHES_SUIVIES, appliquerEcritures, ecrireCompte, ecrireFiche, ecrireMeta, lireComptes, lireFiches, lireMeta, lireTombstones, revisionDonnees, supprimerBase, lireJournalComplet, type Compte, type FicheModule } from '../../records/db';
 import { conflits } from '../../accounts/conflits/etat';
 import { comptes } from '../../accounts/etat-session';
 import { etatServeurWifi } from '../etat-serveur';

@@ -2,7 +2,6 @@
 // server it may forget them, apply them as those collaborators, take the accounts and invitations
 // the server changed, publish a fresh snapshot. One cycle at a time; a request that comes while
 // one runs makes it run again.
-import { signalerDonneesModifiees } from '../../base/donnees';
 import { lireComptes } from '../../records/db';
 import { montrerConflits } from '../../accounts/conflits/file';
 import { comptes } from '../../accounts/etat-session';
@@ -70,7 +69,6 @@ async function etapes(publier = true): Promise<void> {
     // Stored with the changes they hold; shown now.
     montrerConflits(bilan.conflits);
     if (bilan.comptesModifies) comptes.value = await lireComptes();
-    if (bilan.fichesModifiees) signalerDonneesModifiees();
   } finally {
     const etat = etatServeurWifi.peek();
     etatServeurWifi.value = {

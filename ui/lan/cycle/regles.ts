@@ -3,7 +3,7 @@
 // account the main device takes.
 import type { Compte, FicheModule } from '../../records/db';
 import { estTableModule, type TableModule } from '../../records/db';
-import { memeContenuMetier } from '../../accounts/paquets/comparaison';
+import { memeContenuMetier } from '../../records/db';
 import type { ConflitWifi } from '../../accounts/conflits/types';
 import type { DocumentTirage, MutationTiree } from '../hote/documents';
 

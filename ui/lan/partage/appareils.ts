@@ -1,5 +1,5 @@
 // Cutting off a connected device: revoke its session on the LAN server and journal it.
-import { ajouterJournal } from '../../records/journal';
+import { ajouterJournal } from '../../records/db';
 import { compteCourant } from '../../accounts/etat-session';
 import { etatServeurWifi } from '../etat-serveur';
 import { revoquerSessionWifi } from '../hote/commandes';

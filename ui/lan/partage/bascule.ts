@@ -1,6 +1,6 @@
 // The sharing switch: starts the LAN server with a fresh snapshot, or stops it, with its journal
 // entries and the team screen's messages.
-import { ajouterJournal } from '../../records/journal';
+import { ajouterJournal } from '../../records/db';
 import { compteCourant } from '../../accounts/etat-session';
 import { etatServeurWifi, etatServeurWifiInitial } from '../etat-serveur';
 import { hotePresent, texteErreur } from '../../base/hote';

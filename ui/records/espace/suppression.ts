@@ -55,7 +55,7 @@ export async function supprimerEnregistrements(
     }
   }
   try {
-    await supprimerFiches(table, ids, utilisateur, versions);
+    await supprimerFiches(table, ids, utilisateur, { versions, origine: 'espace' });
   } catch (e) {
     return { ok: false, message: e instanceof ErreurVersionDepassee ? MESSAGE_SUPPRESSION_FICHE_MODIFIEE : MESSAGE_SUPPRESSION_ECHOUEE };
   }

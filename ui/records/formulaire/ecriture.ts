@@ -100,7 +100,8 @@ export async function ecrireEnregistrement(
   if (!onMutationExterne || modeFormation) {
     try {
       // Outside practice, an edit starts from a version: a change taken in meanwhile is not overwritten.
-      const options = modeFormation || versionBase === undefined ? {} : { versionBase };
+      // The workspace reloads its list after its own writes: the "data changed" signal leaves them out.
+      const options = modeFormation || versionBase === undefined ? { origine: 'espace' as const } : { versionBase, origine: 'espace' as const };
       return { ok: true, fiche: await ecrireFiche(table, fiche, utilisateur, modeFormation, options) };
     } catch (e) {
       return e instanceof ErreurVersionDepassee ? { ok: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS } : { ok: false };

@@ -1,7 +1,6 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { lireParametre, supprimerBase } from '../../records/db';
-import { lireJournalComplet, verifierJournal } from '../../records/journal';
+import { lireParametre, supprimerBase, lireJournalComplet, verifierJournal } from '../../records/db';
 import { compteCourant } from '../../accounts/etat-session';
 import { messageParametres } from '../../base/message-parametres';
 import { structure } from '../../records/structure/etat';

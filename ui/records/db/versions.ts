@@ -1,6 +1,7 @@
-// Comparing two versions of a record by content: keys in a fixed order, so equal records whose
-// keys come in another order (after a trip through the LAN server, for instance) are equal.
-import { CLES_META_FICHE } from '../../records/db';
+// Comparing two versions of a record: by content, keys in a fixed order, so equal records whose
+// keys come in another order (after a trip through the LAN server, for instance) are equal; and
+// by version number and instant, read defensively.
+import { CLES_META_FICHE } from './schema';
 
 /** JSON text with the keys of every object sorted. */
 export function texteCanonique(valeur: unknown): string {

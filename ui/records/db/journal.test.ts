@@ -1,10 +1,11 @@
 import 'fake-indexeddb/auto';
 import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ecrireFiche, supprimerBase, supprimerFiches, type EntreeJournal } from '../db/index';
-import { lireStore, modifierStore } from '../db/outils.test-util';
+import { ecrireFiche, supprimerBase, supprimerFiches, type EntreeJournal } from './index';
+import { lireStore, modifierStore } from './outils.test-util';
 import { comparerOrdreJournal, horodatageSuivant, texteChaine, verifierChaine } from './chaine';
-import { ajouterJournal, lireJournalComplet, lireJournalRecent, verifierJournal } from './journal';
+import { lireJournalComplet, lireJournalRecent, verifierJournal } from './journal';
+import { ajouterJournal } from './entrees';
 
 const ZEROS = '0'.repeat(64);
 const sha256 = (t: string) => createHash('sha256').update(t, 'utf8').digest('hex');

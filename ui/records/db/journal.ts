@@ -1,7 +1,7 @@
-// The audit journal store: append (serialised by a read-write transaction), verify, recent entries.
-import { executerTransaction } from '../db/connexion';
-import { attendre } from '../db/requetes';
-import type { EntreeJournal } from '../db/types';
+// The audit journal store: the next chained entry, and the reads (whole journal in order, its
+// check, the latest entries). Appends go through the batch (lot.ts), inside the transaction of the
+// write they record or in one of their own, so reading the last entry and adding the next one are
+// never separated by another append.
 import { genererUuid } from '../crypto/aleatoire';
 import { sha256HexSync } from '../crypto/sha256';
 import {
@@ -13,6 +13,9 @@ import {
   verifierChaine,
   type ResultatVerification,
 } from './chaine';
+import { executerTransaction } from './connexion';
+import { attendre } from './requetes';
+import type { EntreeJournal } from './types';
 
 const STORE = 'journal';
 /** Entries the journal screen shows. */
@@ -43,33 +46,6 @@ export function entreeSuivante(
   };
   // Synchronous digest: awaiting WebCrypto here would let the transaction commit early.
   return { ...sansEmpreinte, hash_courant: sha256HexSync(texteChaine(sansEmpreinte)) };
-}
-
-/**
- * Appends one entry inside `tx`, which must be a read-write transaction covering `journal`:
- * reading the last entry and adding the new one then cannot be separated by another append.
- */
-export async function ajouterJournalDans(
-  tx: IDBTransaction,
-  utilisateur: string,
-  action: string,
-  cible: string,
-  details: string,
-): Promise<EntreeJournal> {
-  const entree = entreeSuivante(await derniereEntree(tx), utilisateur, action, cible, details);
-  // add, not put: an entry is never overwritten
-  await attendre(tx.objectStore(STORE).add(entree));
-  return entree;
-}
-
-/** Appends one entry in a transaction of its own and returns it once committed. */
-export function ajouterJournal(utilisateur: string, action: string, cible: string, details: string): Promise<EntreeJournal> {
-  return executerTransaction([STORE], 'readwrite', (tx) => ajouterJournalDans(tx, utilisateur, action, cible, details));
-}
-
-/** The last entry in journal order, or undefined for an empty journal. */
-export function lireDerniereEntree(): Promise<EntreeJournal | undefined> {
-  return executerTransaction([STORE], 'readonly', derniereEntree);
 }
 
 /** Every entry in journal order. Read from the store itself, so an entry whose `horodatage` was

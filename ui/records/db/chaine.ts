@@ -1,5 +1,5 @@
 // Rules of the hash-chained journal, free of storage so they can be checked with plain tables.
-import type { EntreeJournal } from '../db/types';
+import type { EntreeJournal } from './types';
 
 /** `hash_precedent` of the first entry. */
 export const EMPREINTE_INITIALE = '0'.repeat(64);
