@@ -3,10 +3,10 @@
 import { ajouterConflits, enregistrerResolution } from '../accounts/conflits';
 import { messageResolution } from '../accounts/conflits/textes';
 import { CATALOGUE } from '../records/catalogue';
-import { creerApiWifi } from '../lan/api';
-import { creerClientWifi, type ClientWifi } from '../lan/client';
-import { creerStockageCollaborateur } from '../lan/stockage';
-import { MESSAGE_CONFLIT_REFUSE } from '../lan/textes';
+import { creerApiWifi } from '../lan/collaborateur/api';
+import { creerClientWifi, type ClientWifi } from '../lan/collaborateur/client';
+import { creerStockageCollaborateur } from '../lan/collaborateur/stockage';
+import { MESSAGE_CONFLIT_REFUSE } from '../lan/collaborateur/textes';
 import { enregistrerActionsCollaborateur } from './collaborateur';
 import { compterFiches } from './controleur';
 import { compteCourant } from '../accounts/etat-session';
@@ -18,7 +18,7 @@ import {
   jetonCollaborateur,
   messageRejoindre,
   tablesExternes,
-} from '../lan/etat-collaborateur';
+} from '../lan/collaborateur/etat';
 import { adopterStructure } from '../records/structure/etat';
 
 let client: ClientWifi | null = null;

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireFiches, supprimerBase } from '../records/db';
 import { ecrireEnregistrement } from '../records/formulaire/ecriture';
 import { supprimerEnregistrements } from '../records/espace/suppression';
-import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/textes';
+import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/collaborateur/textes';
 import { ecrireCollaborateur, enregistrerActionsCollaborateur } from './collaborateur';
 import * as etatCadre from './etat';
 import * as etatSession from '../accounts/etat-session';

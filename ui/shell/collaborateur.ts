@@ -2,13 +2,13 @@
 // the banner's sync button, the workspace's writes, the periodic refresh). The LAN client registers
 // its own (client-wifi.ts); until then these defaults end the session locally and refuse writes:
 // a collaborator device never falls back to its local database.
-import type { Changement } from '../lan/mutation';
+import type { Changement } from '../lan/collaborateur/mutation';
 import type { ConflitWifi } from '../accounts/conflits/types';
-import type { ResultatEcritureWifi } from '../lan/client';
-import { CLE_JETON } from '../lan/stockage';
-import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/textes';
+import type { ResultatEcritureWifi } from '../lan/collaborateur/client';
+import { CLE_JETON } from '../lan/collaborateur/stockage';
+import { MESSAGE_SANS_CLIENT_WIFI } from '../lan/collaborateur/textes';
 import { compteCourant } from '../accounts/etat-session';
-import { jetonCollaborateur, messageRejoindre, tablesExternes } from '../lan/etat-collaborateur';
+import { jetonCollaborateur, messageRejoindre, tablesExternes } from '../lan/collaborateur/etat';
 import { stockageSession, supprimerCle } from '../base/stockage';
 
 export interface ActionsCollaborateur {

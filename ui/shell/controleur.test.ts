@@ -21,7 +21,7 @@ import * as etatCadre from './etat';
 import * as etatConflits from '../accounts/conflits/etat';
 import * as etatSession from '../accounts/etat-session';
 import * as etatSauvegarde from '../accounts/sauvegarde/etat';
-import * as etatCollaborateur from '../lan/etat-collaborateur';
+import * as etatCollaborateur from '../lan/collaborateur/etat';
 import * as vue from '../records/espace/vue';
 import * as identite from '../records/structure/etat';
 

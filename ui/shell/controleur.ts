@@ -11,7 +11,7 @@ import { ecranAutorise } from './droits';
 import { conflits } from '../accounts/conflits/etat';
 import { comptes, modeCollaborateur, permissions } from '../accounts/etat-session';
 import { dialogueSauvegarde } from '../accounts/sauvegarde/etat';
-import { tablesExternes } from '../lan/etat-collaborateur';
+import { tablesExternes } from '../lan/collaborateur/etat';
 import { EVENEMENT_RETOUR_MODULE, vueEspace } from '../records/espace/vue';
 import { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/textes';
 import {

@@ -12,8 +12,8 @@ import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from '../base/disposition';
 import { compteCourant, idCompteCourant, modeCollaborateur, verrouille } from '../accounts/etat-session';
 import { telephone } from '../base/telephone';
-import { jetonCollaborateur } from '../lan/etat-collaborateur';
-import { etatServeurWifi } from '../lan/etat-serveur';
+import { jetonCollaborateur } from '../lan/collaborateur/etat';
+import { etatServeurWifi } from '../lan/maitre/etat-serveur';
 import { hotePresent } from '../base/hote';
 import { affichage, ecranCourant, pret, theme } from './etat';
 import { appliquerTheme, lireTheme } from './theme';
@@ -177,7 +177,7 @@ export function installerCycleWifiDiffere(): () => void {
   const arretEffet = effect(() => {
     if (chargement || modeCollaborateur.value || !etatServeurWifi.value.actif || !hotePresent()) return;
     chargement = true;
-    import('../lan/cycle').then(
+    import('../lan/maitre/cycle').then(
       (m) => {
         if (!fini) arretCycle = m.installerCycleWifi();
       },

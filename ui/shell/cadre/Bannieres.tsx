@@ -4,7 +4,7 @@ import { BanniereConflits } from '../../accounts/conflits/BanniereConflits';
 import { libelleRole } from '../../accounts/roles';
 import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
-import { autresOperationsEnAttente, avisWifi, connexionWifi, fileHorsLigne } from '../../lan/etat-collaborateur';
+import { autresOperationsEnAttente, avisWifi, connexionWifi, fileHorsLigne } from '../../lan/collaborateur/etat';
 import { modeFormation } from '../etat';
 
 function BanniereCollaborateur() {

@@ -1,13 +1,13 @@
 // The module workspace as the shell shows it: the current module with the account's role, the
 // organisation, the training mode, the channel's requests and the "data changed" revision; the
 // workspace reports its view and unsaved changes back.
-import { demanderCycle } from '../../lan/cycle';
+import { demanderCycle } from '../../lan/maitre/cycle';
 import { EspaceAssemble } from './EspaceAssemble';
 import { demandeEspace } from '../canal-espace';
 import { ecrireCollaborateur } from '../collaborateur';
 import { compterFiches, moduleAffiche } from '../controleur';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
-import { tablesExternes } from '../../lan/etat-collaborateur';
+import { tablesExternes } from '../../lan/collaborateur/etat';
 import { revisionDonnees } from '../../records/db';
 import { vueEspace } from '../../records/espace/vue';
 import { structure } from '../../records/structure/etat';

@@ -122,7 +122,7 @@ describe('publishing while sharing is on', () => {
     await supprimerBase();
   });
   it('asks the synchronisation cycle for a publish only while sharing is active', async () => {
-    const cycle = await import('../../lan/cycle');
+    const cycle = await import('../../lan/maitre/cycle');
     const appels: string[] = [];
     const demande = vi.spyOn(cycle, 'demanderCycle').mockImplementation(async () => void appels.push('cycle'));
     const actif = vi.spyOn(cycle, 'partageActif');
