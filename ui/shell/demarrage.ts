@@ -3,7 +3,7 @@
 import { lireComptes, lireMeta, lireParametre, type Compte } from '../records/db';
 import { RAISON_DEMARRAGE, compteDeSession, lireMarqueurSession } from '../accounts/session';
 import { restaurerConflitsEnAttente } from '../accounts/conflits/file';
-import { actionsCollaborateur } from './collaborateur';
+import { clientWifi } from './collaborateur';
 import { compterFiches } from './controleur';
 import { detecterModeCollaborateur } from './detection';
 import { compteCourant, comptes, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
@@ -38,7 +38,7 @@ export async function demarrer(): Promise<void> {
     try {
       // The LAN client only serves a collaborator device: its code is loaded here, not at start.
       await brancherClientWifiDiffere();
-      await actionsCollaborateur().restaurerSession();
+      await clientWifi.peek()?.restaurerSession();
     } finally {
       pret.value = true;
     }

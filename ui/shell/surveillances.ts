@@ -5,7 +5,7 @@ import { effect } from '@preact/signals';
 import { LIMITE_INACTIVITE_MS, PERIODE_CONTROLE_MS, RAISON_ARRIERE_PLAN, RAISON_INACTIVITE } from '../accounts/session';
 import { surveillerInactivite } from '../accounts/verrouillage-auto';
 import { appliquerAffichage, lireAffichage } from './affichage';
-import { actionsCollaborateur } from './collaborateur';
+import { clientWifi, deconnecterCollaborateur } from './collaborateur';
 import { revisionDonnees } from '../records/db';
 import { compterFiches, EVENEMENT_RETOUR, gererEchap, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
@@ -153,8 +153,8 @@ export function installerFinDeSessionAuto(): () => void {
       return surveillerInactivite({
         limite: LIMITE_COLLABORATEUR_MS,
         periode: PERIODE_CONTROLE_MS,
-        surInactivite: () => void actionsCollaborateur().deconnecter(MESSAGE_COLLABORATEUR_INACTIF),
-        surArrierePlan: () => void actionsCollaborateur().deconnecter(MESSAGE_COLLABORATEUR_ARRIERE_PLAN),
+        surInactivite: () => void deconnecterCollaborateur(MESSAGE_COLLABORATEUR_INACTIF),
+        surArrierePlan: () => void deconnecterCollaborateur(MESSAGE_COLLABORATEUR_ARRIERE_PLAN),
       });
     }
     return surveillerInactivite({
@@ -197,6 +197,6 @@ export function installerCycleWifiDiffere(): () => void {
 export function installerRafraichissementWifi(): () => void {
   return effect(() => {
     if (!modeCollaborateur.value || !jetonCollaborateur.value || !idCompteCourant.value) return;
-    return actionsCollaborateur().demarrerMinuterie();
+    return clientWifi.value?.demarrerMinuterie();
   });
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { corpsConnexion, creerApiWifi, lireTexteParMorceaux } from './api';
+import { changementEcriture, changementSuppression } from '../../records/formulaire/changement';
+import { corpsConnexion, corpsMutation, creerApiWifi, lireTexteParMorceaux } from './api';
 import { libelleAppareil } from './appareil';
-import { construireMutation, corpsMutation } from './mutation';
 import { CLE_FILE, creerStockageCollaborateur } from './stockage';
 import { stockageMemoire } from '../../base/stockage-memoire.test-util';
 
@@ -17,7 +17,7 @@ function fauxFetch(reponse: () => Response | Promise<Response>) {
 }
 
 const json = (statut: number, corps: unknown) => new Response(JSON.stringify(corps), { status: statut, headers: { 'Content-Type': 'application/json' } });
-const mutation = construireMutation({ type: 'upsert', table: 'clients', record: { id: 'r1', op_uuid: 'op-1' }, base_version: 2 }, new Date('2026-12-14T08:00:00.000Z'));
+const mutation = changementEcriture('clients', { id: 'r1', op_uuid: 'op-1' }, 2, new Date('2026-12-14T08:00:00.000Z'));
 
 describe('envoyerMutation answers', () => {
   it.each([
@@ -98,10 +98,10 @@ describe('snapshot text read chunk by chunk', () => {
 
 describe('mutations', () => {
   it('leave out keys without a value and keep the record operation id', () => {
-    const suppression = construireMutation({ type: 'delete', table: 'clients', id: 'r9' }, new Date(0), () => 'neuf');
+    const suppression = changementSuppression('clients', 'r9', new Date(0), () => 'neuf');
     expect(corpsMutation(suppression, false)).toEqual({ op_uuid: 'neuf', type: 'delete', table: 'clients', id: 'r9', cree_le: '1970-01-01T00:00:00.000Z', force: false });
-    const creation = construireMutation({ type: 'upsert', table: 'clients', record: { id: 'n' } }, new Date(0), () => 'tire');
-    expect(corpsMutation(creation, false)).toEqual({ op_uuid: 'tire', type: 'upsert', table: 'clients', record: { id: 'n' }, cree_le: '1970-01-01T00:00:00.000Z', force: false });
+    const creation = changementEcriture('clients', { id: 'n', op_uuid: 'tire' }, undefined, new Date(0));
+    expect(corpsMutation(creation, false)).toEqual({ op_uuid: 'tire', type: 'upsert', table: 'clients', record: { id: 'n', op_uuid: 'tire' }, cree_le: '1970-01-01T00:00:00.000Z', force: false });
     // The queue's owner is never sent.
     expect(corpsMutation({ ...creation, compte_id: 'c-awa' } as typeof creation, false)).not.toHaveProperty('compte_id');
   });

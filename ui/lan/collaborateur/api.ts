@@ -3,7 +3,7 @@
 // join-screen calls, which raise them to the screen.
 import { genererSelHex, hacherSecret } from '../../records/crypto';
 import { pinComplet } from '../../accounts/pin';
-import { corpsMutation, type Mutation } from './mutation';
+import type { Changement } from '../../records/formulaire/changement';
 import { interpreterEnvoi, interpreterSnapshot, lireJson, type Reponse, type ReponseMutation, type ReponseSnapshot, type SnapshotBrut } from './reponses';
 import { estObjet } from '../../base/lecteurs';
 
@@ -52,6 +52,16 @@ export async function corpsConnexion(p: ParametresConnexion, hacher: Hacheur = h
   };
 }
 
+/** The body sent to the LAN server: the change's keys plus `force`, never the queue's owner. */
+export function corpsMutation(m: Changement, force: boolean): Record<string, unknown> {
+  const corps: Record<string, unknown> = { op_uuid: m.op_uuid, type: m.type, table: m.table, cree_le: m.cree_le, force };
+  if (m.record !== undefined) corps.record = m.record;
+  if (m.id !== undefined) corps.id = m.id;
+  if (m.base_version !== undefined) corps.base_version = m.base_version;
+  if (m.base_op_uuid !== undefined) corps.base_op_uuid = m.base_op_uuid;
+  return corps;
+}
+
 export interface ApiWifi {
   rejoindreEquipe(code: string, libelle: string): Promise<Reponse>;
   lireSelCollaborateur(identifiant: string): Promise<Reponse>;
@@ -60,7 +70,7 @@ export interface ApiWifi {
   /** With `etiquette` (the tag of the answer held), the server may answer `inchange`. */
   lireSnapshotBrut(jeton: string, etiquette?: string): Promise<SnapshotBrut>;
   lireSnapshot(jeton: string): Promise<ReponseSnapshot>;
-  envoyerMutation(jeton: string, mutation: Mutation, force?: boolean): Promise<ReponseMutation>;
+  envoyerMutation(jeton: string, mutation: Changement, force?: boolean): Promise<ReponseMutation>;
   /** Tells the LAN server; every failure is ignored. */
   deconnecter(jeton: string): Promise<void>;
 }

@@ -2,17 +2,20 @@ import { describe, expect, it, vi } from 'vitest';
 import { PERIODE_RAFRAICHISSEMENT_MS } from './client';
 import { DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS } from './rafraichissement';
 import { COMPTES, FauxServeur, attendreCalme, monterClient } from './faux-serveur.test-util';
-import type { EntreeFile } from './mutation';
+import type { Changement } from '../../records/formulaire/changement';
 import { MESSAGE_ECRITURE_HORS_LIGNE, MESSAGE_SESSION_INACTIVE } from './textes';
 
 const fiche = (id: string, extra: Record<string, unknown> = {}) => ({ id, nom: id.toUpperCase(), version_enregistrement: 1, op_uuid: 'op-' + id, ...extra });
 
-function entree(op: string, compte: string, id = op, table = 'clients'): EntreeFile {
+/** A change as the workspace hands it: its operation is the record's (drawn by the client when there is none). */
+const changement = (c: Omit<Changement, 'op_uuid' | 'cree_le'>): Changement => ({ op_uuid: typeof c.record?.op_uuid === 'string' ? c.record.op_uuid : '', cree_le: '', ...c });
+
+function entree(op: string, compte: string, id = op, table = 'clients'): Changement {
   return { op_uuid: op, type: 'upsert', table, record: { id, nom: op }, cree_le: '2026-12-14T08:00:00.000Z', compte_id: compte };
 }
 
 /** A client signed in as Awa against a fresh fake server, with the given stored queue. */
-async function connecte(file: EntreeFile[] = [], serveur = new FauxServeur(), ajouterConflits?: (c: unknown[]) => Promise<void>) {
+async function connecte(file: Changement[] = [], serveur = new FauxServeur(), ajouterConflits?: (c: unknown[]) => Promise<void>) {
   const m = monterClient(serveur, undefined, undefined, ajouterConflits ? { ajouterConflits } : {});
   m.stockage.ecrireFile(file);
   const enLigne = serveur.enLigne;
@@ -70,7 +73,7 @@ describe('flush of the offline queue', () => {
   });
 
   it('names each change refused for good with its reason, a body too large among them', async () => {
-    const suppression: EntreeFile = { op_uuid: 'd', type: 'delete', table: 'caisse_agence', id: '1a2b3c4d5e', base_version: 3, cree_le: '2026-12-14T08:00:00.000Z', compte_id: 'c-awa' };
+    const suppression: Changement = { op_uuid: 'd', type: 'delete', table: 'caisse_agence', id: '1a2b3c4d5e', base_version: 3, cree_le: '2026-12-14T08:00:00.000Z', compte_id: 'c-awa' };
     const { client, etat, serveur, stockage } = await connecte([entree('a', 'c-awa'), suppression]);
     serveur.reponses.set('a', { statut: 413, corps: { ok: false, erreur: 'Envoi trop volumineux.' } });
     serveur.reponses.set('d', { statut: 403, corps: { ok: false, erreur: 'Rôle Opérateur : suppression réservée.' } });
@@ -138,7 +141,7 @@ describe('flush of the offline queue', () => {
 describe('ecrireViaWifi', () => {
   it('refuses without a session', async () => {
     const { client } = monterClient(new FauxServeur());
-    expect(await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: fiche('x') })).toEqual({ ok: false, message: MESSAGE_SESSION_INACTIVE });
+    expect(await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: fiche('x') }))).toEqual({ ok: false, message: MESSAGE_SESSION_INACTIVE });
   });
 
   it('offline: queues the change for this account, shows it first in the list and says so', async () => {
@@ -147,7 +150,7 @@ describe('ecrireViaWifi', () => {
     const { client, etat, stockage } = await connecte([], serveur);
     await client.rafraichirDonnees();
     serveur.enLigne = false;
-    const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'neuf', nom: 'Neuf', op_uuid: 'op-neuf' } });
+    const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'neuf', nom: 'Neuf', op_uuid: 'op-neuf' } }));
     expect(r).toEqual({ ok: true, horsLigne: true, record: { id: 'neuf', nom: 'Neuf', op_uuid: 'op-neuf' }, message: MESSAGE_ECRITURE_HORS_LIGNE });
     expect(etat.connexion.value).toBe(false);
     expect(stockage.lireFile()).toMatchObject([{ op_uuid: 'op-neuf', compte_id: 'c-awa', type: 'upsert', table: 'clients' }]);
@@ -167,18 +170,18 @@ describe('ecrireViaWifi', () => {
     serveur.tables.clients = [fiche('r', { version_enregistrement: 4 })];
     const { client, stockage } = await connecte([], serveur);
     await client.rafraichirDonnees();
-    expect((await client.ecrireViaWifi({ type: 'delete', table: 'clients', id: 'r' })).ok).toBe(true);
+    expect((await client.ecrireViaWifi(changement({ type: 'delete', table: 'clients', id: 'r' }))).ok).toBe(true);
     expect(serveur.recues[0]!.mutation).toMatchObject({ type: 'delete', id: 'r', base_version: 4, base_op_uuid: 'op-r' });
 
     serveur.reponses.set('op-2', { statut: 503, corps: { ok: false, erreur: 'File pleine.' } });
-    const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'n', nom: 'N' } });
+    const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'n', nom: 'N' } }));
     expect(r).toMatchObject({ ok: true, horsLigne: true, message: "L'appareil maître n'a pas pu enregistrer la modification pour l'instant : elle reste en attente sur cet appareil et sera renvoyée." });
     expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-2']);
   });
 
   it('sends queued changes first, in order, before a new one', async () => {
     const { client, serveur } = await connecte([entree('a', 'c-awa', 'x'), entree('b', 'c-awa', 'y')]);
-    const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'z', op_uuid: 'c' } });
+    const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'z', op_uuid: 'c' } }));
     expect(r.ok).toBe(true);
     expect(serveur.recues.map((x) => x.mutation.op_uuid)).toEqual(['a', 'b', 'c']);
   });
@@ -187,7 +190,7 @@ describe('ecrireViaWifi', () => {
     const { client, serveur, minuterie, etat } = await connecte();
     const avant = serveur.lectures;
     for (let i = 0; i < 25; i++) {
-      const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'l' + i } });
+      const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'l' + i } }));
       expect(r.ok).toBe(true);
     }
     // Shown at once, before any refresh.
@@ -208,7 +211,7 @@ describe('ecrireViaWifi', () => {
         ? { ok: false, current: fiche('r', { version_enregistrement: 5 }) }
         : { ok: false, erreur: statut === 403 ? 'Rôle Lecteur : accès strictement en lecture seule.' : 'Session révoquée par le Propriétaire.' };
     serveur.reponses.set('o1', { statut, corps });
-    const r = await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'r', op_uuid: 'o1' }, base_version: 3 });
+    const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'r', op_uuid: 'o1' }, base_version: 3 }));
     expect(r).toMatchObject(attendu);
     expect(etat.conflits.value).toHaveLength(conflits);
     expect(etat.compte.value !== null).toBe(resteConnecte);
@@ -277,7 +280,7 @@ describe('refresh', () => {
 
     // A write accepted here changes what the shown tables are built from: the next refresh sends
     // no tag and lays the whole answer out.
-    await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'b', nom: 'B' }, base_version: 0 });
+    await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'b', nom: 'B' }, base_version: 0 }));
     await client.rafraichirDonnees();
     expect(serveur.etiquettesRecues.at(-1)).toBeUndefined();
     expect(etat.tables.value.clients!.map((r) => (r as { id: string }).id).sort()).toEqual(['a', 'b']);
@@ -300,7 +303,7 @@ describe('refresh', () => {
     await attendreCalme();
     serveur.retenirSnapshot = null;
     // Accepted while the older snapshot travels: that answer does not hold it.
-    expect((await client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'accepte' } })).ok).toBe(true);
+    expect((await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'accepte' } }))).ok).toBe(true);
     liberer();
     await enCours;
     expect((etat.tables.value.clients as Array<{ id: string }>).map((f) => f.id)).toEqual(['accepte']);
@@ -354,13 +357,13 @@ describe('session', () => {
     const awa = monterClient(serveur, local);
     serveur.enLigne = false;
     await awa.client.ouvrirSession({ ok: true, token: 't-awa', compte: { ...COMPTES.awa } });
-    await awa.client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'de-awa', op_uuid: 'op-awa' } });
+    await awa.client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'de-awa', op_uuid: 'op-awa' } }));
     await awa.client.deconnecter("Vous avez été déconnecté de l'équipe.");
 
     const jean = monterClient(serveur, local);
     serveur.compte = { ...COMPTES.jean };
     await jean.client.ouvrirSession({ ok: true, token: 't-jean', compte: { ...COMPTES.jean } });
-    await jean.client.ecrireViaWifi({ type: 'upsert', table: 'clients', record: { id: 'de-jean', op_uuid: 'op-jean' } });
+    await jean.client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'de-jean', op_uuid: 'op-jean' } }));
     expect(jean.etat.file.value.map((e) => e.op_uuid)).toEqual(['op-jean']);
     expect(jean.etat.autresEnAttente.value).toBe(1);
     serveur.enLigne = true;

@@ -9,17 +9,17 @@ import type { ConflitWifi } from '../../accounts/conflits/types';
 import { texte } from '../../base/lecteurs';
 import type { ApiWifi } from './api';
 import { creerCacheSnapshot } from './cache-snapshot';
-import { creerEcriture, type ResultatEcritureWifi } from './ecriture';
+import { creerEcriture } from './ecriture';
 import { entreesDuCompte } from './file';
 import { minuterieGlobale, type Minuterie } from './horloge';
-import type { Changement } from './mutation';
+import type { EnvoiChangement } from '../../records/formulaire/changement';
 import { creerRafraichissement } from './rafraichissement';
 import { decisionSnapshot } from './reponses';
 import { creerSerie } from './serie';
 import { creerSessionLocale, estCompte, type DependancesSessionLocale, type EtatClientWifi } from './session-locale';
 import { viderFile } from './vidage';
 
-export type { EtatClientWifi, Minuterie, ResultatEcritureWifi };
+export type { EtatClientWifi, Minuterie };
 
 /** Period of the refresh (or flush, when changes wait) while a session is open. */
 export const PERIODE_RAFRAICHISSEMENT_MS = 4000;
@@ -46,7 +46,8 @@ export interface ClientWifi {
   viderFileHorsLigne(): Promise<void>;
   /** The banner's button and the timer: flush when changes wait, else refresh. */
   synchroniser(): Promise<void>;
-  ecrireViaWifi(changement: Changement): Promise<ResultatEcritureWifi>;
+  /** The workspace's write handler on this device, handed to it as it is. */
+  ecrireViaWifi: EnvoiChangement;
   /** Settles a "wifi" conflict; `ok` false leaves the conflict open (with a message). */
   resoudreConflit(conflit: ConflitWifi, choix: 'local' | 'distant'): Promise<{ ok: boolean; message?: string }>;
   /** Arms the periodic refresh; returns the function that stops it. */

@@ -7,7 +7,7 @@ import type { ApiWifi } from './api';
 import type { CacheSnapshot } from './cache-snapshot';
 import { ajouterAFile, entreesDuCompte } from './file';
 import { estObjet } from '../../base/lecteurs';
-import { construireMutation, type Changement, type Mutation } from './mutation';
+import type { Changement, ReponseChangement } from '../../records/formulaire/changement';
 import { decisionEnvoi, type ReponseMutation } from './reponses';
 import type { EtatClientWifi, SessionLocale } from './session-locale';
 import type { StockageCollaborateur } from './stockage';
@@ -22,15 +22,6 @@ import {
   MESSAGE_SESSION_REVOQUEE_ECRITURE,
 } from './textes';
 import type { IssueVidage } from './vidage';
-
-/** What `ecrireViaWifi` answers to the workspace. */
-export interface ResultatEcritureWifi {
-  ok: boolean;
-  message?: string;
-  record?: unknown;
-  horsLigne?: boolean;
-  conflit?: boolean;
-}
 
 export interface DependancesEcriture {
   etat: Pick<EtatClientWifi, 'jeton' | 'connexion' | 'tables'>;
@@ -51,7 +42,7 @@ export interface DependancesEcriture {
 }
 
 export interface Ecriture {
-  envoyer(changement: Changement): Promise<ResultatEcritureWifi>;
+  envoyer(changement: Changement): Promise<ReponseChangement>;
   /** `ok` false leaves the conflict open (with a message). */
   resoudre(conflit: ConflitWifi, choix: 'local' | 'distant'): Promise<{ ok: boolean; message?: string }>;
 }
@@ -66,23 +57,24 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
     return { ok: false, message };
   }
 
-  function mettreEnFile(m: Mutation): void {
+  function mettreEnFile(m: Changement): void {
     const stockee = ajouterAFile(stockage.lireFile(), { ...m, compte_id: session.compteId() });
     stockage.ecrireFile(stockee);
     session.publierFile(stockee);
   }
 
   /** Kept here to be sent again: shown at once, as the main device will show it. */
-  function garder(m: Mutation, message: string): ResultatEcritureWifi {
+  function garder(m: Changement, message: string): ReponseChangement {
     mettreEnFile(m);
     session.appliquerLocalement(m);
     return { ok: true, horsLigne: true, record: m.record, message };
   }
 
-  async function envoyer(changement: Changement): Promise<ResultatEcritureWifi> {
+  async function envoyer(changement: Changement): Promise<ReponseChangement> {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
-    const m = construireMutation(avecBaseAffichee(changement), d.maintenant(), d.uuid);
+    // Made and stamped by the workspace; an operation id and an instant are drawn here only if it came without.
+    const m = avecBaseAffichee({ ...changement, op_uuid: changement.op_uuid || d.uuid(), cree_le: changement.cree_le || d.maintenant().toISOString() });
     // Changes already waiting leave first; while some still wait, this one waits behind them.
     let reponse: ReponseMutation;
     if (entreesDuCompte(stockage.lireFile(), session.compteId()).length > 0 && (await d.vider()) !== 'complet') {
@@ -148,7 +140,7 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
       // device hold a newer one by now, that one comes back as a new comparison, never overwritten.
       const { distant } = conflit;
       const cree_le = d.maintenant().toISOString();
-      const m: Mutation =
+      const m: Changement =
         conflit.suppression === 'local'
           ? { op_uuid: d.uuid(), type: 'delete', table: conflit.table, id: conflit.id, cree_le }
           : { op_uuid: d.uuid(), type: 'upsert', table: conflit.table, record: conflit.local, cree_le };

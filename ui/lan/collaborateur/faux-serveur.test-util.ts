@@ -3,7 +3,7 @@
 import { signal } from '@preact/signals';
 import type { ApiWifi } from './api';
 import { appliquerMutation, type Tables } from './file';
-import type { Mutation } from './mutation';
+import type { Changement } from '../../records/formulaire/changement';
 import type { ConflitWifi } from '../../accounts/conflits/types';
 import { creerClientWifi, type DependancesClientWifi, type EtatClientWifi, type Minuterie } from './client';
 import { creerStockageCollaborateur } from './stockage';
@@ -24,11 +24,11 @@ export class FauxServeur {
   /** Forced answers by operation id (one use each). */
   reponses = new Map<string, { statut: number; corps: Record<string, unknown> }>();
   /** Every mutation the server received, with its force flag. */
-  recues: Array<{ mutation: Mutation; force: boolean }> = [];
+  recues: Array<{ mutation: Changement; force: boolean }> = [];
   appliquees = new Set<string>();
   lectures = 0;
   /** Runs inside a mutation call, before it answers (to act "while a flush waits"). */
-  pendantEnvoi: ((m: Mutation) => void) | null = null;
+  pendantEnvoi: ((m: Changement) => void) | null = null;
   /** Holds snapshot answers until released (to interleave a refresh with other work). */
   retenirSnapshot: Promise<void> | null = null;
   revision = 1;

@@ -1,15 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import type { Mutation } from './mutation';
+import type { Changement } from '../../records/formulaire/changement';
 import { decisionEnvoi, decisionSnapshot, interpreterEnvoi, type EnvoiBrut, type SnapshotBrut } from './reponses';
 
-const upsert: Mutation = { op_uuid: 'op-1', type: 'upsert', table: 'clients', record: { id: 'r1', nom: 'Le mien' }, base_version: 2, cree_le: '2026-12-14T08:00:00.000Z' };
-const suppression: Mutation = { op_uuid: 'op-2', type: 'delete', table: 'clients', id: 'r1', cree_le: '2026-12-14T08:00:00.000Z' };
+const upsert: Changement = { op_uuid: 'op-1', type: 'upsert', table: 'clients', record: { id: 'r1', nom: 'Le mien' }, base_version: 2, cree_le: '2026-12-14T08:00:00.000Z' };
+const suppression: Changement = { op_uuid: 'op-2', type: 'delete', table: 'clients', id: 'r1', cree_le: '2026-12-14T08:00:00.000Z' };
 const distant = { id: 'r1', nom: 'Le leur', version_enregistrement: 5 };
 const A_REESSAYER = "L'appareil maître n'a pas pu enregistrer la modification pour l'instant.";
 
 describe('what a sent change came to, from the wire', () => {
   // Each row: what the main device sent back (status and body, or nothing) for a change.
-  it.each<{ cas: string; brut: EnvoiBrut; envoyee?: Mutation; attendu: unknown }>([
+  it.each<{ cas: string; brut: EnvoiBrut; envoyee?: Changement; attendu: unknown }>([
     { cas: 'network failure', brut: { etat: 'reseau' }, attendu: { issue: 'hors-ligne' } },
     { cas: 'unreadable body from a reachable server', brut: { statut: 502, corps: undefined }, attendu: { issue: 'hors-ligne' } },
     { cas: '401 with its text', brut: { statut: 401, corps: { ok: false, erreur: 'Session inconnue ou expirée.' } }, attendu: { issue: 'revoquee', erreur: 'Session inconnue ou expirée.' } },

@@ -3,7 +3,7 @@
 // Pure: the fetches live in api.ts, the actions in the client's parts.
 import type { ConflitWifi } from '../../accounts/conflits/types';
 import { estObjet, texte } from '../../base/lecteurs';
-import { idCible, type Mutation } from './mutation';
+import { idCible, type Changement } from '../../records/formulaire/changement';
 import {
   ERREUR_MUTATION_CONFLIT,
   ERREUR_MUTATION_HORS_LIGNE,
@@ -111,7 +111,7 @@ export type DecisionEnvoi =
   /** Refused for good, with the main device's reason (role, malformed change, too large). */
   | { issue: 'refusee'; erreur: string };
 
-export function decisionEnvoi(reponse: ReponseMutation, envoyee: Mutation): DecisionEnvoi {
+export function decisionEnvoi(reponse: ReponseMutation, envoyee: Changement): DecisionEnvoi {
   const erreur = texte(reponse.erreur);
   if (reponse.revoque === true) return { issue: 'revoquee', erreur };
   if (reponse.horsLigne === true) return { issue: 'hors-ligne' };

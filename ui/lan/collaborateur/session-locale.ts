@@ -6,7 +6,7 @@ import type { Compte } from '../../records/db';
 import { estObjet } from '../../base/lecteurs';
 import type { CacheSnapshot } from './cache-snapshot';
 import { appliquerFile, entreesDuCompte, tablesDuSnapshot, type Tables } from './file';
-import type { EntreeFile, Mutation } from './mutation';
+import type { Changement } from '../../records/formulaire/changement';
 import { stabiliserObjet, stabiliserTables } from './signature';
 import type { StockageCollaborateur } from './stockage';
 
@@ -17,7 +17,7 @@ export interface EtatClientWifi {
   connexion: Signal<boolean>;
   tables: Signal<Tables>;
   /** The signed-in account's queued changes. */
-  file: Signal<readonly EntreeFile[]>;
+  file: Signal<readonly Changement[]>;
   /** Changes queued on this browser by other accounts (kept, never sent by this one). */
   autresEnAttente: Signal<number>;
   /** The join screen's message once the session ends. */
@@ -40,9 +40,9 @@ export interface SessionLocale {
   /** The signed-in account's id ('' when none). */
   compteId(): string;
   /** Publishes the stored queue: the account's entries and the count of the others'. */
-  publierFile(stockee?: readonly EntreeFile[]): EntreeFile[];
+  publierFile(stockee?: readonly Changement[]): Changement[];
   /** Lays one change over the shown tables (shown before the main device confirms it). */
-  appliquerLocalement(m: Mutation): void;
+  appliquerLocalement(m: Changement): void;
   /** Lays a snapshot answer out: account, identity, tables with the account's queue over them. */
   adopterSnapshot(a: Record<string, unknown>): void;
   /** The join screen signed in with this token and account. */
@@ -61,7 +61,7 @@ export function creerSessionLocale(d: DependancesSessionLocale, cache: CacheSnap
   const { etat, stockage, nomsTables } = d;
   const compteId = () => etat.compte.peek()?.id ?? '';
 
-  function publierFile(stockee: readonly EntreeFile[] = stockage.lireFile()): EntreeFile[] {
+  function publierFile(stockee: readonly Changement[] = stockage.lireFile()): Changement[] {
     const miennes = entreesDuCompte(stockee, compteId());
     batch(() => {
       etat.file.value = miennes;

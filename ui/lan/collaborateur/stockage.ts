@@ -1,18 +1,24 @@
 // Where a collaborator device keeps its session token (per tab) and its offline queue (per
 // browser). Storage failures are ignored: the token then reads empty, the queue as empty.
 import { ecrireCle, lireCle, stockageLocal, stockageSession, supprimerCle, type Stockage } from '../../base/stockage';
-import { lireEntree, type EntreeFile } from './mutation';
+import { lireChangement, type Changement } from '../../records/formulaire/changement';
 
 /** sessionStorage key of the session token. */
 export const CLE_JETON = 'quorix-wifi-secondary-token';
 /** localStorage key of the offline queue (a JSON array). */
 export const CLE_FILE = 'quorix-wifi-offline-queue';
 
+/** A stored queue entry: a change with its operation id, and the account that queued it ('' for none). */
+function lireEntreeFile(v: unknown): Changement | null {
+  const c = lireChangement(v);
+  return c && c.op_uuid !== '' ? { ...c, compte_id: c.compte_id ?? '' } : null;
+}
+
 export interface StockageCollaborateur {
   lireJeton(): string;
   ecrireJeton(jeton: string): void;
-  lireFile(): EntreeFile[];
-  ecrireFile(file: readonly EntreeFile[]): void;
+  lireFile(): Changement[];
+  ecrireFile(file: readonly Changement[]): void;
 }
 
 export function creerStockageCollaborateur(
@@ -31,7 +37,7 @@ export function creerStockageCollaborateur(
       try {
         const v: unknown = JSON.parse(texte);
         if (!Array.isArray(v)) return [];
-        return v.map(lireEntree).filter((e): e is EntreeFile => e !== null);
+        return v.map(lireEntreeFile).filter((e): e is Changement => e !== null);
       } catch {
         return [];
       }

@@ -4,7 +4,7 @@
 import { demanderCycle } from '../../lan/maitre/cycle';
 import { EspaceAssemble } from './EspaceAssemble';
 import { demandeEspace } from '../canal-espace';
-import { ecrireCollaborateur } from '../collaborateur';
+import { ecritureCollaborateur } from '../collaborateur';
 import { compterFiches, moduleAffiche } from '../controleur';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
 import { tablesExternes } from '../../lan/collaborateur/etat';
@@ -28,7 +28,7 @@ export function EcranModule() {
       // One mode flag decides both: on a collaborator device the main device's data is read and
       // every write goes to it (the handler refuses when no LAN client can send).
       tablesExternes={modeCollaborateur.value ? tablesExternes.value : undefined}
-      onMutationExterne={modeCollaborateur.value ? ecrireCollaborateur : undefined}
+      onMutationExterne={modeCollaborateur.value ? ecritureCollaborateur() : undefined}
       demande={demandeEspace.value}
       revisionDonnees={revisionDonnees.value}
       onDirtyChange={(d) => (dirty.value = d)}

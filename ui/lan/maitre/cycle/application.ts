@@ -1,8 +1,8 @@
-// Applying the kept batch of pulled changes to the local database, as saves and deletes by the
-// collaborators who made them. Changes go in slices, each slice in one transaction that reads
-// the batch, decides every change against the record stored here, and writes the records, their
-// tombstones and journal entries, the conflicts it found and the batch without the slice: a
-// change is never both gone from the batch and missing from the records or the conflicts.
+// Applying the pulled changes kept on this device to the local database, as saves and deletes by
+// the collaborators who made them. Changes go in slices, each slice in one transaction that reads
+// what waits, decides every change against the record stored here, and writes the records, their
+// tombstones and journal entries, the conflicts it found and what waits without the slice: a
+// change is never both gone from what waits and missing from the records or the conflicts.
 import type { ConflitWifi } from '../../../accounts/conflits/types';
 import { CLE_CONFLITS, fusionnerConflits, normaliserConflits } from '../../../accounts/conflits/liste';
 import { ecritureInvitations, fusionnerInvitations, lireInvitationsDans, normaliserInvitations, retenirInvitations } from '../../../accounts/invitations';
@@ -22,37 +22,35 @@ import {
   type TableModule,
   type Tombstone,
 } from '../../../records/db';
-import { CLE_EN_ATTENTE, compteApresPremierAcces, decider, ficheACollaborateur, lireChangement, normaliserLot, retenirPrises, type LotEnAttente } from './regles';
+import { idCible } from '../../../records/formulaire/changement';
+import { CLE_EN_ATTENTE, changementApplicable, compteApresPremierAcces, decider, ficheACollaborateur, normaliserAttente, retenirPrises, type ChangementsEnAttente } from './regles';
 
-/** Changes decided and written per transaction: bounds what one slice rewrites of the batch. */
+/** Changes decided and written per transaction: bounds what one slice rewrites of what waits. */
 export const TAILLE_TRANCHE = 50;
 
 export interface BilanApplication {
-  /** Records were saved or deleted. */
-  fichesModifiees: boolean;
   comptesModifies: boolean;
   invitationsModifiees: boolean;
   /** Conflicts found (already stored with the waiting ones). */
   conflits: ConflitWifi[];
 }
 
-async function lireLotDans(l: LectureLot): Promise<LotEnAttente> {
-  return normaliserLot((await l.entree<{ valeur: unknown }>('meta', CLE_EN_ATTENTE))?.valeur);
+async function lireAttenteDans(l: LectureLot): Promise<ChangementsEnAttente> {
+  return normaliserAttente((await l.entree<{ valeur: unknown }>('meta', CLE_EN_ATTENTE))?.valeur);
 }
 
-const entreeLot = (lot: LotEnAttente) => ({ store: 'meta' as const, entree: { cle: CLE_EN_ATTENTE, valeur: lot } });
+const entreeAttente = (attente: ChangementsEnAttente) => ({ store: 'meta' as const, entree: { cle: CLE_EN_ATTENTE, valeur: attente } });
 
 interface ResultatTranche {
-  appliquees: number;
   conflits: ConflitWifi[];
   reste: number;
 }
 
-/** The next slice of the stored batch, decided and written in one transaction. */
+/** The next slice of what waits, decided and written in one transaction. */
 function appliquerTranche(): Promise<ResultatTranche> {
   return lireEtEcrire([...TABLES_MODULES], async (l): Promise<PlanLot<ResultatTranche>> => {
-    const lot = await lireLotDans(l);
-    const tranche = lot.mutations.slice(0, TAILLE_TRANCHE);
+    const attente = await lireAttenteDans(l);
+    const tranche = attente.mutations.slice(0, TAILLE_TRANCHE);
     const maintenant = new Date().toISOString();
     // What this slice has done to each record so far (null: deleted), so a later change of the same
     // record in the slice sees it.
@@ -61,20 +59,19 @@ function appliquerTranche(): Promise<ResultatTranche> {
     const marquees = new Set((await l.tombstones()).map(cleTombstone));
     const journal: DemandeJournal[] = [];
     const conflits: ConflitWifi[] = [];
-    let appliquees = 0;
     for (const m of tranche) {
-      const changement = lireChangement(m);
-      if (changement.type === 'ignore') continue;
-      const { table, id } = changement;
+      const changement = changementApplicable(m);
+      if (!changement) continue;
+      const { table } = changement;
+      const id = idCible(changement);
       const cle = cleTombstone({ table, id });
       const connue = courantes.get(cle);
       const local = connue ? (connue.fiche ?? undefined) : await l.fiche(table, id);
       const decision = decider(changement, local, connue ? connue.fiche === null : marquees.has(cle));
       if (decision.action === 'conflit') conflits.push(decision.conflit);
       if (decision.action !== 'appliquer') continue;
-      appliquees++;
       if (changement.type === 'upsert') {
-        const fiche = estampillerFiche(local, { ...ficheACollaborateur(changement.fiche, local), id, op_uuid: changement.op }, maintenant, false);
+        const fiche = estampillerFiche(local, { ...ficheACollaborateur(changement.record ?? {}, local), id, op_uuid: changement.op_uuid }, maintenant, false);
         courantes.set(cle, { table, id, fiche });
         marquees.delete(cle);
         journal.push({ utilisateur: changement.utilisateur, action: local ? 'MODIFICATION' : 'CREATION', cible: `${table}:${id}`, details: `version=${fiche.version_enregistrement}` });
@@ -85,12 +82,12 @@ function appliquerTranche(): Promise<ResultatTranche> {
         journal.push({ utilisateur: changement.utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: 'nb=1' });
       }
     }
-    const reste: LotEnAttente = {
-      ...lot,
-      mutations: lot.mutations.slice(tranche.length),
-      prises: retenirPrises(lot.prises, tranche.map((m) => (typeof m.op_uuid === 'string' ? m.op_uuid : ''))),
+    const reste: ChangementsEnAttente = {
+      ...attente,
+      mutations: attente.mutations.slice(tranche.length),
+      prises: retenirPrises(attente.prises, tranche.map((m) => (typeof m.op_uuid === 'string' ? m.op_uuid : ''))),
     };
-    const entrees: { store: StoreEntrees; entree: object }[] = [entreeLot(reste)];
+    const entrees: { store: StoreEntrees; entree: object }[] = [entreeAttente(reste)];
     if (conflits.length > 0) {
       const stockes = normaliserConflits((await l.entree<{ valeur: unknown }>('meta', CLE_CONFLITS))?.valeur);
       entrees.push({ store: 'meta', entree: { cle: CLE_CONFLITS, valeur: fusionnerConflits(stockes, conflits) } });
@@ -101,22 +98,22 @@ function appliquerTranche(): Promise<ResultatTranche> {
       if (fiche) ecrire.push({ table, fiche });
       else supprimer.push({ table, id });
     }
-    return { supprimer, ecrire, tombstones, journal, entrees, resultat: { appliquees, conflits, reste: reste.mutations.length } };
+    return { supprimer, ecrire, tombstones, journal, entrees, resultat: { conflits, reste: reste.mutations.length } };
   });
 }
 
 /** The pulled accounts: each local account takes what its first sign-in changed. */
 function appliquerComptes(): Promise<boolean> {
   return lireEtEcrire(['comptes'], async (l) => {
-    const lot = await lireLotDans(l);
+    const attente = await lireAttenteDans(l);
     const maj: Compte[] = [];
-    for (const distant of lot.comptes_maj ?? []) {
+    for (const distant of attente.comptes_maj ?? []) {
       if (typeof distant.id !== 'string') continue;
       const local = await l.entree<Compte>('comptes', distant.id);
       const compte = local && compteApresPremierAcces(local, distant);
       if (compte) maj.push(compte);
     }
-    const entrees: LotEcritures['entrees'] = [...maj.map((entree) => ({ store: 'comptes' as const, entree })), entreeLot({ ...lot, comptes_maj: null })];
+    const entrees: LotEcritures['entrees'] = [...maj.map((entree) => ({ store: 'comptes' as const, entree })), entreeAttente({ ...attente, comptes_maj: null })];
     return { entrees, resultat: maj.length > 0 };
   });
 }
@@ -124,26 +121,25 @@ function appliquerComptes(): Promise<boolean> {
 /** The pulled invitation list merged by code into the local one. */
 async function appliquerInvitations(): Promise<void> {
   const liste = await lireEtEcrire(['meta'], async (l) => {
-    const lot = await lireLotDans(l);
-    const distantes = normaliserInvitations(lot.invitations_maj ?? []);
+    const attente = await lireAttenteDans(l);
+    const distantes = normaliserInvitations(attente.invitations_maj ?? []);
     const nouvelle = fusionnerInvitations(await lireInvitationsDans(l), distantes);
-    return { entrees: [ecritureInvitations(nouvelle), entreeLot({ ...lot, invitations_maj: null })], resultat: nouvelle };
+    return { entrees: [ecritureInvitations(nouvelle), entreeAttente({ ...attente, invitations_maj: null })], resultat: nouvelle };
   });
   retenirInvitations(liste);
 }
 
-/** Applies the stored batch until it is empty; an error stops it where it is (the next cycle resumes). */
-export async function appliquerLot(lot: LotEnAttente): Promise<BilanApplication> {
-  const bilan: BilanApplication = { fichesModifiees: false, comptesModifies: false, invitationsModifiees: false, conflits: [] };
-  let reste = lot.mutations.length;
+/** Applies what waits until nothing does; an error stops it where it is (the next cycle resumes). */
+export async function appliquerAttente(attente: ChangementsEnAttente): Promise<BilanApplication> {
+  const bilan: BilanApplication = { comptesModifies: false, invitationsModifiees: false, conflits: [] };
+  let reste = attente.mutations.length;
   while (reste > 0) {
     const r = await appliquerTranche();
-    if (r.appliquees > 0) bilan.fichesModifiees = true;
     bilan.conflits.push(...r.conflits);
     reste = r.reste;
   }
-  if (lot.comptes_maj) bilan.comptesModifies = await appliquerComptes();
-  if (lot.invitations_maj) {
+  if (attente.comptes_maj) bilan.comptesModifies = await appliquerComptes();
+  if (attente.invitations_maj) {
     await appliquerInvitations();
     bilan.invitationsModifiees = true;
   }

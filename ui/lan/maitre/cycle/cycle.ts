@@ -8,10 +8,11 @@ import { comptes } from '../../../accounts/etat-session';
 import { etatServeurWifi } from '../etat-serveur';
 import { hotePresent } from '../../../base/hote';
 import { acquitterMutationsWifi, appliquerChangementsHote, publierSnapshotHote, tirerMutationsWifi } from '../hote/commandes';
-import { appliquerLot } from './application';
-import { ecrireLot, lireLot } from './attente';
+import { appliquerAttente } from './application';
+import { ecrireAttente, lireAttente } from './attente';
 import { ajouterTirage, apresAcquittement } from './regles';
-import { construirePublication, IDENTIFIANT_PAQUET, publicationAcceptee, publicationRefusee } from './snapshot';
+import { IDENTIFIANT_APPLICATION } from '../../../base/produit';
+import { construirePublication, publicationAcceptee, publicationRefusee } from './snapshot';
 
 export const PERIODE_CYCLE_MS = 2000;
 
@@ -52,20 +53,21 @@ async function etapes(publier = true): Promise<void> {
   if (!tire.ok) throw new Error(tire.erreur);
   const tirage = tire.valeur;
   // Stored before the server hears it may forget them: until then it gives them again.
-  let lot = ajouterTirage(await lireLot(), tirage);
+  let attente = ajouterTirage(await lireAttente(), tirage);
   const rienDeNeuf = tirage.mutations.length === 0 && tirage.comptes_maj === null && tirage.invitations_maj === null;
-  if (!rienDeNeuf) await ecrireLot(lot);
-  if (lot.a_acquitter.length > 0) {
-    const acquittees = lot.a_acquitter;
+  if (!rienDeNeuf) await ecrireAttente(attente);
+  if (attente.a_acquitter.length > 0) {
+    const acquittees = attente.a_acquitter;
     const r = await acquitterMutationsWifi(acquittees);
     if (r.ok) {
-      lot = apresAcquittement(lot, acquittees);
-      await ecrireLot(lot);
+      attente = apresAcquittement(attente, acquittees);
+      await ecrireAttente(attente);
     }
   }
 
   try {
-    const bilan = await appliquerLot(lot);
+    // The records written reach every view through the database's change feed.
+    const bilan = await appliquerAttente(attente);
     // Stored with the changes they hold; shown now.
     montrerConflits(bilan.conflits);
     if (bilan.comptesModifies) comptes.value = await lireComptes();
@@ -82,7 +84,7 @@ async function etapes(publier = true): Promise<void> {
   // Something pulled is always followed by a publish of the tables (at least of changes): the
   // server then serves its tables as this device holds them, so a change left as a conflict
   // gives way to the local record.
-  await publierSnapshot(tirage.mutations.length === 0 && lot.mutations.length === 0);
+  await publierSnapshot(tirage.mutations.length === 0 && attente.mutations.length === 0);
 }
 
 /** User-timing measures of each cycle and its publish, read by the cycle benchmark. */
@@ -147,7 +149,7 @@ export async function cycleFinal(): Promise<boolean> {
  */
 export async function reprendreChangementsEnAttente(): Promise<void> {
   if (!hotePresent()) return;
-  const r = await publierSnapshotHote(JSON.stringify({ identifiant_paquet: IDENTIFIANT_PAQUET }));
+  const r = await publierSnapshotHote(JSON.stringify({ identifiant_paquet: IDENTIFIANT_APPLICATION }));
   if (r.ok) await cycleFinal();
 }
 

@@ -1,15 +1,37 @@
 import { describe, expect, it } from 'vitest';
 import type { Compte } from '../../../records/db';
-import type { MutationTiree } from '../hote/documents';
 import type { FicheModule } from '../../../records/db';
-import { ajouterTirage, apresAcquittement, compteApresPremierAcces, decider, ficheACollaborateur, lireChangement, lotVide, normaliserLot, retenirPrises, OPERATIONS_RETENUES, type Base } from './regles';
+import {
+  ajouterTirage,
+  apresAcquittement,
+  attenteVide,
+  changementApplicable,
+  compteApresPremierAcces,
+  decider,
+  ficheACollaborateur,
+  normaliserAttente,
+  retenirPrises,
+  OPERATIONS_RETENUES,
+  type ChangementApplicable,
+} from './regles';
+
+/** What the server says the change was made on top of: its copy's operation, the version edited. */
+type Base = { op?: string; version?: number };
+const avecBase = (base: Base) => ({ ...(base.op !== undefined ? { base_op_uuid: base.op } : {}), ...(base.version !== undefined ? { base_version: base.version } : {}) });
 
 describe('decider', () => {
   const T = 'tarifs_comm' as const;
   const local = { id: 'r', op_uuid: 'op-local', version_enregistrement: 4, est_exemple: false, est_formation: false, cree_le: 'a', modifie_le: 'b', intitule_offre: 'Ici' } as FicheModule;
-  const recu = (base: Base, champs: Record<string, unknown> = { intitule_offre: 'Là-bas' }, op = 'op-recu') =>
-    ({ type: 'upsert', table: T, id: 'r', op, fiche: { id: 'r', op_uuid: op, version_enregistrement: 5, ...champs }, utilisateur: 'awa', base }) as const;
-  const suppression = (base: Base) => ({ type: 'delete', table: T, id: 'r', op: 'op-del', utilisateur: 'awa', base }) as const;
+  const recu = (base: Base, champs: Record<string, unknown> = { intitule_offre: 'Là-bas' }, op = 'op-recu'): ChangementApplicable => ({
+    op_uuid: op,
+    type: 'upsert',
+    table: T,
+    record: { id: 'r', op_uuid: op, version_enregistrement: 5, ...champs },
+    utilisateur: 'awa',
+    cree_le: '',
+    ...avecBase(base),
+  });
+  const suppression = (base: Base): ChangementApplicable => ({ op_uuid: 'op-del', type: 'delete', table: T, id: 'r', utilisateur: 'awa', cree_le: '', ...avecBase(base) });
   it.each([
     // Upserts: the server names the copy the change replaced; only that exact local version takes it.
     ['edit of the local version', recu({ op: 'op-local', version: 4 }), local, false, 'appliquer'],
@@ -55,23 +77,27 @@ describe('ficheACollaborateur', () => {
   });
 });
 
-describe('lireChangement', () => {
+describe('changementApplicable', () => {
   it.each([
-    [{ type: 'upsert', table: 'tarifs_comm', record: { id: 7 }, utilisateur: 'awa' }, { type: 'upsert', id: '7', utilisateur: 'awa' }],
+    [{ type: 'upsert', table: 'tarifs_comm', record: { id: 7 }, utilisateur: 'awa' }, { type: 'upsert', record: { id: 7 }, utilisateur: 'awa' }],
     [{ type: 'upsert', table: 'tarifs_comm', record: { id: 'a' } }, { type: 'upsert', utilisateur: 'collab_wifi' }],
-    [{ type: 'delete', table: 'tarifs_comm', id: 'a', utilisateur: '' }, { type: 'delete', utilisateur: 'collab_wifi' }],
-    [{ type: 'upsert', table: 'comptes', record: { id: 'a' } }, { type: 'ignore' }],
-    [{ type: 'upsert', table: 'tarifs_comm', record: [] }, { type: 'ignore' }],
-    [{ type: 'upsert', table: 'tarifs_comm', record: { id: '' } }, { type: 'ignore' }],
-    [{ type: 'delete', table: 'tarifs_comm' }, { type: 'ignore' }],
-    [{ type: 'vider', table: 'tarifs_comm', id: 'a' }, { type: 'ignore' }],
+    [{ type: 'delete', table: 'tarifs_comm', id: 'a', utilisateur: '' }, { type: 'delete', id: 'a', utilisateur: 'collab_wifi' }],
+    [{ type: 'delete', table: 'tarifs_comm', id: 9, base_op_uuid: '', base_version: 2 }, { type: 'delete', id: '9', base_op_uuid: '', base_version: 2 }],
+    [{ type: 'upsert', table: 'comptes', record: { id: 'a' } }, null],
+    [{ type: 'upsert', table: 'tarifs_comm', record: [] }, null],
+    [{ type: 'upsert', table: 'tarifs_comm', record: { id: '' } }, null],
+    [{ type: 'delete', table: 'tarifs_comm' }, null],
+    [{ type: 'vider', table: 'tarifs_comm', id: 'a' }, null],
+    ['pas un objet', null],
   ])('%j', (entree, attendu) => {
-    expect(lireChangement(entree as MutationTiree)).toMatchObject(attendu);
+    const c = changementApplicable(entree);
+    if (attendu === null) expect(c).toBeNull();
+    else expect(c).toMatchObject(attendu);
   });
 });
 
-describe('kept batch', () => {
-  const lot = { ...lotVide(), mutations: [{ op_uuid: '1' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }], prises: ['0'] };
+describe('changes kept until applied', () => {
+  const lot = { ...attenteVide(), mutations: [{ op_uuid: '1' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }], prises: ['0'] };
   it('queues new changes after the old ones, once each, and keeps the latest lists', () => {
     const suite = ajouterTirage(lot, { mutations: [{ op_uuid: '0' }, { op_uuid: '1' }, { op_uuid: '2' }, { op_uuid: '2' }], comptes_maj: [], invitations_maj: null });
     expect(suite).toEqual({
@@ -97,9 +123,9 @@ describe('kept batch', () => {
     expect(prises[0]).toBe('o1');
   });
 
-  it('reads anything unreadable as an empty batch, and a batch stored by an earlier version', () => {
-    expect(normaliserLot('x')).toEqual(lotVide());
-    expect(normaliserLot({ mutations: [1, null, { a: 1 }, []], comptes_maj: 'x', a_acquitter: ['a', 3, ''], prises: 'p' })).toEqual({
+  it('reads anything unreadable as nothing waiting, and what an earlier version stored', () => {
+    expect(normaliserAttente('x')).toEqual(attenteVide());
+    expect(normaliserAttente({ mutations: [1, null, { a: 1 }, []], comptes_maj: 'x', a_acquitter: ['a', 3, ''], prises: 'p' })).toEqual({
       mutations: [{ a: 1 }],
       comptes_maj: null,
       invitations_maj: null,

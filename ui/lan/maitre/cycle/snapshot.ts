@@ -17,11 +17,9 @@ import {
   type FichesModifiees,
 } from '../../../records/db';
 import { structure as structureCourante } from '../../../records/structure/etat';
-import { NOM_PRODUIT, VERSION_PRODUIT } from '../../../base/produit';
+import { IDENTIFIANT_APPLICATION, NOM_PRODUIT, VERSION_PRODUIT } from '../../../base/produit';
 import { CLE_STRUCTURE, fusionnerStructure } from '../../../records/structure/structure';
 
-/** The interface's package identifier, as the database name and the LAN server's state folder use it. */
-export const IDENTIFIANT_PAQUET = 'com.quorix.reclamia';
 /** Once changes were published, the whole tables go again after this long. */
 export const PERIODE_COMPLETE_MS = 5 * 60_000;
 
@@ -120,7 +118,7 @@ async function invitationsAPublier(): Promise<unknown[]> {
 
 async function entete(): Promise<string> {
   const [structure, comptes, invitations] = await Promise.all([structurePubliee(), lireComptes(), invitationsAPublier()]);
-  return JSON.stringify({ app_nom: NOM_PRODUIT, app_version: VERSION_PRODUIT, identifiant_paquet: IDENTIFIANT_PAQUET, structure, comptes, invitations });
+  return JSON.stringify({ app_nom: NOM_PRODUIT, app_version: VERSION_PRODUIT, identifiant_paquet: IDENTIFIANT_APPLICATION, structure, comptes, invitations });
 }
 
 const avec = (document: string, partie: string) => `${document.slice(0, -1)},${partie}}`;

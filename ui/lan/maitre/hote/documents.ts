@@ -3,22 +3,12 @@
 import { etatServeurWifiInitial, type EtatServeurWifi } from '../etat-serveur';
 import { estObjet, texte } from '../../../base/lecteurs';
 
-/** One queued change of a collaborator, as the pull document lists it. */
-export interface MutationTiree {
-  op_uuid?: string;
-  type?: string;
-  table?: string;
-  record?: Record<string, unknown>;
-  id?: string;
-  utilisateur?: string;
-  /** The version the collaborator edited, and the `op_uuid` of the server's copy it replaced. */
-  base_version?: number;
-  base_op_uuid?: string;
-  [autre: string]: unknown;
-}
-
 export interface DocumentTirage {
-  mutations: MutationTiree[];
+  /**
+   * The collaborators' queued changes as the server gives them (each read as a `Changement` when
+   * applied; kept as given until then, so even one this device cannot apply is acknowledged).
+   */
+  mutations: Record<string, unknown>[];
   comptes_maj: Record<string, unknown>[] | null;
   invitations_maj: Record<string, unknown>[] | null;
   sessions?: unknown[];
@@ -60,7 +50,7 @@ export function lireTirage(reponse: unknown): DocumentTirage | null {
   if (!estObjet(v)) return null;
   const listeObjets = (x: unknown) => (Array.isArray(x) ? x.filter(estObjet) : null);
   return {
-    mutations: Array.isArray(v.mutations) ? (v.mutations as MutationTiree[]) : [],
+    mutations: Array.isArray(v.mutations) ? v.mutations.filter(estObjet) : [],
     comptes_maj: listeObjets(v.comptes_maj),
     invitations_maj: listeObjets(v.invitations_maj),
     ...(Array.isArray(v.sessions) ? { sessions: v.sessions } : {}),
