@@ -1,7 +1,7 @@
 // The interface's floors, checked on every import: a file imports from its own subsystem or from
 // a lower floor, never upward and never sideways into another subsystem of its floor. The shell
-// only assembles, and the database is reached through its public face. Tests and test utilities
-// may import anything.
+// only assembles, the database is reached through its public face, and no two folders import each
+// other, even through others. Tests and test utilities may import anything.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { posix } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -56,18 +56,15 @@ export function raisonMontee(importeur: string, importe: string): string | null 
 
 /**
  * Folders whose inside is private: a file outside them reaches them only through their
- * `index.ts`. The database and the journal keep transactions and requests to themselves (they
- * share them with each other), so every writer goes through the named operations.
+ * `index.ts`. The database keeps transactions and requests to itself, so every writer goes
+ * through the named operations.
  */
-const FACES_PRIVEES: readonly { dossier: string; voisins: readonly string[] }[] = [
-  { dossier: 'ui/records/db/', voisins: ['ui/records/journal/'] },
-  { dossier: 'ui/records/journal/', voisins: ['ui/records/db/'] },
-];
+const FACES_PRIVEES: readonly string[] = ['ui/records/db/'];
 
 /** Why an import reaches inside a private folder, or null when it may stand. */
 export function raisonInterne(importeur: string, importe: string): string | null {
-  for (const { dossier, voisins } of FACES_PRIVEES) {
-    if (!importe.startsWith(dossier) || importeur.startsWith(dossier) || voisins.some((v) => importeur.startsWith(v))) continue;
+  for (const dossier of FACES_PRIVEES) {
+    if (!importe.startsWith(dossier) || importeur.startsWith(dossier)) continue;
     if (importe === `${dossier}index.ts`) return null;
     return `${dossier.slice(0, -1)} is reached through its index only`;
   }
@@ -95,6 +92,73 @@ export function montees(fichiers: ReadonlyMap<string, string>, existe: (chemin: 
   return trouvees;
 }
 
+/**
+ * The folders an import joins, seen from where their paths part: `ui/a/b/x.ts` importing
+ * `ui/a/c/d/y.ts` joins `ui/a/b` to `ui/a/c`. A file importing from its own folder, from a folder
+ * inside it, or from the files of a folder around it joins no two folders: a folder and what it
+ * holds are one place.
+ */
+export function arcEntreDossiers(importeur: string, importe: string): [string, string] | null {
+  const de = importeur.split('/');
+  const vers = importe.split('/');
+  let i = 0;
+  while (i < de.length - 1 && i < vers.length - 1 && de[i] === vers[i]) i++;
+  if (i >= de.length - 1 || i >= vers.length - 1) return null;
+  return [de.slice(0, i + 1).join('/'), vers.slice(0, i + 1).join('/')];
+}
+
+/**
+ * Every loop between folders of the given production files: each group of folders that reach
+ * one another through imports (sorted), with one import for each arc inside it. Found as the
+ * strongly connected components of the folder graph (Tarjan).
+ */
+export function boucles(fichiers: ReadonlyMap<string, string>, existe: (chemin: string) => boolean): { dossiers: string[]; imports: string[] }[] {
+  const arcs = new Map<string, Map<string, string>>();
+  for (const [importeur, source] of fichiers) {
+    if (FICHIER_DE_TEST.test(importeur)) continue;
+    for (const specificateur of specificateurs(source)) {
+      if (!specificateur.startsWith('.')) continue;
+      const importe = resoudre(importeur, specificateur, existe);
+      const arc = arcEntreDossiers(importeur, importe);
+      if (!arc) continue;
+      const sortants = arcs.get(arc[0]) ?? new Map<string, string>();
+      arcs.set(arc[0], sortants);
+      if (!sortants.has(arc[1])) sortants.set(arc[1], `${importeur} -> ${importe}`);
+    }
+  }
+  const rang = new Map<string, number>();
+  const bas = new Map<string, number>();
+  const pile: string[] = [];
+  const empiles = new Set<string>();
+  const trouvees: { dossiers: string[]; imports: string[] }[] = [];
+  const visiter = (v: string): void => {
+    rang.set(v, rang.size);
+    bas.set(v, rang.get(v)!);
+    pile.push(v);
+    empiles.add(v);
+    for (const w of arcs.get(v)?.keys() ?? []) {
+      if (!rang.has(w)) {
+        visiter(w);
+        bas.set(v, Math.min(bas.get(v)!, bas.get(w)!));
+      } else if (empiles.has(w)) bas.set(v, Math.min(bas.get(v)!, rang.get(w)!));
+    }
+    if (bas.get(v) !== rang.get(v)) return;
+    const groupe: string[] = [];
+    let w: string;
+    do {
+      w = pile.pop()!;
+      empiles.delete(w);
+      groupe.push(w);
+    } while (w !== v);
+    if (groupe.length < 2) return;
+    const dossiers = groupe.sort();
+    const imports = dossiers.flatMap((a) => [...(arcs.get(a) ?? [])].filter(([b]) => dossiers.includes(b)).map(([, exemple]) => exemple));
+    trouvees.push({ dossiers, imports });
+  };
+  for (const v of arcs.keys()) if (!rang.has(v)) visiter(v);
+  return trouvees;
+}
+
 const RACINE = fileURLToPath(new URL('..', import.meta.url));
 
 function sourcesInterface(): Map<string, string> {
@@ -113,6 +177,11 @@ describe('interface floors', () => {
     expect(trouvees.filter((m) => !MONTEES_TOLEREES.includes(m)), 'imports that climb the floors').toEqual([]);
     expect(MONTEES_TOLEREES.filter((m) => !trouvees.includes(m)), 'tolerated climbs that are gone').toEqual([]);
   });
+
+  it('no two folders import each other, directly or through others', () => {
+    const existe = (chemin: string) => existsSync(posix.join(RACINE, chemin)) && SOURCE.test(chemin);
+    expect(boucles(sourcesInterface(), existe), 'loops between folders').toEqual([]);
+  });
 });
 
 describe('the floor check itself', () => {
@@ -129,12 +198,13 @@ describe('the floor check itself', () => {
     ['ui/lan/f.test.ts', `import { x } from '../shell/x';`],
     ['ui/base/memoire.test-util.ts', `import { x } from '../shell/x';`],
     ['ui/accounts/h.ts', `import { lireEtEcrire } from '../records/db';\nimport { attendre } from '../records/db/requetes';`],
-    ['ui/records/db/lot.ts', `import { derniereEntree } from '../journal/journal';\nimport { attendre } from './requetes';`],
+    ['ui/records/db/lot.ts', `import { derniereEntree } from './journal';\nimport { attendre } from './requetes';`],
+    ['ui/records/journal/EcranJournal.tsx', `import { verifierJournal } from '../db';\nimport { attendre } from '../db/requetes';`],
     ['ui/records/espace/k.ts', `import type { FicheModule } from '../db/types';`],
     ['ui/records/db/requetes.ts', ''],
     ['ui/records/db/types.ts', ''],
+    ['ui/records/db/journal.ts', ''],
     ['ui/records/db/index.ts', ''],
-    ['ui/records/journal/journal.ts', ''],
   ]);
   const existe = (chemin: string) => arbre.has(chemin) || chemin === 'ui/records/index.ts';
 
@@ -147,6 +217,7 @@ describe('the floor check itself', () => {
       { importeur: 'ui/documents/g.ts', importe: 'ui/lan/style.css', raison: 'documents and lan share a floor' },
       { importeur: 'ui/nouveau/n.ts', importe: 'ui/base/c', raison: 'ui/nouveau is on no floor' },
       { importeur: 'ui/accounts/h.ts', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
+      { importeur: 'ui/records/journal/EcranJournal.tsx', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
       { importeur: 'ui/records/espace/k.ts', importe: 'ui/records/db/types.ts', raison: 'ui/records/db is reached through its index only' },
     ]);
   });
@@ -156,9 +227,9 @@ describe('the floor check itself', () => {
   });
 
   it.each([
-    ['a file of its own subsystem', 'ui/lan/client.ts', 'ui/lan/api.ts', null],
-    ['a lower floor', 'ui/lan/client.ts', 'ui/accounts/conflits/types.ts', null],
-    ['the shell assembling every floor', 'ui/shell/x.ts', 'ui/lan/api.ts', null],
+    ['a file of its own subsystem', 'ui/lan/collaborateur/client.ts', 'ui/lan/collaborateur/api.ts', null],
+    ['a lower floor', 'ui/lan/collaborateur/client.ts', 'ui/accounts/conflits/types.ts', null],
+    ['the shell assembling every floor', 'ui/shell/x.ts', 'ui/lan/collaborateur/api.ts', null],
     ['the entry point', 'ui/main.tsx', 'ui/shell/Application.tsx', null],
     ['a file outside the interface', 'ui/documents/g.ts', 'config/app-config.ts', null],
     ['the floor above', 'ui/records/b.ts', 'ui/accounts/roles.ts', 'records is below accounts'],
@@ -169,13 +240,42 @@ describe('the floor check itself', () => {
 
   it.each([
     ['the database index from another floor', 'ui/accounts/x.ts', 'ui/records/db/index.ts', null],
-    ['the journal index from the same subsystem', 'ui/records/exemples/x.ts', 'ui/records/journal/index.ts', null],
     ['the database from inside', 'ui/records/db/fiches.ts', 'ui/records/db/requetes.ts', null],
-    ['the journal reaching the database', 'ui/records/journal/journal.ts', 'ui/records/db/connexion.ts', null],
+    ['the journal screen reaching inside the database', 'ui/records/journal/EcranJournal.tsx', 'ui/records/db/connexion.ts', 'ui/records/db is reached through its index only'],
     ['a database file from the same subsystem', 'ui/records/csv/x.ts', 'ui/records/db/fiches.ts', 'ui/records/db is reached through its index only'],
-    ['a journal file from above', 'ui/shell/x.ts', 'ui/records/journal/journal.ts', 'ui/records/journal is reached through its index only'],
     ['a folder whose name starts the same', 'ui/records/x.ts', 'ui/records/dbx/y.ts', null],
   ])('private inside: %s', (_cas, importeur, importe, attendu) => {
     expect(raisonInterne(importeur, importe)).toBe(attendu);
+  });
+});
+
+describe('the loop check itself', () => {
+  it.each([
+    ['two sibling folders', 'ui/records/db/lot.ts', 'ui/records/journal/journal.ts', ['ui/records/db', 'ui/records/journal']],
+    ['two subsystems', 'ui/lan/maitre/cycle/cycle.ts', 'ui/records/db/index.ts', ['ui/lan', 'ui/records']],
+    ['deeper folders, where their paths part', 'ui/lan/maitre/cycle/regles.ts', 'ui/lan/collaborateur/x.ts', ['ui/lan/maitre', 'ui/lan/collaborateur']],
+    ['the same folder', 'ui/records/db/lot.ts', 'ui/records/db/journal.ts', null],
+    ['a folder inside its own', 'ui/documents/vues.ts', 'ui/documents/espace/Boutons.tsx', null],
+    ['the files of a folder around it', 'ui/documents/espace/Barre.tsx', 'ui/documents/preferences.ts', null],
+  ])('an import between %s', (_cas, importeur, importe, attendu) => {
+    expect(arcEntreDossiers(importeur, importe)).toEqual(attendu);
+  });
+
+  it('finds each loop once with the imports that make it, through other folders too, and skips tests', () => {
+    const arbre = new Map<string, string>([
+      ['ui/records/a/x.ts', `import { y } from '../b/y';`],
+      ['ui/records/b/y.ts', `import { z } from '../c/z';`],
+      ['ui/records/c/z.ts', `import { x } from '../a/x';`],
+      ['ui/accounts/p/p.ts', `import { q } from '../q/q';\nimport { r } from '../../records/a/x';`],
+      ['ui/accounts/q/q.ts', `import { p } from '../p/p';`],
+      ['ui/accounts/q/q.test.ts', `import { s } from '../s/s';`],
+      ['ui/accounts/s/s.ts', `import { q } from '../q/q';`],
+      ['ui/documents/vues.ts', `import { b } from './espace/b';`],
+      ['ui/documents/espace/b.ts', `import { v } from '../vues';`],
+    ]);
+    expect(boucles(arbre, (c) => arbre.has(c))).toEqual([
+      { dossiers: ['ui/records/a', 'ui/records/b', 'ui/records/c'], imports: ['ui/records/a/x.ts -> ui/records/b/y.ts', 'ui/records/b/y.ts -> ui/records/c/z.ts', 'ui/records/c/z.ts -> ui/records/a/x.ts'] },
+      { dossiers: ['ui/accounts/p', 'ui/accounts/q'], imports: ['ui/accounts/p/p.ts -> ui/accounts/q/q.ts', 'ui/accounts/q/q.ts -> ui/accounts/p/p.ts'] },
+    ]);
   });
 });
