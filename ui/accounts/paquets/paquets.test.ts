@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { genererExemples } from '../../records/exemples';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { appliquerEcritures, ecrireFiche, lireComptes, lireFiches, lireTombstones, mettreEntrees, supprimerBase, supprimerFiches, ecrireMeta, CLE_TOMBSTONES, TABLES_MODULES, lireJournalComplet, texteCanonique, verifierJournal, type FicheModule, type Tombstone } from '../../records/db';
+import { appliquerEcritures, ecrireFiche, lireComptes, lireFiches, lireTombstones, mettreEntrees, supprimerBase, supprimerFiches, TABLES_MODULES, lireJournalComplet, texteCanonique, verifierJournal, type FicheModule, type Tombstone } from '../../records/db';
 import { faireEchouerJournal } from '../../records/db/outils.test-util';
 import { base64EnOctets } from '../../base/base64';
 import { appliquerTombstones } from './application';

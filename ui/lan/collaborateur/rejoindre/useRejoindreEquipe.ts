@@ -187,5 +187,3 @@ export function useRejoindreEquipe(p: OptionsRejoindreEquipe) {
     changerSecret: (cle: keyof Secrets, valeur: string) => setSecrets((s) => ({ ...s, [cle]: valeur })),
   };
 }
-
-export type EtatRejoindreEquipe = ReturnType<typeof useRejoindreEquipe>;
