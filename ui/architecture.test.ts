@@ -71,6 +71,22 @@ export function raisonInterne(importeur: string, importe: string): string | null
   return null;
 }
 
+/**
+ * Folders that never import each other: a collaborator device runs only its client, the main
+ * device only its sharing, and what both need (the change of a record) lives below them.
+ */
+const SEPARES: readonly (readonly [string, string])[] = [['ui/lan/collaborateur/', 'ui/lan/maitre/']];
+
+/** Why an import joins two folders kept apart, or null when it may stand. */
+export function raisonSeparation(importeur: string, importe: string): string | null {
+  for (const [a, b] of SEPARES) {
+    if ((importeur.startsWith(a) && importe.startsWith(b)) || (importeur.startsWith(b) && importe.startsWith(a))) {
+      return `${a.slice(0, -1)} and ${b.slice(0, -1)} are kept apart`;
+    }
+  }
+  return null;
+}
+
 export interface Montee {
   importeur: string;
   importe: string;
@@ -85,7 +101,7 @@ export function montees(fichiers: ReadonlyMap<string, string>, existe: (chemin: 
     for (const specificateur of specificateurs(source)) {
       if (!specificateur.startsWith('.')) continue;
       const importe = resoudre(importeur, specificateur, existe);
-      const raison = raisonMontee(importeur, importe) ?? raisonInterne(importeur, importe);
+      const raison = raisonMontee(importeur, importe) ?? raisonInterne(importeur, importe) ?? raisonSeparation(importeur, importe);
       if (raison) trouvees.push({ importeur, importe, raison });
     }
   }
@@ -205,6 +221,9 @@ describe('the floor check itself', () => {
     ['ui/records/db/types.ts', ''],
     ['ui/records/db/journal.ts', ''],
     ['ui/records/db/index.ts', ''],
+    ['ui/lan/maitre/cycle/regles.ts', `import { lireEntree } from '../../collaborateur/file';`],
+    ['ui/lan/collaborateur/file.ts', `import { idCible } from '../../records/formulaire/changement';`],
+    ['ui/records/formulaire/changement.ts', ''],
   ]);
   const existe = (chemin: string) => arbre.has(chemin) || chemin === 'ui/records/index.ts';
 
@@ -219,6 +238,7 @@ describe('the floor check itself', () => {
       { importeur: 'ui/accounts/h.ts', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
       { importeur: 'ui/records/journal/EcranJournal.tsx', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
       { importeur: 'ui/records/espace/k.ts', importe: 'ui/records/db/types.ts', raison: 'ui/records/db is reached through its index only' },
+      { importeur: 'ui/lan/maitre/cycle/regles.ts', importe: 'ui/lan/collaborateur/file.ts', raison: 'ui/lan/collaborateur and ui/lan/maitre are kept apart' },
     ]);
   });
 
