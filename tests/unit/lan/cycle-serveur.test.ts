@@ -144,7 +144,7 @@ describe.skipIf(!existsSync(OUTIL))('cycle against quorix-lan-dev', () => {
     });
     await cycleSynchronisation();
     expect(await lireFiches(TABLE)).toEqual([]);
-    // Stored here, so the server was told to forget it: only the kept batch holds the change.
+    // Stored here, so the server was told to forget it: only the changes kept here hold it.
     const tirage = JSON.parse(String(await hote.commandeLan('tirer_mutations_wifi')));
     expect(tirage.mutations).toEqual([]);
 

@@ -108,7 +108,7 @@ async function boucle(): Promise<void> {
     try {
       await etapes();
     } catch {
-      // Silent: the server and the kept batch hold everything; the next tick takes it from here.
+      // Silent: the server and the changes kept here hold everything; the next tick takes it from here.
     }
     mesurer('quorix-cycle', debut);
   } while (relancer && partageActif());

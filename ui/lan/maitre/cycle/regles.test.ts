@@ -97,9 +97,9 @@ describe('changementApplicable', () => {
 });
 
 describe('changes kept until applied', () => {
-  const lot = { ...attenteVide(), mutations: [{ op_uuid: '1' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }], prises: ['0'] };
+  const attente = { ...attenteVide(), mutations: [{ op_uuid: '1' }], comptes_maj: [{ id: 'a', v: 1 }], invitations_maj: [{ code: '1' }], prises: ['0'] };
   it('queues new changes after the old ones, once each, and keeps the latest lists', () => {
-    const suite = ajouterTirage(lot, { mutations: [{ op_uuid: '0' }, { op_uuid: '1' }, { op_uuid: '2' }, { op_uuid: '2' }], comptes_maj: [], invitations_maj: null });
+    const suite = ajouterTirage(attente, { mutations: [{ op_uuid: '0' }, { op_uuid: '1' }, { op_uuid: '2' }, { op_uuid: '2' }], comptes_maj: [], invitations_maj: null });
     expect(suite).toEqual({
       mutations: [{ op_uuid: '1' }, { op_uuid: '2' }],
       comptes_maj: [{ id: 'a', v: 1 }],
@@ -108,7 +108,7 @@ describe('changes kept until applied', () => {
       a_acquitter: ['0', '1', '2'],
       prises: ['0'],
     });
-    expect(ajouterTirage(lot, { mutations: [], comptes_maj: [{ id: 'a', v: 2 }], invitations_maj: [] })).toMatchObject({
+    expect(ajouterTirage(attente, { mutations: [], comptes_maj: [{ id: 'a', v: 2 }], invitations_maj: [] })).toMatchObject({
       comptes_maj: [{ id: 'a', v: 2 }],
       invitations_maj: [],
     });
