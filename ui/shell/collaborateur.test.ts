@@ -42,9 +42,9 @@ describe('collaborator write handler without a LAN client', () => {
     };
     clientWifi.value = client({ ecrireViaWifi });
     expect(ecritureCollaborateur()).toBe(ecrireViaWifi);
-    const r = await ecrireEnregistrement('campagnes_comm', { id: 'f1', nom_client: 'Test' }, 2, { utilisateur: 'awa', modeFormation: false, onMutationExterne: ecritureCollaborateur() });
+    const r = await ecrireEnregistrement('campagnes_comm', { id: 'f1', nom_client: 'Test' }, { version: 2, op: 'op-v2' }, { utilisateur: 'awa', modeFormation: false, onMutationExterne: ecritureCollaborateur() });
     expect(r.ok).toBe(true);
-    expect(recus).toMatchObject([{ type: 'upsert', table: 'campagnes_comm', base_version: 2, record: { id: 'f1', nom_client: 'Test', version_enregistrement: 3 } }]);
+    expect(recus).toMatchObject([{ type: 'upsert', table: 'campagnes_comm', base_version: 2, base_op_uuid: 'op-v2', record: { id: 'f1', nom_client: 'Test', version_enregistrement: 3 } }]);
     expect(await lireFiches('campagnes_comm')).toEqual([]);
   });
 });

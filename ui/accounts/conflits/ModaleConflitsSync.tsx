@@ -5,12 +5,12 @@ import { lignesComparaison, nomModule, versionAffichee } from './comparaison';
 import { cleConflit } from './liste';
 import {
   badgeSource,
-  BOUTON_GARDER_LOCAL,
-  BOUTON_PRENDRE_DISTANT,
+  boutonsConflit,
   BOUTON_REPORTER,
   COLONNE_CHAMP,
   ENTETE_DISTANTE_SUPPRIMEE,
   ENTETE_LOCALE_SUPPRIMEE,
+  entetesConflit,
   ETIQUETTE_DIALOGUE_CONFLITS,
   METADONNEES_SEULES,
   NOTE_SUPPRESSION_DISTANTE,
@@ -36,6 +36,8 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
   const cle = cleConflit(conflit);
 
   const lignes = lignesComparaison(conflit);
+  const entetes = entetesConflit(conflit.source, versionAffichee(conflit.local), versionAffichee(conflit.distant));
+  const boutons = boutonsConflit(conflit.source);
   const choisir = async (choix: ChoixConflit) => {
     if (enCours) return;
     setEnCours(true);
@@ -80,12 +82,10 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
             <tr>
               <th scope="col">{COLONNE_CHAMP}</th>
               <th scope="col">
-                {conflit.suppression === 'local' ? ENTETE_LOCALE_SUPPRIMEE : `Ma version locale (v${versionAffichee(conflit.local)})`}
+                {conflit.suppression === 'local' ? ENTETE_LOCALE_SUPPRIMEE : entetes.locale}
               </th>
               <th scope="col">
-                {conflit.suppression === 'distant'
-                  ? ENTETE_DISTANTE_SUPPRIMEE
-                  : `Version distante / Maître (v${versionAffichee(conflit.distant)})`}
+                {conflit.suppression === 'distant' ? ENTETE_DISTANTE_SUPPRIMEE : entetes.distante}
               </th>
             </tr>
           </thead>
@@ -124,7 +124,7 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
           disabled={enCours}
           onClick={() => void choisir('distant')}
         >
-          {BOUTON_PRENDRE_DISTANT}
+          {boutons.prendre}
         </button>
         <button
           type="button"
@@ -134,7 +134,7 @@ export function ModaleConflitsSync(p: ProprietesModaleConflits) {
           disabled={enCours}
           onClick={() => void choisir('local')}
         >
-          {BOUTON_GARDER_LOCAL}
+          {boutons.garder}
         </button>
       </div>
     </Modale>

@@ -300,6 +300,11 @@ describe('ModaleConflitsSync', () => {
     expect([...racine.querySelectorAll('thead th')].map((th) => th.textContent)).toEqual(['Champ', 'Ma version locale (v4)', 'Version distante / Maître (fiche supprimée)']);
     expect([...q('conflit-ligne-nom_client')!.querySelectorAll('td')].map((td) => td.textContent)).toEqual(['Ici', 'supprimée']);
     expect(q('note-suppression-conflit')!.textContent).toBe("L'autre appareil a supprimé cette fiche pendant qu'elle était modifiée ici.");
+    // A save refused here: what is stored against what was typed, in the user's words.
+    act(() => render(<ModaleConflitsSync conflits={[conflit('saisie', 'x', fiche('x', 5), fiche('x', 5))]} onResoudre={vi.fn()} onFermer={vi.fn()} />, racine));
+    expect(q('badge-source-conflit')!.textContent).toBe('Saisie non enregistrée');
+    expect([...racine.querySelectorAll('thead th')].map((th) => th.textContent)).toEqual(['Champ', 'Version enregistrée (v5)', 'Ma saisie non enregistrée (v5)']);
+    expect([q('conflit-garder-local')!.textContent, q('conflit-prendre-distant')!.textContent]).toEqual(['Garder la version enregistrée', 'Enregistrer ma saisie']);
   });
 
   it('disables both choices while one is applied, shows its message, and "Reporter" closes', async () => {

@@ -18,7 +18,7 @@ export function cleConflit(c: Pick<ConflitSync, 'source' | 'table' | 'id' | 'loc
 export function lireConflit(v: unknown): ConflitSync | null {
   if (!estObjet(v)) return null;
   const { source, table, id, local, distant, suppression } = v;
-  if ((source !== 'wifi' && source !== 'paquet') || typeof table !== 'string' || typeof id !== 'string' || id === '') return null;
+  if ((source !== 'wifi' && source !== 'paquet' && source !== 'saisie') || typeof table !== 'string' || typeof id !== 'string' || id === '') return null;
   if (!estObjet(local) || !estObjet(distant)) return null;
   const c: ConflitSync = { table, id, local, distant, source };
   if (suppression === 'local' || suppression === 'distant') c.suppression = suppression;

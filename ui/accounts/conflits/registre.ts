@@ -15,6 +15,7 @@ function parDefaut(): Map<string, Resolveur> {
   return new Map<string, Resolveur>([
     [cle('paquet', 'principal'), resoudreLocalement],
     [cle('wifi', 'principal'), resoudreLocalement],
+    [cle('saisie', 'principal'), resoudreLocalement],
     [cle('paquet', 'collaborateur'), resoudreLocalement],
   ]);
 }

@@ -15,7 +15,20 @@ export function titreConflits(restants: number): string {
 }
 
 export function badgeSource(source: SourceConflit): string {
+  if (source === 'saisie') return 'Saisie non enregistrée';
   return source === 'wifi' ? 'Conflit Wi-Fi (HTTP 409)' : 'Conflit paquet local (.json)';
+}
+
+/** What the two sides are called: a refused save sets what was typed against what is stored. */
+export function entetesConflit(source: SourceConflit, versionLocale: number, versionDistante: number): { locale: string; distante: string } {
+  if (source === 'saisie') return { locale: `Version enregistrée (v${versionLocale})`, distante: `Ma saisie non enregistrée (v${versionDistante})` };
+  return { locale: `Ma version locale (v${versionLocale})`, distante: `Version distante / Maître (v${versionDistante})` };
+}
+
+/** The two choices' buttons: keep the local side, take the other one. */
+export function boutonsConflit(source: SourceConflit): { garder: string; prendre: string } {
+  if (source === 'saisie') return { garder: 'Garder la version enregistrée', prendre: 'Enregistrer ma saisie' };
+  return { garder: BOUTON_GARDER_LOCAL, prendre: BOUTON_PRENDRE_DISTANT };
 }
 
 export function messageResolution(id: string, choix: ChoixConflit): string {

@@ -1,7 +1,11 @@
 // A version conflict waiting for the user: the record as stored here and the other side's.
 
-/** "paquet" for a package import, "wifi" for a LAN conflict (HTTP 409 or a main-device check). */
-export type SourceConflit = 'paquet' | 'wifi';
+/**
+ * "paquet" for a package import, "wifi" for a LAN conflict (HTTP 409 or a main-device check),
+ * "saisie" for a save typed here and refused because another version was stored meanwhile
+ * (`local` is the stored version, `distant` the typing).
+ */
+export type SourceConflit = 'paquet' | 'wifi' | 'saisie';
 
 export type ChoixConflit = 'local' | 'distant';
 

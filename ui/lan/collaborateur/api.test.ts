@@ -17,7 +17,7 @@ function fauxFetch(reponse: () => Response | Promise<Response>) {
 }
 
 const json = (statut: number, corps: unknown) => new Response(JSON.stringify(corps), { status: statut, headers: { 'Content-Type': 'application/json' } });
-const mutation = changementEcriture('clients', { id: 'r1', op_uuid: 'op-1' }, 2, new Date('2026-12-14T08:00:00.000Z'));
+const mutation = changementEcriture('clients', { id: 'r1', op_uuid: 'op-1' }, { version: 2, op: 'op-0' }, new Date('2026-12-14T08:00:00.000Z'));
 
 describe('envoyerMutation answers', () => {
   it.each([
@@ -44,6 +44,7 @@ describe('envoyerMutation answers', () => {
       table: 'clients',
       record: { id: 'r1', op_uuid: 'op-1' },
       base_version: 2,
+      base_op_uuid: 'op-0',
       cree_le: '2026-12-14T08:00:00.000Z',
       force: true,
     });
@@ -98,10 +99,13 @@ describe('snapshot text read chunk by chunk', () => {
 
 describe('mutations', () => {
   it('leave out keys without a value and keep the record operation id', () => {
-    const suppression = changementSuppression('clients', 'r9', new Date(0), () => 'neuf');
+    const suppression = changementSuppression('clients', 'r9', new Date(0), undefined, () => 'neuf');
     expect(corpsMutation(suppression, false)).toEqual({ op_uuid: 'neuf', type: 'delete', table: 'clients', id: 'r9', cree_le: '1970-01-01T00:00:00.000Z', force: false });
     const creation = changementEcriture('clients', { id: 'n', op_uuid: 'tire' }, undefined, new Date(0));
     expect(corpsMutation(creation, false)).toEqual({ op_uuid: 'tire', type: 'upsert', table: 'clients', record: { id: 'n', op_uuid: 'tire' }, cree_le: '1970-01-01T00:00:00.000Z', force: false });
+    // A change made from a version names it by number and operation.
+    const edition = changementSuppression('clients', 'r9', new Date(0), { version: 4, op: 'op-v4' }, () => 'neuf');
+    expect(corpsMutation(edition, false)).toMatchObject({ base_version: 4, base_op_uuid: 'op-v4' });
     // The queue's owner is never sent.
     expect(corpsMutation({ ...creation, compte_id: 'c-awa' } as typeof creation, false)).not.toHaveProperty('compte_id');
   });

@@ -165,18 +165,25 @@ describe('ecrireViaWifi', () => {
     expect(serveur.tables.clients!.map((f) => (f as { id: string }).id)).toEqual(['neuf', 'ancien']);
   });
 
-  it('a delete from the list goes with the version shown; a server that cannot keep a change now leaves it queued', async () => {
+  it('a change names the version it was made from, not the one shown by then; a server that cannot keep a change now leaves it queued', async () => {
     const serveur = new FauxServeur();
     serveur.tables.clients = [fiche('r', { version_enregistrement: 4 })];
     const { client, stockage } = await connecte([], serveur);
     await client.rafraichirDonnees();
-    expect((await client.ecrireViaWifi(changement({ type: 'delete', table: 'clients', id: 'r' }))).ok).toBe(true);
-    expect(serveur.recues[0]!.mutation).toMatchObject({ type: 'delete', id: 'r', base_version: 4, base_op_uuid: 'op-r' });
+    // Opened on version 4 of another operation (the phone's own), sent after the list refreshed to op-r.
+    const base = { base_version: 4, base_op_uuid: 'op-du-formulaire' };
+    expect((await client.ecrireViaWifi(changement({ type: 'delete', table: 'clients', id: 'r', ...base }))).ok).toBe(true);
+    expect((await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'r' }, ...base }))).ok).toBe(true);
+    expect(serveur.recues.map((r) => r.mutation)).toMatchObject([
+      { type: 'delete', ...base },
+      { type: 'upsert', ...base },
+    ]);
+    serveur.recues.length = 0;
 
-    serveur.reponses.set('op-2', { statut: 503, corps: { ok: false, erreur: 'File pleine.' } });
+    serveur.reponses.set('op-3', { statut: 503, corps: { ok: false, erreur: 'File pleine.' } });
     const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'n', nom: 'N' } }));
     expect(r).toMatchObject({ ok: true, horsLigne: true, message: "L'appareil maître n'a pas pu enregistrer la modification pour l'instant : elle reste en attente sur cet appareil et sera renvoyée." });
-    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-2']);
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-3']);
   });
 
   it('sends queued changes first, in order, before a new one', async () => {

@@ -6,7 +6,6 @@ import { MESSAGE_CONFLIT_RENOUVELE } from '../../accounts/conflits/textes';
 import type { ApiWifi } from './api';
 import type { CacheSnapshot } from './cache-snapshot';
 import { ajouterAFile, entreesDuCompte } from './file';
-import { estObjet } from '../../base/lecteurs';
 import type { Changement, ReponseChangement } from '../../records/formulaire/changement';
 import { decisionEnvoi, type ReponseMutation } from './reponses';
 import type { EtatClientWifi, SessionLocale } from './session-locale';
@@ -74,7 +73,9 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
     const jeton = etat.jeton.peek();
     if (!jeton) return { ok: false, message: MESSAGE_SESSION_INACTIVE };
     // Made and stamped by the workspace; an operation id and an instant are drawn here only if it came without.
-    const m = avecBaseAffichee({ ...changement, op_uuid: changement.op_uuid || d.uuid(), cree_le: changement.cree_le || d.maintenant().toISOString() });
+    // It names the version it was made from (the one its form or list action opened on), never
+    // the one shown now: a version that came in meanwhile is another's change, not its base.
+    const m: Changement = { ...changement, op_uuid: changement.op_uuid || d.uuid(), cree_le: changement.cree_le || d.maintenant().toISOString() };
     // Changes already waiting leave first; while some still wait, this one waits behind them.
     let reponse: ReponseMutation;
     if (entreesDuCompte(stockage.lireFile(), session.compteId()).length > 0 && (await d.vider()) !== 'complet') {
@@ -112,24 +113,6 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
       case 'refusee':
         return { ok: false, message: decision.erreur || MESSAGE_ECRITURE_REFUSEE };
     }
-  }
-
-  /**
-   * The version shown here that a change is made from, named by its operation too: a delete from
-   * the list names only the record, and an edit's version number can also be that of this
-   * device's own queued edit. The main device then tells a change of the version it holds from
-   * one made over another.
-   */
-  function avecBaseAffichee(c: Changement): Changement {
-    const id = c.type === 'delete' ? c.id : c.record?.id;
-    if (id === undefined || id === null) return c;
-    const affichee = (etat.tables.peek()[c.table] ?? []).find((f) => estObjet(f) && String(f.id) === String(id)) as Record<string, unknown> | undefined;
-    if (!affichee) return c;
-    const version = typeof affichee.version_enregistrement === 'number' && Number.isSafeInteger(affichee.version_enregistrement) ? affichee.version_enregistrement : undefined;
-    const op = typeof affichee.op_uuid === 'string' ? affichee.op_uuid : '';
-    if (c.type === 'delete') return { ...c, ...(c.base_version === undefined && version !== undefined ? { base_version: version } : {}), ...(op ? { base_op_uuid: op } : {}) };
-    // An edit names the operation only when it was made from the version shown.
-    return c.base_version !== undefined && c.base_version === version && op ? { ...c, base_op_uuid: op } : c;
   }
 
   async function resoudre(conflit: ConflitWifi, choix: 'local' | 'distant'): Promise<{ ok: boolean; message?: string }> {

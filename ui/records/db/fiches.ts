@@ -1,13 +1,14 @@
 // The record write operations: every create, edit and delete of a module record passes here,
 // stamping metadata, keeping the tombstone list and journaling, all in one batch.
 import { executerTransaction } from './connexion';
-import { estampillerFiche, identifiantOuNouveau, versionStockee } from './estampille';
+import { estampillerFiche, identifiantOuNouveau } from './estampille';
 import type { OrigineEcriture } from './flux';
 import { ErreurTable, lireEtEcrire } from './lot';
 import { attendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule, TABLES_MODULES, type TableModule } from './schema';
 import { normaliserTombstones } from './tombstones';
 import type { EntreeCleValeur, FicheModule, FichePartielle, Tombstone } from './types';
+import { versionDe } from './versions';
 
 /**
  * The record changed since the version an edit or a delete started from (another device's change
@@ -20,10 +21,33 @@ export class ErreurVersionDepassee extends Error {
   }
 }
 
+/**
+ * The version a write or a deletion was made from, as the user saw it when the form or the list
+ * action opened: its number (shown, and sent to the LAN server) and its operation, which names it
+ * exactly. Numbers do not: each device numbers the versions it makes, so two contents can both be
+ * "version 6". A record stored without operation id is named by ''.
+ */
+export interface BaseEcriture {
+  version: number;
+  op: string;
+}
+
+const opStockee = (f: Record<string, unknown>): string => (typeof f.op_uuid === 'string' ? f.op_uuid : '');
+
+/** The version `fiche` is, as a base for a write or deletion made from it. */
+export function baseDe(fiche: Record<string, unknown>): BaseEcriture {
+  return { version: versionDe(fiche), op: opStockee(fiche) };
+}
+
+/** Whether the stored record is still the version named: the same operation wrote it. */
+export function estLaBase(stockee: Record<string, unknown>, base: BaseEcriture): boolean {
+  return opStockee(stockee) === base.op;
+}
+
 /** Options of a record write made from what a user saw. */
 export interface OptionsEcriture {
-  /** The version the edit started from: refused with ErreurVersionDepassee when the stored one is past it. */
-  versionBase?: number;
+  /** The version the edit started from: refused with ErreurVersionDepassee when another one is stored. */
+  base?: BaseEcriture;
   /** Who asks, for the change feed (the workspace's own writes). */
   origine?: OrigineEcriture;
 }
@@ -31,10 +55,10 @@ export interface OptionsEcriture {
 /** Options of a deletion made from what a user saw. */
 export interface OptionsSuppression {
   /**
-   * Id → version the user saw: a record stored past its version refuses the whole deletion
+   * Id → version the user saw: a record stored as another version refuses the whole deletion
    * (ErreurVersionDepassee), it was changed meanwhile.
    */
-  versions?: ReadonlyMap<string, number>;
+  bases?: ReadonlyMap<string, BaseEcriture>;
   /** Who asks, for the change feed (the workspace's own writes). */
   origine?: OrigineEcriture;
 }
@@ -46,7 +70,8 @@ function verifierTable(table: string): asserts table is TableModule {
 /**
  * Creates or updates one record of `table` and returns the stored record. Replaying an
  * operation already applied (same id and `op_uuid`) returns the stored record untouched.
- * Outside training mode, clears the record's tombstone and journals the write.
+ * Outside training mode, clears the record's tombstone and journals the write. With a base, the
+ * stored record must still be that version (a replay of the same operation excepted).
  * Rejects (and writes nothing) on an unknown table or any storage error.
  */
 export async function ecrireFiche(
@@ -66,9 +91,7 @@ export async function ecrireFiche(
   return lireEtEcrire([table], async (l) => {
     const stockee = await l.fiche(table, id);
     if (stockee && stockee.op_uuid === op) return { resultat: stockee };
-    if (options.versionBase !== undefined && stockee && versionStockee(stockee.version_enregistrement) > options.versionBase) {
-      throw new ErreurVersionDepassee(stockee);
-    }
+    if (options.base && stockee && !estLaBase(stockee, options.base)) throw new ErreurVersionDepassee(stockee);
     const nouvelle = estampillerFiche(stockee, { ...entrante, id, op_uuid: op }, maintenant, enFormation);
     const { origine } = options;
     if (enFormation) return { ecrire: [{ table, fiche: nouvelle, garderTombstone: true }], origine, resultat: nouvelle };
@@ -100,9 +123,9 @@ export async function supprimerFiches(
   const auteur = utilisateur === undefined || utilisateur === null ? '' : String(utilisateur);
 
   return lireEtEcrire([table], async (l) => {
-    for (const [id, version] of options.versions ?? []) {
+    for (const [id, base] of options.bases ?? []) {
       const stockee = await l.fiche(table, id);
-      if (stockee && versionStockee(stockee.version_enregistrement) > version) throw new ErreurVersionDepassee(stockee);
+      if (stockee && !estLaBase(stockee, base)) throw new ErreurVersionDepassee(stockee);
     }
     return {
       supprimer: liste.map((id) => ({ table, id })),

@@ -12,11 +12,14 @@ export {
   lireModulesEtTombstones,
   lireFichesEtTombstones,
   ErreurVersionDepassee,
+  baseDe,
+  estLaBase,
+  type BaseEcriture,
   type OptionsEcriture,
   type OptionsSuppression,
 } from './fiches';
 export { ecouterEcritures, type EcritureValidee, type FichesTouchees, type OrigineEcriture, type AbonneEcritures } from './flux';
-export { prendreFichesModifiees, MAX_FICHES_SUIVIES, type FichesModifiees } from './suivi';
+export { prendreFichesModifiees, remettreFichesModifiees, MAX_FICHES_SUIVIES, type FichesModifiees } from './suivi';
 export { revisionDonnees } from './revision';
 export {
   lireEtEcrire,

@@ -21,6 +21,23 @@ const vide = (tout: boolean): FichesModifiees => ({ tout, cles: new Map(), nombr
 /** From the start nothing is known to have been published: everything counts as changed. */
 let courantes = vide(true);
 
+/** Notes ids of one table; false once too many are noted (everything counts as changed then). */
+function noterIds(table: TableModule, ids: Iterable<string>): boolean {
+  let notes = courantes.cles.get(table);
+  for (const id of ids) {
+    if (courantes.nombre >= MAX_FICHES_SUIVIES) {
+      courantes = vide(true);
+      return false;
+    }
+    if (!notes) courantes.cles.set(table, (notes = new Set()));
+    if (!notes.has(id)) {
+      notes.add(id);
+      courantes.nombre++;
+    }
+  }
+  return true;
+}
+
 function noterEcriture(e: EcritureValidee): void {
   if (courantes.tout) return;
   if (e.enBloc) {
@@ -28,18 +45,7 @@ function noterEcriture(e: EcritureValidee): void {
     return;
   }
   for (const [table, { ecrites, supprimees }] of e.fiches) {
-    let ids = courantes.cles.get(table);
-    for (const id of [...supprimees, ...ecrites]) {
-      if (courantes.nombre >= MAX_FICHES_SUIVIES) {
-        courantes = vide(true);
-        return;
-      }
-      if (!ids) courantes.cles.set(table, (ids = new Set()));
-      if (!ids.has(id)) {
-        ids.add(id);
-        courantes.nombre++;
-      }
-    }
+    if (!noterIds(table, [...supprimees, ...ecrites])) return;
   }
 }
 
@@ -50,4 +56,16 @@ export function prendreFichesModifiees(): FichesModifiees {
   const prises = courantes;
   courantes = vide(false);
   return prises;
+}
+
+/**
+ * Gives back records taken by `prendreFichesModifiees` that were not published after all (the
+ * publish failed before it sent them): the next reader takes them with those written since.
+ */
+export function remettreFichesModifiees(prises: FichesModifiees): void {
+  if (prises.tout) courantes = vide(true);
+  if (courantes.tout) return;
+  for (const [table, ids] of prises.cles) {
+    if (!noterIds(table, ids)) return;
+  }
 }

@@ -7,6 +7,8 @@ import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
 import type { EnvoiChangement } from '../formulaire/changement';
+import type { SaisieRefusee } from '../formulaire/ecriture';
+import { baseDe, type BaseEcriture } from '../db';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
 import { BarreMessage } from '../../base/BarreMessage';
@@ -48,6 +50,8 @@ export interface ProprietesEspaceModule extends DemandesShell, RapportsShell {
   onMutationExterne?: EnvoiChangement;
   onDonneesModifiees?: () => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
+  /** Keeps a save refused over a newer version for the conflict dialog (main device). */
+  onSaisieRefusee?: (s: SaisieRefusee) => Promise<void>;
 }
 
 const cleOuverture = (module: DefinitionModule, formation: boolean) => `${module.id}|${formation ? 'form' : 'op'}`;
@@ -117,11 +121,15 @@ export function EspaceModule(p: ProprietesEspaceModule) {
       utilisateur: props.utilisateur,
       modeFormation: props.modeFormation === true,
       onMutationExterne: props.onMutationExterne,
-      versionAffichee: (id: string) => {
-        const v = fichesAffichees.current.find((f) => String(f.id) === id)?.version_enregistrement;
-        return typeof v === 'number' ? v : undefined;
-      },
+      garderSaisieRefusee: props.onSaisieRefusee,
     };
+  }
+
+  /** The version of a record as shown now: a list action is made from it. */
+  function baseAffichee(id: string): BaseEcriture | undefined {
+    const ouverte = vues.ficheOuverte;
+    const affichee = ouverte && String(ouverte.id) === id ? ouverte : fichesAffichees.current.find((f) => String(f.id) === id);
+    return affichee ? baseDe(affichee) : undefined;
   }
 
   async function rechargerEtSignaler() {
@@ -149,6 +157,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     table: () => actuel.current.p.config.table,
     peutSupprimer: () => actuel.current.p.peutSupprimer,
     contexte: contexteEcriture,
+    baseAffichee,
     message: setMessage,
     avantDemande: vues.fermerMenu,
     apresSuppression: async (supprimes) => {

@@ -1,7 +1,7 @@
 // Loading and deleting records against a fake IndexedDB, and through a fake collaborator client.
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { ecrireFiche, lireTombstones, mettreEntrees, supprimerBase } from '../db';
+import { baseDe, ecrireFiche, lireTombstones, mettreEntrees, supprimerBase } from '../db';
 import { lireStore } from '../db/outils.test-util';
 import type { Changement, ReponseChangement } from '../formulaire/changement';
 import { fichesExternes, fichesLocales, ordonnerParModification } from './chargement';
@@ -68,15 +68,29 @@ describe('deleting', () => {
   });
 
   it('refuses a deletion made from a list older than a record changed meanwhile', async () => {
-    await ecrireFiche(T, { id: 'a', nom_client: 'a' }, 'gerant');
-    await ecrireFiche(T, { id: 'b', nom_client: 'b' }, 'gerant');
-    await ecrireFiche(T, { id: 'b', nom_client: 'modifiée au téléphone' }, 'awa');
-    const affichees = new Map([['a', 1], ['b', 1]]);
-    const r = await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, versionAffichee: (id) => affichees.get(id) });
+    const a = await ecrireFiche(T, { id: 'a', nom_client: 'a' }, 'gerant');
+    const b1 = await ecrireFiche(T, { id: 'b', nom_client: 'b' }, 'gerant');
+    const b2 = await ecrireFiche(T, { id: 'b', nom_client: 'modifiée au téléphone' }, 'awa');
+    const bases = new Map([['a', baseDe(a)], ['b', baseDe(b1)]]);
+    const r = await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, bases });
     expect(r).toEqual({ ok: false, message: MESSAGE_SUPPRESSION_FICHE_MODIFIEE });
     expect((await lireStore(T)).map((f) => f.id)).toEqual(['a', 'b']);
-    affichees.set('b', 2);
-    expect((await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, versionAffichee: (id) => affichees.get(id) })).ok).toBe(true);
+    // A version of the same number made elsewhere is not the one stored either.
+    bases.set('b', { version: 2, op: 'op-du-telephone' });
+    expect((await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, bases })).ok).toBe(false);
+    bases.set('b', baseDe(b2));
+    expect((await supprimerEnregistrements(T, ['a', 'b'], { ...contexte, bases })).ok).toBe(true);
+  });
+
+  it('sends each deletion from the version shown when it was asked, on a collaborator device', async () => {
+    const recus: Changement[] = [];
+    const onMutationExterne = async (c: Changement) => (recus.push(c), { ok: true });
+    const bases = new Map([['a', { version: 3, op: 'op-a3' }]]);
+    expect((await supprimerEnregistrements(T, ['a', 'z'], { ...contexte, onMutationExterne, bases })).ok).toBe(true);
+    expect(recus.map((c) => [c.type, c.id, c.base_version, c.base_op_uuid])).toEqual([
+      ['delete', 'a', 3, 'op-a3'],
+      ['delete', 'z', undefined, undefined],
+    ]);
   });
 
   it('uses the local delete in training mode even on a collaborator device', async () => {

@@ -1,6 +1,6 @@
 // Deleting records from the workspace: one call of the local delete on the main device and in
 // training mode; one delete mutation per id on a collaborator device.
-import { ErreurVersionDepassee, supprimerFiches } from '../db';
+import { ErreurVersionDepassee, supprimerFiches, type BaseEcriture } from '../db';
 import { changementSuppression, type EnvoiChangement } from '../formulaire/changement';
 
 export const MESSAGE_SANS_DROIT_SUPPRESSION = "Votre rôle ne permet pas la suppression d'enregistrements.";
@@ -16,8 +16,11 @@ export interface ContexteSuppression {
   utilisateur: string;
   modeFormation: boolean;
   onMutationExterne?: EnvoiChangement;
-  /** The version of a record as the list shows it (the deletion is made from it). */
-  versionAffichee?: (id: string) => number | undefined;
+  /**
+   * Id → the version the list showed when the deletion was asked: the deletion is made from it,
+   * and refused (or a conflict) when another version is there by then.
+   */
+  bases?: ReadonlyMap<string, BaseEcriture>;
 }
 
 export interface ResultatSuppression {
@@ -35,7 +38,7 @@ export async function supprimerEnregistrements(
     for (const id of ids) {
       let r: { ok?: boolean; horsLigne?: boolean; message?: string } | undefined;
       try {
-        r = await onMutationExterne(changementSuppression(table, id, new Date()));
+        r = await onMutationExterne(changementSuppression(table, id, new Date(), contexte.bases?.get(id)));
       } catch {
         r = undefined;
       }
@@ -47,15 +50,8 @@ export async function supprimerEnregistrements(
     }
     return { ok: true, message: messageSupprimes(ids.length) };
   }
-  const versions = new Map<string, number>();
-  if (!modeFormation) {
-    for (const id of ids) {
-      const v = contexte.versionAffichee?.(id);
-      if (v !== undefined) versions.set(id, v);
-    }
-  }
   try {
-    await supprimerFiches(table, ids, utilisateur, { versions, origine: 'espace' });
+    await supprimerFiches(table, ids, utilisateur, { bases: modeFormation ? undefined : contexte.bases, origine: 'espace' });
   } catch (e) {
     return { ok: false, message: e instanceof ErreurVersionDepassee ? MESSAGE_SUPPRESSION_FICHE_MODIFIEE : MESSAGE_SUPPRESSION_ECHOUEE };
   }

@@ -1,12 +1,15 @@
 // Deleting from the workspace: the rights check, the confirmation dialog's pending request, one
 // deletion at a time, and what follows a deletion that went through.
 import { useRef, useState } from 'preact/hooks';
+import type { BaseEcriture } from '../db';
 import { MESSAGE_SANS_DROIT_SUPPRESSION, supprimerEnregistrements, type ContexteSuppression } from './suppression';
 
 export interface SuppressionEnAttente {
   ids: string[];
   /** What the dialog names: a record, or the selection's count. */
   nom: string;
+  /** The versions shown when the deletion was asked: it is made from them, not from later ones. */
+  bases: ReadonlyMap<string, BaseEcriture>;
 }
 
 /** What deletion needs from the workspace, read at the moment it is needed. */
@@ -14,6 +17,8 @@ export interface PortsSuppression {
   table(): string;
   peutSupprimer(): boolean;
   contexte(): ContexteSuppression;
+  /** The version of a record the workspace shows now (none for a record it does not show). */
+  baseAffichee(id: string): BaseEcriture | undefined;
   message(texte: string): void;
   /** The dialog is about to open (close the row menu). */
   avantDemande(): void;
@@ -34,7 +39,12 @@ export function useSuppressionEspace(ports: PortsSuppression) {
       return;
     }
     ports.avantDemande();
-    setEnAttente({ ids, nom });
+    const bases = new Map<string, BaseEcriture>();
+    for (const id of ids) {
+      const base = ports.baseAffichee(id);
+      if (base) bases.set(id, base);
+    }
+    setEnAttente({ ids, nom, bases });
   }
 
   async function confirmer() {
@@ -48,7 +58,7 @@ export function useSuppressionEspace(ports: PortsSuppression) {
     }
     enCours.current = true;
     try {
-      const r = await supprimerEnregistrements(ports.table(), s.ids, ports.contexte());
+      const r = await supprimerEnregistrements(ports.table(), s.ids, { ...ports.contexte(), bases: s.bases });
       setEnAttente(null);
       ports.message(r.message);
       if (r.ok) await ports.apresSuppression(new Set(s.ids));

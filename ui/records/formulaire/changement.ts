@@ -3,6 +3,7 @@
 // offline queue, queued by the server, then pulled and applied by the main device. Its keys are
 // the wire format's, on every leg.
 import { genererUuid } from '../crypto/aleatoire';
+import type { BaseEcriture } from '../db';
 import { estObjet, texte } from '../../base/lecteurs';
 
 export type TypeChangement = 'upsert' | 'delete';
@@ -16,9 +17,12 @@ export interface Changement {
   record?: Record<string, unknown>;
   /** "delete": the id of the record. */
   id?: string;
-  /** The version the change was made from… */
+  /** The version the change was made from (the one its form or list action opened on)… */
   base_version?: number;
-  /** …and that version's operation: exact where version numbers are not (each device numbers its own). */
+  /**
+   * …and that version's operation: exact where version numbers are not (each device numbers its
+   * own). '' names a version stored without operation id; absent, only the number is known.
+   */
   base_op_uuid?: string;
   /** When the change was made (ISO-8601 UTC). */
   cree_le: string;
@@ -43,16 +47,19 @@ export interface ReponseChangement {
 /** The write handler of a collaborator device (the workspace's `onMutationExterne`). */
 export type EnvoiChangement = (changement: Changement) => Promise<ReponseChangement>;
 
-/** The change that saves `record` (already stamped), made from `versionBase` when it is an edit. */
-export function changementEcriture(table: string, record: Record<string, unknown>, versionBase: number | undefined, maintenant: Date): Changement {
-  const c: Changement = { op_uuid: texte(record.op_uuid), type: 'upsert', table, record, cree_le: maintenant.toISOString() };
-  if (versionBase !== undefined) c.base_version = versionBase;
-  return c;
+/** A change named as made from `base`: its number, and its operation, which names it exactly. */
+function avecBase(c: Changement, base: BaseEcriture | undefined): Changement {
+  return base ? { ...c, base_version: base.version, base_op_uuid: base.op } : c;
 }
 
-/** The change that deletes record `id` (the version it was made from is added by whoever shows it). */
-export function changementSuppression(table: string, id: string, maintenant: Date, uuid: () => string = genererUuid): Changement {
-  return { op_uuid: uuid(), type: 'delete', table, id, cree_le: maintenant.toISOString() };
+/** The change that saves `record` (already stamped), made from `base` when it is an edit. */
+export function changementEcriture(table: string, record: Record<string, unknown>, base: BaseEcriture | undefined, maintenant: Date): Changement {
+  return avecBase({ op_uuid: texte(record.op_uuid), type: 'upsert', table, record, cree_le: maintenant.toISOString() }, base);
+}
+
+/** The change that deletes record `id`, made from `base`: the version the list showed when the deletion was asked. */
+export function changementSuppression(table: string, id: string, maintenant: Date, base?: BaseEcriture, uuid: () => string = genererUuid): Changement {
+  return avecBase({ op_uuid: uuid(), type: 'delete', table, id, cree_le: maintenant.toISOString() }, base);
 }
 
 const idTexte = (v: unknown): string | undefined => (typeof v === 'string' ? v : typeof v === 'number' && Number.isFinite(v) ? String(v) : undefined);

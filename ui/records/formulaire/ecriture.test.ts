@@ -7,7 +7,16 @@ import { ecrireFiche, supprimerBase } from '../db';
 import { lireStore } from '../db/outils.test-util';
 import { avecValeur, formulaireEdition, formulaireNouveau, type EtatFormulaire } from './etat';
 import type { Changement, ReponseChangement } from './changement';
-import { ecrireEnregistrement, interpreterReponse, MESSAGE_CONFLIT, MESSAGE_HORS_LIGNE, MESSAGE_MODIFIEE_ENTRE_TEMPS, MESSAGE_REFUS } from './ecriture';
+import {
+  ecrireEnregistrement,
+  interpreterReponse,
+  MESSAGE_CONFLIT,
+  MESSAGE_HORS_LIGNE,
+  MESSAGE_MODIFIEE_ENTRE_TEMPS,
+  MESSAGE_REFUS,
+  MESSAGE_SAISIE_GARDEE_EN_CONFLIT,
+  type SaisieRefusee,
+} from './ecriture';
 import { enregistrerFormulaire } from './enregistrement';
 
 const T = 'campagnes_comm';
@@ -69,13 +78,16 @@ describe('saving on the main device', () => {
   });
 
   it.each([
-    ['a collaborator change was taken in while the form was open', 2, 'refused'],
-    ['nothing changed since the form opened', 3, 'written'],
-  ] as const)('%s: the edit is %s', async (_cas, base, attendu) => {
+    ['a collaborator change was taken in while the form was open', 'v2', 'refused'],
+    ['the form opened on another version of the same number', 'v3 copie', 'refused'],
+    ['nothing changed since the form opened', 'v3', 'written'],
+  ] as const)('%s: the edit is %s', async (_cas, ouverte, attendu) => {
     await ecrireFiche(T, { id: 'f1', nom_client: 'A' }, 'gerant');
     const v2 = await ecrireFiche(T, { id: 'f1', nom_client: 'B' }, 'gerant');
     const v3 = await ecrireFiche(T, { id: 'f1', nom_client: 'Du téléphone' }, 'awa');
-    const edition = avecValeur(module1, formulaireEdition(module1, { ...rempli(formulaireNouveau(module1, {})).valeurs, ...(base === 2 ? v2 : v3) }), 'nom_client', 'Du patron');
+    // Each device numbers its own versions: a phone's version 3 is not the one stored here.
+    const vue = { v2, v3, 'v3 copie': { ...v3, op_uuid: 'op-du-telephone', nom_client: 'Autre' } }[ouverte];
+    const edition = avecValeur(module1, formulaireEdition(module1, { ...rempli(formulaireNouveau(module1, {})).valeurs, ...vue }), 'nom_client', 'Du patron');
     const issue = await enregistrerFormulaire(module1, edition, true, principal);
     if (attendu === 'refused') {
       expect(issue).toEqual({ etat: 'echec', conflit: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS });
@@ -84,6 +96,25 @@ describe('saving on the main device', () => {
       expect(issue).toMatchObject({ etat: 'reussi' });
       expect(await lireStore(T)).toEqual([expect.objectContaining({ nom_client: 'Du patron', version_enregistrement: 4 })]);
     }
+  });
+
+  it('keeps a refused edit for the conflict dialog, against the version stored now', async () => {
+    const v1 = await ecrireFiche(T, { id: 'f1', nom_client: 'A', observations: 'hors formulaire' }, 'gerant');
+    const v2 = await ecrireFiche(T, { id: 'f1', nom_client: 'Du téléphone' }, 'awa');
+    const gardees: SaisieRefusee[] = [];
+    const edition = avecValeur(module1, formulaireEdition(module1, { ...rempli(formulaireNouveau(module1, {})).valeurs, ...v1 }), 'nom_client', 'Du patron');
+    const garderSaisieRefusee = async (r: SaisieRefusee) => void gardees.push(r);
+    const issue = await enregistrerFormulaire(module1, edition, true, { ...principal, garderSaisieRefusee });
+    expect(issue).toEqual({ etat: 'echec', conflit: true, message: MESSAGE_SAISIE_GARDEE_EN_CONFLIT });
+    expect(await lireStore(T)).toEqual([v2]);
+    expect(gardees).toHaveLength(1);
+    const [{ table, id, saisie, stockee }] = gardees as [SaisieRefusee];
+    expect([table, id, stockee]).toEqual([T, 'f1', v2]);
+    // The typing as made from the version the form opened on, with its own operation.
+    expect(saisie).toMatchObject({ id: 'f1', nom_client: 'Du patron', version_enregistrement: 2, op_uuid: edition.jeton.op, cree_le: v1.cree_le, est_exemple: false });
+    // When it cannot be kept, the user is told to start again from the stored version.
+    const refusee = await enregistrerFormulaire(module1, edition, true, { ...principal, garderSaisieRefusee: () => Promise.reject(new Error('plein')) });
+    expect(refusee).toEqual({ etat: 'echec', conflit: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS });
   });
 
   it('makes an edited sample a real record', async () => {
@@ -144,7 +175,7 @@ describe('saving on a collaborator device', () => {
     expect(issue).toMatchObject({ etat: 'reussi', message: 'Modifications enregistrées.' });
     expect(recus).toHaveLength(1);
     const [m] = recus;
-    expect(m).toMatchObject({ type: 'upsert', table: T, base_version: 3 });
+    expect(m).toMatchObject({ type: 'upsert', table: T, base_version: 3, base_op_uuid: 'ancien' });
     expect(m!.record).toMatchObject({
       id: 'f1',
       version_enregistrement: 4,
@@ -163,6 +194,7 @@ describe('saving on a collaborator device', () => {
     const issue = await enregistrerFormulaire(module1, rempli(formulaireNouveau(module1, {})), true, { utilisateur: 'collab', modeFormation: false, onMutationExterne: handler });
     expect(issue).toMatchObject({ etat: 'reussi', message: 'Enregistrement créé avec succès.' });
     expect(recus[0]).not.toHaveProperty('base_version');
+    expect(recus[0]).not.toHaveProperty('base_op_uuid');
     expect(recus[0]!.record).toMatchObject({ version_enregistrement: 1, est_formation: false });
     expect(recus[0]!.record!.cree_le).toBe(recus[0]!.record!.modifie_le);
   });
@@ -200,10 +232,10 @@ describe('saving on a collaborator device', () => {
   it("sends a change named by the record's operation, the record stamped whatever metadata the caller gave", async () => {
     const { recus, handler } = fauxCollaborateur(() => ({ ok: true }));
     const contexte = { utilisateur: 'collab', modeFormation: false, onMutationExterne: handler };
-    await ecrireEnregistrement(T, { id: 'a', op_uuid: 'o', version_enregistrement: 40, cree_le: '2026-01-01T00:00:00.000Z', est_formation: true }, 5, contexte, '2025-06-01T00:00:00.000Z');
+    await ecrireEnregistrement(T, { id: 'a', op_uuid: 'o', version_enregistrement: 40, cree_le: '2026-01-01T00:00:00.000Z', est_formation: true }, { version: 5, op: 'op-v5' }, contexte, '2025-06-01T00:00:00.000Z');
     await ecrireEnregistrement(T, { id: '', nom: 'n' }, undefined, contexte);
     const [edition, neuve] = recus;
-    expect(edition).toMatchObject({ op_uuid: 'o', type: 'upsert', table: T, base_version: 5 });
+    expect(edition).toMatchObject({ op_uuid: 'o', type: 'upsert', table: T, base_version: 5, base_op_uuid: 'op-v5' });
     expect(edition!.record).toMatchObject({ id: 'a', op_uuid: 'o', version_enregistrement: 6, cree_le: '2025-06-01T00:00:00.000Z', est_formation: false });
     expect(edition!.record!.modifie_le).toBe(edition!.cree_le);
     expect(neuve!.record!.id).toMatch(UUID);

@@ -39,7 +39,7 @@ export async function enregistrerFormulaire(
   const r = await ecrireEnregistrement(
     module.table,
     fiche,
-    formulaire.versionBase ?? undefined,
+    formulaire.base ?? undefined,
     contexte,
     formulaire.creeLeOrigine,
   );

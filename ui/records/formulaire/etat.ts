@@ -1,15 +1,19 @@
 // The form's state and its transitions: opening a new or an edited record, changing a value.
 import { genererUuid } from '../crypto/aleatoire';
 import type { DefinitionModule, ValeursFiche } from '../catalogue/types';
+import { baseDe, type BaseEcriture } from '../db';
 import { erreursRestantes } from './validation';
-import { valeursEdition, valeursNouvelle, versionDeBase } from './valeurs';
+import { valeursEdition, valeursNouvelle } from './valeurs';
 
 export interface EtatFormulaire {
   valeurs: ValeursFiche;
   /** Id of the edited record; null when creating. */
   idEdite: string | null;
-  /** Version of the record when editing began; null when creating. */
-  versionBase: number | null;
+  /**
+   * The version the form was opened on; null when creating. A save is made from it, whatever
+   * the list shows by then: a newer version that came in meanwhile is another's change.
+   */
+  base: BaseEcriture | null;
   /** Creation instant of the edited record (kept when a collaborator sends the edit). */
   creeLeOrigine: unknown;
   erreurs: Record<string, string>;
@@ -31,7 +35,7 @@ export function formulaireNouveau(module: DefinitionModule, brouillon: ValeursFi
   return {
     valeurs: valeursNouvelle(module, brouillon, maintenant),
     idEdite: null,
-    versionBase: null,
+    base: null,
     creeLeOrigine: undefined,
     erreurs: {},
     dirty: false,
@@ -44,7 +48,7 @@ export function formulaireEdition(module: DefinitionModule, fiche: Record<string
   return {
     valeurs: valeursEdition(module, fiche),
     idEdite: String(fiche.id ?? ''),
-    versionBase: versionDeBase(fiche),
+    base: baseDe(fiche),
     creeLeOrigine: fiche.cree_le,
     erreurs: {},
     dirty: false,

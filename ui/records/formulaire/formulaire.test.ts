@@ -46,7 +46,7 @@ describe('new form', () => {
   it('opens a new form clean, with a write identity of its own', () => {
     const a = formulaireNouveau(module1, {}, MAINTENANT);
     const b = formulaireNouveau(module1, {}, MAINTENANT);
-    expect(a).toMatchObject({ idEdite: null, versionBase: null, erreurs: {}, dirty: false, dialogue: false });
+    expect(a).toMatchObject({ idEdite: null, base: null, erreurs: {}, dirty: false, dialogue: false });
     expect(a.jeton.id).not.toBe(b.jeton.id);
     expect(a.jeton.op).not.toBe(b.jeton.op);
   });
@@ -80,12 +80,12 @@ describe('editing', () => {
   });
 
   it.each([
-    [3, 3],
-    [undefined, 1],
-    ['3', 1],
-    [0, 0],
-  ])('a stored version %j gives base version %j', (version, base) => {
-    expect(formulaireEdition(module4, { ...fiche, version_enregistrement: version }).versionBase).toBe(base);
+    [3, 'op1', { version: 3, op: 'op1' }],
+    [undefined, 'op1', { version: 1, op: 'op1' }],
+    ['3', 'op1', { version: 1, op: 'op1' }],
+    [0, undefined, { version: 0, op: '' }],
+  ])('a stored version %j of operation %j is the base %j', (version, op, base) => {
+    expect(formulaireEdition(module4, { ...fiche, version_enregistrement: version, op_uuid: op }).base).toEqual(base);
   });
 
   it('marks the form dirty on a change without touching the previous state', () => {

@@ -13,7 +13,7 @@ export {
 } from './changement';
 export { MESSAGE_CONFLIT, MESSAGE_HORS_LIGNE, MESSAGE_REFUS } from './ecriture';
 export { verifierValeurs, messageNegatif, messageObligatoire } from './validation';
-export { valeursNouvelle, valeursEdition, valeurParDefaut, versionDeBase, lireTexteBrouillon } from './valeurs';
+export { valeursNouvelle, valeursEdition, valeurParDefaut, lireTexteBrouillon } from './valeurs';
 export { cleBrouillon, lireBrouillon, ecrireBrouillon, supprimerBrouillon } from './brouillons';
 export { formulaireNouveau, formulaireEdition, avecValeur, type EtatFormulaire } from './etat';
 export { enregistrerFormulaire, type IssueEnregistrement } from './enregistrement';

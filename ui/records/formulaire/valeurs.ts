@@ -54,9 +54,3 @@ export function valeursEdition(module: DefinitionModule, fiche: Record<string, u
   valeurs.id = fiche.id;
   return valeurs;
 }
-
-/** The version an edit starts from: the stored one, or 1 when it is missing or unreadable. */
-export function versionDeBase(fiche: Record<string, unknown>): number {
-  const v = fiche.version_enregistrement;
-  return typeof v === 'number' && Number.isFinite(v) && v >= 0 ? v : 1;
-}

@@ -1,7 +1,9 @@
 // The module workspace as the shell shows it: the current module with the account's role, the
 // organisation, the training mode, the channel's requests and the "data changed" revision; the
 // workspace reports its view and unsaved changes back.
+import { ajouterConflits } from '../../accounts/conflits/file';
 import { demanderCycle } from '../../lan/maitre/cycle';
+import type { SaisieRefusee } from '../../records/formulaire/ecriture';
 import { EspaceAssemble } from './EspaceAssemble';
 import { demandeEspace } from '../canal-espace';
 import { ecritureCollaborateur } from '../collaborateur';
@@ -12,6 +14,11 @@ import { revisionDonnees } from '../../records/db';
 import { vueEspace } from '../../records/espace/vue';
 import { structure } from '../../records/structure/etat';
 import { dirty, modeFormation, moduleCourant } from '../etat';
+
+/** A save refused over a newer version waits in the conflict dialog: the stored version against the typing. */
+function garderSaisieRefusee(s: SaisieRefusee): Promise<void> {
+  return ajouterConflits([{ table: s.table, id: s.id, local: s.stockee, distant: s.saisie, source: 'saisie' }]);
+}
 
 export function EcranModule() {
   const s = structure.value;
@@ -29,6 +36,7 @@ export function EcranModule() {
       // every write goes to it (the handler refuses when no LAN client can send).
       tablesExternes={modeCollaborateur.value ? tablesExternes.value : undefined}
       onMutationExterne={modeCollaborateur.value ? ecritureCollaborateur() : undefined}
+      onSaisieRefusee={modeCollaborateur.value ? undefined : garderSaisieRefusee}
       demande={demandeEspace.value}
       revisionDonnees={revisionDonnees.value}
       onDirtyChange={(d) => (dirty.value = d)}

@@ -20,7 +20,7 @@ import { basculerPartage } from '../../../../ui/lan/maitre/partage/bascule';
 import { etatClient } from '../../../../ui/lan/collaborateur/faux-serveur.test-util';
 import { creerStockageCollaborateur } from '../../../../ui/lan/collaborateur/stockage';
 import { CATALOGUE } from '../../../../ui/records/catalogue';
-import { ecrireCompte, lireFiche, lireFiches, supprimerBase, type Compte, type FicheModule } from '../../../../ui/records/db';
+import { baseDe, ecrireCompte, lireFiche, lireFiches, supprimerBase, type Compte, type FicheModule } from '../../../../ui/records/db';
 import { ecrireEnregistrement } from '../../../../ui/records/formulaire/ecriture';
 import { supprimerEnregistrements } from '../../../../ui/records/espace/suppression';
 import { reinitialiserEtat } from '../../../../ui/shell/etat';
@@ -181,12 +181,12 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
         vivantes.push(id);
       }
     } else if (hasard.chance(0.2)) {
-      const r = await supprimerEnregistrements(TABLE, [choisie.id], contexte);
+      const r = await supprimerEnregistrements(TABLE, [choisie.id], { ...contexte, bases: new Map([[choisie.id, baseDe(choisie)]]) });
       if (r.ok) dits.push({ appareil: t.nom, type: 'delete', id: choisie.id, op: t.dernierUuid, bases: [choisie.op_uuid] });
     } else {
       const op = nouvelUuid(t.nom);
       const { op_uuid: _ancien, ...champs } = choisie;
-      const r = await ecrireEnregistrement(TABLE, { ...champs, op_uuid: op, nom_complet: `${t.nom} modifie ${choisie.id} (${op})` }, choisie.version_enregistrement, contexte, choisie.cree_le);
+      const r = await ecrireEnregistrement(TABLE, { ...champs, op_uuid: op, nom_complet: `${t.nom} modifie ${choisie.id} (${op})` }, baseDe(choisie), contexte, choisie.cree_le);
       if (r.ok) dits.push({ appareil: t.nom, type: 'upsert', id: choisie.id, op, bases: [choisie.op_uuid] });
     }
   }
@@ -220,12 +220,12 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
         vivantes.push(id);
       }
     } else if (hasard.chance(0.15)) {
-      const r = await supprimerEnregistrements(TABLE, [choisie.id], { ...contexte, versionAffichee: () => choisie.version_enregistrement });
+      const r = await supprimerEnregistrements(TABLE, [choisie.id], { ...contexte, bases: new Map([[choisie.id, baseDe(choisie)]]) });
       if (r.ok) dits.push({ appareil: 'principal', type: 'delete', id: choisie.id, op: nouvelUuid('patron-suppr'), bases: [choisie.op_uuid] });
     } else {
       const op = nouvelUuid('patron');
-      const { op_uuid: _ancien, version_enregistrement, cree_le: _c, modifie_le: _m, ...champs } = choisie;
-      const r = await ecrireEnregistrement(TABLE, { ...champs, op_uuid: op, nom_complet: `patron modifie ${choisie.id}` }, version_enregistrement, contexte);
+      const { op_uuid: _ancien, version_enregistrement: _v, cree_le: _c, modifie_le: _m, ...champs } = choisie;
+      const r = await ecrireEnregistrement(TABLE, { ...champs, op_uuid: op, nom_complet: `patron modifie ${choisie.id}` }, baseDe(choisie), contexte);
       if (r.ok) dits.push({ appareil: 'principal', type: 'upsert', id: choisie.id, op, bases: [choisie.op_uuid] });
     }
   }

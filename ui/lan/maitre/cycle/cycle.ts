@@ -24,6 +24,17 @@ let relancer = false;
  * records written since the last publish, or the whole tables when the server cannot take those.
  */
 async function publierSnapshot(rienTire: boolean): Promise<void> {
+  try {
+    await publier(rienTire);
+  } catch (e) {
+    // What the server holds is unknown now (a build or a host call failed midway, after the
+    // records written since the last publish were taken): the next publish sends every table.
+    publicationRefusee();
+    throw e;
+  }
+}
+
+async function publier(rienTire: boolean): Promise<void> {
   const debut = performance.now();
   let publication = await construirePublication({ rienTire });
   mesurer('quorix-cycle-construction', debut);

@@ -36,6 +36,8 @@ describe('decider', () => {
     // Upserts: the server names the copy the change replaced; only that exact local version takes it.
     ['edit of the local version', recu({ op: 'op-local', version: 4 }), local, false, 'appliquer'],
     ['edit of a version the server numbered like a local edit it never saw', recu({ op: 'op-autre', version: 4 }), local, false, 'conflit'],
+    ['edit of a version stored without operation id, named so', recu({ op: '', version: 4 }), { ...local, op_uuid: undefined } as unknown as FicheModule, false, 'appliquer'],
+    ['edit naming no operation over a version that has one', recu({ op: '', version: 4 }), local, false, 'conflit'],
     ['replay of a change already here', recu({ op: 'op-avant' }, {}, 'op-local'), local, false, 'rien'],
     ['same content from another operation', recu({ op: 'op-autre' }, { intitule_offre: 'Ici' }), local, false, 'rien'],
     ['same content but the sample flag', recu({ op: 'op-autre' }, { intitule_offre: 'Ici', est_exemple: true, cree_le: 'z' }), local, false, 'rien'],
@@ -70,7 +72,9 @@ describe('decider', () => {
 describe('ficheACollaborateur', () => {
   it.each([
     ['a real record stays real', { est_exemple: false }, { est_exemple: true }, false],
-    ['a sample stays a sample', { est_exemple: true }, { est_exemple: false }, true],
+    ['an edited sample becomes real', { est_exemple: true }, { est_exemple: false }, false],
+    ['a sample edited without the flag becomes real', { est_exemple: true }, {}, false],
+    ['a sample the change keeps as one stays one', { est_exemple: true }, { est_exemple: true }, true],
     ['a new record is real', undefined, { est_exemple: true }, false],
   ])('%s', (_nom, local, distant, attendu) => {
     expect(ficheACollaborateur({ id: 'x', ...distant }, local as FicheModule | undefined).est_exemple).toBe(attendu);

@@ -95,11 +95,15 @@ export function changementApplicable(m: unknown): ChangementApplicable | null {
 /**
  * Whether the local record is still the one the change was made on top of. The server names it by
  * its operation (a version number alone can name two contents: the server and this device number
- * their own changes). A change the server took without a copy of the record (it had deleted it)
- * was not made on top of anything here.
+ * their own changes). A change naming only a number (the server never names an operation it was
+ * not given) was not made on top of anything known exactly here.
  */
 function localEstLaBase(local: Record<string, unknown>, c: Changement): boolean {
-  return c.base_op_uuid !== undefined && c.base_op_uuid !== '' && local.op_uuid === c.base_op_uuid;
+  if (c.base_op_uuid === undefined) return false;
+  // '' names a version stored without operation id: every write here gives one, so a local
+  // record without it is still that version.
+  const op = typeof local.op_uuid === 'string' ? local.op_uuid : '';
+  return op === c.base_op_uuid;
 }
 
 /** What to do with one pulled change, given the local record and whether it was deleted here. */
@@ -133,11 +137,13 @@ export function decider(changement: ChangementApplicable, local: FicheModule | u
 
 /**
  * The record a collaborator's change writes here: its fields over the local record, and the
- * metadata this device owns: the sample flag stays the local record's (false for a new record);
- * the dates, version and practice flag are stamped by the write.
+ * metadata this device owns. The sample flag can only go from sample to real: a sample stays one
+ * only when the change says so too (a phone's edit of a sample makes it a real record, as a save
+ * here does), and a real record never becomes a sample. The dates, version and practice flag are
+ * stamped by the write.
  */
 export function ficheACollaborateur(distant: Record<string, unknown>, local: FicheModule | undefined): Record<string, unknown> {
-  return { ...distant, est_exemple: local?.est_exemple === true };
+  return { ...distant, est_exemple: local?.est_exemple === true && distant.est_exemple === true };
 }
 
 const CLES_PREMIER_ACCES = ['sel_hex', 'pin_hash_hex', 'mot_de_passe_hash_hex'] as const;

@@ -13,6 +13,7 @@ import {
   lireParametre,
   lireTombstones,
   prendreFichesModifiees,
+  remettreFichesModifiees,
   type FicheModule,
   type FichesModifiees,
 } from '../../../records/db';
@@ -140,12 +141,18 @@ export async function construirePublication(options: OptionsPublication = {}): P
   const modifiees = prendreFichesModifiees();
   const base = options.complete ? null : baseUtilisable(modifiees);
   if (!base) return publicationComplete();
-  if (modifiees.nombre === 0 && options.rienTire) {
-    const [document, tombstones] = await Promise.all([entete(), lireTombstones()]);
-    if (JSON.stringify(tombstones) === base.tombstonesJson) return { type: 'entete', texte: document };
+  try {
+    if (modifiees.nombre === 0 && options.rienTire) {
+      const [document, tombstones] = await Promise.all([entete(), lireTombstones()]);
+      if (JSON.stringify(tombstones) === base.tombstonesJson) return { type: 'entete', texte: document };
+    }
+    const [document, changements] = await Promise.all([entete(), partieChangements(modifiees, base)]);
+    return { type: 'changements', texte: avec(document, changements.json), tombstonesJson: changements.tombstonesJson };
+  } catch (e) {
+    // Taken but not sent: the next publish sends these records with those written since.
+    remettreFichesModifiees(modifiees);
+    throw e;
   }
-  const [document, changements] = await Promise.all([entete(), partieChangements(modifiees, base)]);
-  return { type: 'changements', texte: avec(document, changements.json), tombstonesJson: changements.tombstonesJson };
 }
 
 /**
