@@ -64,27 +64,41 @@ Lookup find_record(const CollabState& state, std::string_view table, std::string
   return {false, static_cast<std::size_t>(it - rows.begin())};
 }
 
-/// The version a change was made on top of, named two ways: its number, and its operation
-/// (`base_op_uuid`, newer clients). The operation is exact where numbers are not: a phone's own
-/// queued edit and the server's copy can carry the same version number.
+/// The version a change was made on top of, as the change names it: its number, and its operation
+/// (`base_op_uuid`), which names it exactly where numbers cannot (each device numbers its own
+/// changes, so two contents can both be "version 6"). Only what the change sent: the server never
+/// turns a number into an operation from its own copy.
 struct BaseOfChange {
   std::optional<std::uint64_t> version;
-  std::string op;  // empty: not sent
+  std::optional<std::string> op;  // present, even empty, only when sent ("" names a copy without operation id)
 };
 
-/// True when the change was made from an older view than the copy here (and is not forced).
-bool made_from_older_view(const BaseOfChange& base, const json::object& current, bool force) {
+std::optional<BaseOfChange> read_base(const json::object& body) {
+  BaseOfChange base;
+  base.version = unsigned_field(body, "base_version");
+  if (base.version && *base.version > kMaxVersion) return std::nullopt;
+  if (const auto* op = body.if_contains("base_op_uuid"); op != nullptr && op->is_string()) {
+    if (op->get_string().size() > kMaxKeyBytes) return std::nullopt;
+    base.op = std::string(text_value(op));
+  }
+  return base;
+}
+
+bool names_a_version(const BaseOfChange& base) { return base.op.has_value() || base.version.has_value(); }
+
+/// True when the change was made from another version than the copy here (and is not forced):
+/// by its operation when it names one, else by its number.
+bool made_from_another_version(const BaseOfChange& base, const json::object& current, bool force) {
   if (force) return false;
-  if (!base.op.empty() && text_field(current, "op_uuid") != base.op) return true;
+  if (base.op) return text_field(current, "op_uuid") != *base.op;
   const auto version = unsigned_field(current, "version_enregistrement").value_or(1);
   return base.version && version > *base.version;
 }
 
-/// What the main device needs to check a change against its own copy: the version and the
-/// operation the change was made on top of here (`base_op_uuid`, the server copy's `op_uuid`).
-void mark_base(json::object& entry, std::optional<std::uint64_t> base_version, const json::object* current) {
-  if (base_version) entry["base_version"] = *base_version;
-  if (current != nullptr) entry["base_op_uuid"] = text_field(*current, "op_uuid");
+/// What the main device needs to check a change against its own copy: exactly the base the change named.
+void mark_base(json::object& entry, const BaseOfChange& base) {
+  if (base.version) entry["base_version"] = *base.version;
+  if (base.op) entry["base_op_uuid"] = *base.op;
 }
 
 ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view table, std::string_view op_uuid,
@@ -93,10 +107,8 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
   if (given == nullptr || !given->is_object()) return refuse(400, "Enregistrement manquant.");
   const std::string id(text_field(given->get_object(), "id"));
   if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant d'enregistrement manquant.");
-  const auto base_version = unsigned_field(body, "base_version");
-  if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
-  const BaseOfChange base{base_version, std::string(text_field(body, "base_op_uuid"))};
-  if (base.op.size() > kMaxKeyBytes) return refuse(400, "Version de base invalide.");
+  const auto base = read_base(body);
+  if (!base) return refuse(400, "Version de base invalide.");
 
   // Read first: a refused change must not touch the tables (nor their cached text).
   const auto found = find_record(state, table, id);
@@ -106,19 +118,26 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
 
   std::uint64_t version = 1;
   std::string cree_le = now_text;
-  // The sample flag is the main device's: a collaborator neither sets it nor clears it.
+  // The sample flag goes from sample to real from a phone, never the other way: a sample stays one
+  // only when the change says so too (a save of a sample makes it real, as on the main device).
   bool est_exemple = false;
-  std::optional<std::uint64_t> effective_base = base_version;
   if (current_record != nullptr) {
+    if (!force && !names_a_version(*base)) {
+      // A creation sent again after its operation id was forgotten here: it is this record
+      // already, or it would write over the changes made to it since.
+      if (text_field(*current_record, "op_uuid") == op_uuid) {
+        return kept({{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
+      }
+      return version_conflict(*current_record, state);
+    }
+    if (made_from_another_version(*base, *current_record, force)) return version_conflict(*current_record, state);
     const auto current = unsigned_field(*current_record, "version_enregistrement").value_or(1);
-    if (made_from_older_view(base, *current_record, force)) return version_conflict(*current_record, state);
-    const auto from = base_version ? std::max(*base_version, current) : current;
-    effective_base = from;
+    const auto from = base->version ? std::max(*base->version, current) : current;
     version = from >= kMaxVersion ? from : from + 1;  // never past what the interface reads exactly
     if (const auto* c = current_record->if_contains("cree_le"); c != nullptr && c->is_string()) {
       cree_le = std::string(text_value(c));
     }
-    est_exemple = true_field(*current_record, "est_exemple");
+    est_exemple = true_field(*current_record, "est_exemple") && true_field(given->get_object(), "est_exemple");
   }
 
   json::object stored = given->get_object();
@@ -131,7 +150,7 @@ ApiOutcome upsert(const json::object& body, CollabState& state, std::string_view
 
   json::object entry{
       {"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", utilisateur}};
-  mark_base(entry, effective_base, current_record);
+  mark_base(entry, *base);
   if (!queue_has_room(state, queue_entry_bytes(entry))) return queue_full();
 
   auto& slot_for_change = state.tables_for_change()[table];
@@ -154,23 +173,19 @@ ApiOutcome remove(const json::object& body, CollabState& state, std::string_view
                   bool force, std::string_view utilisateur, const std::string& now_text) {
   const std::string id(text_field(body, "id"));
   if (id.empty() || id.size() > kMaxKeyBytes) return refuse(400, "Identifiant à supprimer manquant.");
-  const auto base_version = unsigned_field(body, "base_version");
-  if (base_version && *base_version > kMaxVersion) return refuse(400, "Version de base invalide.");
-  const BaseOfChange base{base_version, std::string(text_field(body, "base_op_uuid"))};
-  if (base.op.size() > kMaxKeyBytes) return refuse(400, "Version de base invalide.");
+  const auto base = read_base(body);
+  if (!base) return refuse(400, "Version de base invalide.");
 
   const auto found = find_record(state, table, id);
   const json::object* current_record =
       found.index ? &state.tables().at(table).get_array()[*found.index].get_object() : nullptr;
-  std::optional<std::uint64_t> effective_base = base_version;
-  if (current_record != nullptr) {
-    // A delete made from an older view than the record here is a conflict, as an edit is.
-    if (made_from_older_view(base, *current_record, force)) return version_conflict(*current_record, state);
-    if (!base_version) effective_base = unsigned_field(*current_record, "version_enregistrement").value_or(1);
+  // A delete made from another version than the record here is a conflict, as an edit is.
+  if (current_record != nullptr && made_from_another_version(*base, *current_record, force)) {
+    return version_conflict(*current_record, state);
   }
 
   json::object entry{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
-  mark_base(entry, effective_base, current_record);
+  mark_base(entry, *base);
   if (!queue_has_room(state, queue_entry_bytes(entry))) return queue_full();
 
   if (found.index) {

@@ -520,51 +520,99 @@ TEST_F(Api, MutationRefusalsByRoleAndShape) {
   EXPECT_EQ(state.revision, 2u);
 }
 
-TEST_F(Api, VersionRules) {
+TEST_F(Api, VersionCases) {
+  // r1 is at version 5, written by operation "op-main", created 2026-01-01. A phone's own edit or
+  // the main device's can also be "version 5": a version is named by its operation.
   struct Case {
     const char* name;
-    json::value base_version;  // null: absent
-    bool force;
+    const char* type;
+    json::object extra;   // base_version, base_op_uuid, force, the record's id
     int status;
-    std::int64_t version;
+    std::int64_t stored;  // r1's version afterwards (0: r1 deleted)
+    const char* queued;   // the queued entry's base keys, as JSON members ("-": nothing queued)
   };
   const Case cases[] = {
-      {"stale base", 3, false, 409, 5},
-      {"stale base forced", 3, true, 200, 6},
-      {"base ahead", 7, false, 200, 8},
-      {"no base", nullptr, false, 200, 6},
-      {"same base", 5, false, 200, 6},
-      {"base of another type counts as none", "3", false, 200, 6},
-      {"negative base counts as none", -1, false, 200, 6},
+      {"edit from the version here", "upsert", {{"base_version", 5}, {"base_op_uuid", "op-main"}}, 200, 6,
+       R"("base_version":5,"base_op_uuid":"op-main")"},
+      {"edit from another version of the same number", "upsert", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}},
+       409, 5, "-"},
+      {"edit from the version here numbered otherwise", "upsert", {{"base_version", 2}, {"base_op_uuid", "op-main"}}, 200, 6,
+       R"("base_version":2,"base_op_uuid":"op-main")"},
+      {"edit forced over another version", "upsert",
+       {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}, {"force", true}}, 200, 6,
+       R"("base_version":5,"base_op_uuid":"op-du-telephone")"},
+      // A number alone stays a number: the main device then decides without an operation.
+      {"number-only base, stale", "upsert", {{"base_version", 3}}, 409, 5, "-"},
+      {"number-only base, stale, forced", "upsert", {{"base_version", 3}, {"force", true}}, 200, 6, R"("base_version":3)"},
+      {"number-only base, the same", "upsert", {{"base_version", 5}}, 200, 6, R"("base_version":5)"},
+      {"number-only base, ahead", "upsert", {{"base_version", 7}}, 200, 8, R"("base_version":7)"},
+      {"base of another type counts as none", "upsert", {{"base_version", "3"}, {"base_op_uuid", 7}, {"force", true}}, 200,
+       6, ""},
+      // A creation sent again once its operation id was forgotten here: never over later edits.
+      {"creation sent again over a later edit", "upsert", {}, 409, 5, "-"},
+      {"creation sent again over itself", "upsert", {{"op_uuid", "op-main"}}, 200, 5, "-"},
+      {"delete from the version here", "delete", {{"base_version", 5}, {"base_op_uuid", "op-main"}}, 200, 0,
+       R"("base_version":5,"base_op_uuid":"op-main")"},
+      {"delete over another version of the same number", "delete",
+       {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}}, 409, 5, "-"},
+      {"delete from an older number", "delete", {{"base_version", 4}}, 409, 5, "-"},
+      {"delete forced over another version", "delete", {{"base_version", 4}, {"force", true}}, 200, 0,
+       R"("base_version":4)"},
+      {"delete without a base", "delete", {}, 200, 0, ""},
   };
   int n = 0;
   for (const auto& c : cases) {
     state = CollabState{};  // fresh published data: r1 at version 5
     SetUp();
     const auto token = sign_in("awa", kPinAwa, kMdpAwa);
-    json::object m{{"type", "upsert"},
-                   {"table", "module1"},
-                   {"op_uuid", "op-" + std::to_string(++n)},
-                   {"record", {{"id", "r1"}, {"nom", "Campagne B"}}}};
-    if (!c.base_version.is_null()) m["base_version"] = c.base_version;
-    if (c.force) m["force"] = true;
+    json::object m{{"type", c.type}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}};
+    if (std::string_view(c.type) == "upsert") m["record"] = json::object{{"id", "r1"}, {"nom", "Campagne B"}};
+    else m["id"] = "r1";
+    for (const auto& kv : c.extra) m[kv.key()] = kv.value();
     const auto o = send(token, m);
     ASSERT_EQ(o.response.status, c.status) << c.name;
     const auto b = body_of(o);
-    const auto& stored = state.tables().at("module1").as_array()[0].as_object();
-    EXPECT_EQ(stored.at("version_enregistrement").to_number<std::int64_t>(), c.version) << c.name;
+    const auto& rows = state.tables().at("module1").as_array();
+    if (c.stored == 0) {
+      EXPECT_TRUE(rows.empty()) << c.name;
+    } else {
+      ASSERT_EQ(rows.size(), 1u) << c.name;
+      EXPECT_EQ(rows[0].at("version_enregistrement").to_number<std::int64_t>(), c.stored) << c.name;
+    }
     if (c.status == 409) {
       EXPECT_TRUE(b.at("conflit").as_bool());
       EXPECT_EQ(b.at("erreur").as_string(), "Conflit de version : cette fiche a été modifiée ailleurs.");
-      EXPECT_EQ(b.at("current"), json::value(stored));
-      EXPECT_EQ(stored.at("nom").as_string(), "Campagne A");
-      EXPECT_FALSE(o.save_state);
-    } else {
-      EXPECT_EQ(b.at("record"), json::value(stored)) << c.name;
-      EXPECT_EQ(stored.at("cree_le").as_string(), "2026-01-01T00:00:00.000Z");  // creation date kept
-      EXPECT_TRUE(o.save_state);
+      EXPECT_EQ(b.at("current"), rows[0]) << c.name;
+      EXPECT_EQ(rows[0].at("nom").as_string(), "Campagne A") << c.name;
+      EXPECT_FALSE(o.save_state) << c.name;
+    } else if (c.stored > 0 && std::string_view(c.queued) != "-") {
+      EXPECT_EQ(b.at("record"), rows[0]) << c.name;
+      EXPECT_EQ(rows[0].at("cree_le").as_string(), "2026-01-01T00:00:00.000Z") << c.name;  // creation date kept
     }
+    if (std::string_view(c.queued) == "-") {
+      EXPECT_TRUE(state.mutation_queue.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(state.mutation_queue.size(), 1u) << c.name;
+    const auto& entry = state.mutation_queue[0].as_object();
+    json::object base;
+    for (const char* key : {"base_version", "base_op_uuid"}) {
+      if (entry.contains(key)) base[key] = entry.at(key);
+    }
+    const auto text = json::serialize(base);
+    EXPECT_EQ(text.substr(1, text.size() - 2), c.queued) << c.name;
   }
+}
+
+TEST_F(Api, ACopyWithoutOperationIdIsNamedByTheEmptyOperation) {
+  apply_snapshot(state, json::parse(R"({"tables":{"module1":[{"id":"r1","version_enregistrement":2}]}})"));
+  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
+  json::object m{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u1"}, {"base_version", 2}, {"base_op_uuid", "x"},
+                 {"record", {{"id", "r1"}}}};
+  EXPECT_EQ(send(token, m).response.status, 409);
+  m["base_op_uuid"] = "";
+  ASSERT_EQ(send(token, m).response.status, 200);
+  EXPECT_EQ(state.mutation_queue[0].at("base_op_uuid"), "");
 }
 
 TEST_F(Api, ServerOwnsTheRecordMetadata) {
@@ -597,12 +645,7 @@ TEST_F(Api, ServerOwnsTheRecordMetadata) {
                 R"(,"utilisateur":"élodie","base_version":4})");
 }
 
-TEST_F(Api, TheSampleFlagStaysTheMainDevicesWhateverACollaboratorSends) {
-  // r1 is a real record; s1 a sample the main device published.
-  apply_snapshot(state, json::parse(R"({"tables":{"module1":[
-    {"id":"r1","op_uuid":"op-r1","version_enregistrement":2,"est_exemple":false},
-    {"id":"s1","op_uuid":"op-s1","version_enregistrement":1,"est_exemple":true}]}})"));
-  const auto token = sign_in("élodie", kPinAutre);  // an operator
+TEST_F(Api, ASampleBecomesRealFromAPhoneNeverTheOtherWay) {
   struct Case {
     const char* name;
     const char* id;
@@ -611,95 +654,30 @@ TEST_F(Api, TheSampleFlagStaysTheMainDevicesWhateverACollaboratorSends) {
   };
   const Case cases[] = {
       {"real record sent as a sample", "r1", true, false},
-      {"sample sent as a real record", "s1", false, true},
-      {"sample sent without the flag", "s1", nullptr, true},
+      {"sample saved as a real record", "s1", false, false},
+      {"sample saved without the flag", "s1", nullptr, false},
+      {"sample the change keeps as one", "s1", true, true},
       {"new record sent as a sample", "n1", true, false},
-      {"flag of another type", "n2", "oui", false},
+      {"flag of another type", "s1", "oui", false},
   };
   int n = 0;
   for (const auto& c : cases) {
+    state = CollabState{};
+    SetUp();
+    // r1 is a real record; s1 a sample the main device published.
+    apply_snapshot(state, json::parse(R"({"tables":{"module1":[
+      {"id":"r1","op_uuid":"op-r1","version_enregistrement":2,"est_exemple":false},
+      {"id":"s1","op_uuid":"op-s1","version_enregistrement":1,"est_exemple":true}]}})"));
+    const auto token = sign_in("élodie", kPinAutre);  // an operator
     json::object record{{"id", c.id}, {"nom", "modifié"}};
     if (!c.sent.is_null()) record["est_exemple"] = c.sent;
-    const auto o = send(token, {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}, {"record", record}});
+    json::object m{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}, {"record", record}};
+    if (std::string_view(c.id) != "n1") m["base_op_uuid"] = "op-" + std::string(c.id);
+    const auto o = send(token, m);
     ASSERT_EQ(o.response.status, 200) << c.name;
     EXPECT_EQ(body_of(o).at("record").at("est_exemple"), json::value(c.stored)) << c.name;
     EXPECT_EQ(state.mutation_queue.back().at("record").at("est_exemple"), json::value(c.stored)) << c.name;
   }
-}
-
-TEST_F(Api, QueuedChangesCarryWhatTheyWereMadeOnTop) {
-  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
-  // r1 is at version 5, operation "op-main".
-  struct Case {
-    const char* name;
-    json::object body;
-    const char* base;  // expected base keys, as JSON members
-  };
-  const Case cases[] = {
-      {"edit with its base", {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u1"}, {"base_version", 5}, {"record", {{"id", "r1"}}}},
-       R"("base_version":5,"base_op_uuid":"op-main")"},
-      {"edit without a base takes the copy here", {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u2"}, {"record", {{"id", "r1"}}}},
-       R"("base_version":6,"base_op_uuid":"u1")"},
-      {"delete with its base", {{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d1"}, {"id", "r1"}, {"base_version", 7}},
-       R"("base_version":7,"base_op_uuid":"u2")"},
-      {"delete of a record not here", {{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d2"}, {"id", "absent"}}, ""},
-      {"new record", {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u3"}, {"record", {{"id", "n1"}}}}, ""},
-  };
-  for (const auto& c : cases) {
-    ASSERT_EQ(send(token, c.body).response.status, 200) << c.name;
-    auto entry = state.mutation_queue.back().as_object();
-    json::object base;
-    for (const char* key : {"base_version", "base_op_uuid"}) {
-      if (entry.contains(key)) base[key] = entry.at(key);
-    }
-    const auto text = json::serialize(base);
-    EXPECT_EQ(text.substr(1, text.size() - 2), c.base) << c.name;
-  }
-}
-
-TEST_F(Api, ADeleteFromAnOlderViewIsAConflict) {
-  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
-  const json::object stale{{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d1"}, {"id", "r1"}, {"base_version", 4}};
-  const auto o = send(token, stale);
-  ASSERT_EQ(o.response.status, 409);
-  EXPECT_EQ(body_of(o).at("current").at("version_enregistrement").as_int64(), 5);
-  EXPECT_EQ(state.tables().at("module1").as_array().size(), 1u);
-  EXPECT_TRUE(state.mutation_queue.empty());
-  EXPECT_TRUE(state.tombstones.empty());
-  auto forced = stale;
-  forced["force"] = true;
-  EXPECT_EQ(send(token, forced).response.status, 200);
-  EXPECT_TRUE(state.tables().at("module1").as_array().empty());
-}
-
-TEST_F(Api, TheOperationAChangeWasMadeOnTopDecidesWhereVersionNumbersCannot) {
-  // r1 is at version 5, operation "op-main". A phone's own queued edit could also be version 5.
-  const auto token = sign_in("awa", kPinAwa, kMdpAwa);
-  struct Case {
-    const char* name;
-    json::object extra;
-    int status;
-  };
-  const Case cases[] = {
-      {"same number, another version", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}}, 409},
-      {"the version here", {{"base_version", 5}, {"base_op_uuid", "op-main"}}, 200},
-      {"forced over another version", {{"base_version", 5}, {"base_op_uuid", "op-du-telephone"}, {"force", true}}, 200},
-      {"operation of another type counts as none", {{"base_version", 5}, {"base_op_uuid", 7}}, 200},
-  };
-  int n = 0;
-  for (const auto& c : cases) {
-    for (const char* type : {"upsert", "delete"}) {
-      state = CollabState{};
-      SetUp();
-      const auto t = sign_in("awa", kPinAwa, kMdpAwa);
-      json::object m{{"type", type}, {"table", "module1"}, {"op_uuid", "op-" + std::to_string(++n)}};
-      if (std::string_view(type) == "upsert") m["record"] = json::object{{"id", "r1"}};
-      else m["id"] = "r1";
-      for (const auto& kv : c.extra) m[kv.key()] = kv.value();
-      EXPECT_EQ(send(t, m).response.status, c.status) << c.name << " " << type;
-    }
-  }
-  (void)token;
 }
 
 TEST_F(Api, AFullQueueAsksToTryAgainAndChangesNothing) {
@@ -709,7 +687,11 @@ TEST_F(Api, AFullQueueAsksToTryAgainAndChangesNothing) {
   }
   const auto tables_before = json::serialize(state.tables());
   const auto revision = state.revision;
-  for (const auto& body : {json::object{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "u"}, {"record", {{"id", "r1"}}}},
+  for (const auto& body : {json::object{{"type", "upsert"},
+                                        {"table", "module1"},
+                                        {"op_uuid", "u"},
+                                        {"base_op_uuid", "op-main"},
+                                        {"record", {{"id", "r1"}}}},
                            json::object{{"type", "delete"}, {"table", "module1"}, {"op_uuid", "d"}, {"id", "r1"}}}) {
     const auto o = send(token, body);
     EXPECT_EQ(o.response.status, 503);
@@ -751,15 +733,18 @@ TEST_F(Api, AppliedIdsKeepTheLastThousand) {
     const auto o = send(token, {{"type", "upsert"},
                                 {"table", "module2"},
                                 {"op_uuid", "op-" + std::to_string(i)},
-                                {"record", {{"id", "r" + std::to_string(i % 10)}}}});
+                                {"record", {{"id", "r" + std::to_string(i)}}}});
     ASSERT_EQ(o.response.status, 200) << i;
   }
   ASSERT_EQ(state.applied_op_uuids.size(), 1000u);
   EXPECT_EQ(state.applied_op_uuids.front(), "op-1");
   EXPECT_EQ(state.applied_op_uuids.back(), "op-1000");
-  // The id that fell out is applied again.
+  // The id that fell out is still known by the record it wrote: sent again, it changes nothing.
+  const auto queued = state.mutation_queue.size();
   const auto replay = send(token, {{"type", "upsert"}, {"table", "module2"}, {"op_uuid", "op-0"}, {"record", {{"id", "r0"}}}});
-  EXPECT_FALSE(body_of(replay).contains("idempotent"));
+  EXPECT_EQ(replay.response.status, 200);
+  EXPECT_TRUE(body_of(replay).at("idempotent").as_bool());
+  EXPECT_EQ(state.mutation_queue.size(), queued);
   // Deletes keep the list at its size too: a run of deletes cannot grow it.
   for (int i = 0; i < 50; ++i) {
     send(token, {{"type", "delete"}, {"table", "module2"}, {"op_uuid", "d-" + std::to_string(i)}, {"id", "r1"}});
@@ -820,7 +805,7 @@ TEST_F(Api, DeleteLeavesATombstoneThatAnUpsertRemoves) {
   EXPECT_EQ(json::serialize(state.tombstones),
             R"([{"table":"module1","id":"r1","deleted_at":"2027-01-15T08:00:00.005Z","deleted_by":"awa"}])");
   EXPECT_EQ(json::serialize(state.mutation_queue.back()),
-            R"({"op_uuid":"d1","type":"delete","table":"module1","id":"r1","utilisateur":"awa","base_version":5,"base_op_uuid":"op-main"})");
+            R"({"op_uuid":"d1","type":"delete","table":"module1","id":"r1","utilisateur":"awa"})");
 
   // The tombstone is in the next snapshot answer…
   const auto snap = body_of(snapshot(request({}, token), state, kNow + 6));

@@ -44,9 +44,11 @@ std::chrono::milliseconds time_of(F&& f) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
+/// An edit of `id` from the version `base` (a number, or the operation that wrote it), or a creation without it.
 std::string mutation(const std::string& op, const std::string& id, json::value base = nullptr, bool force = false) {
   json::object m{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", op}, {"record", {{"id", id}, {"nom", op}}}};
-  if (!base.is_null()) m["base_version"] = base;
+  if (base.is_string()) m["base_op_uuid"] = base;
+  else if (!base.is_null()) m["base_version"] = base;
   if (force) m["force"] = true;
   return json::serialize(m);
 }
@@ -255,18 +257,19 @@ TEST_F(LanServer, AThousandAndOneUpsertsKeepTheLastThousandIds) {
   const auto port = h->start(published_snapshot_text());
   const auto token = sign_in(port, "awa", kPinAwa, kMdpAwa);
   for (int i = 0; i <= 1000; ++i) {
-    const auto r = http_call(port, "POST", "/api/wifi/mutate", mutation("op-" + std::to_string(i), "r" + std::to_string(i % 7)),
+    const auto r = http_call(port, "POST", "/api/wifi/mutate", mutation("op-" + std::to_string(i), "n" + std::to_string(i)),
                         token);
     ASSERT_EQ(r.status, 200) << i << r.body;
   }
-  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1"), token).json().contains("idempotent"));
-  EXPECT_FALSE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-0", "r0"), token).json().contains("idempotent"));
-  EXPECT_EQ(h->call("tirer_mutations_wifi").at("mutations").as_array().size(), 1002u);
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "n1"), token).json().contains("idempotent"));
+  // op-0 fell out of the list; the record it created still names it, so it is not applied twice.
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-0", "n0"), token).json().contains("idempotent"));
+  EXPECT_EQ(h->call("tirer_mutations_wifi").at("mutations").as_array().size(), 1001u);
 
   std::ifstream in(folder.path() / "QUORIX" / "com.quorix.reclamia" / "wifi_state.json");
   const auto saved = json::parse(std::string(std::istreambuf_iterator<char>(in), {})).as_object();
   EXPECT_EQ(saved.at("applied_op_uuids").as_array().size(), 1000u);
-  EXPECT_EQ(saved.at("applied_op_uuids").as_array().back().as_string(), "op-0");
+  EXPECT_EQ(saved.at("applied_op_uuids").as_array().back().as_string(), "op-1000");
 }
 
 TEST_F(LanServer, SessionsExpireOnTheInjectedClock) {
@@ -305,11 +308,11 @@ TEST_F(LanServer, StateSurvivesARestartOfTheProgram) {
                                                                {"snapshotJson", published_snapshot_text()}});
     EXPECT_EQ(status.at("revision").as_int64(), 500);
     const auto port = static_cast<std::uint16_t>(status.at("port").as_int64());
-    EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("ancien", "r1"), sign_in(port, "awa", kPinAwa, kMdpAwa))
+    EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("ancien", "r1", "op-main"), sign_in(port, "awa", kPinAwa, kMdpAwa))
                     .json()
                     .contains("idempotent"));
     token = sign_in(port, "awa", kPinAwa, kMdpAwa);
-    const auto accepted = http_call(port, "POST", "/api/wifi/mutate", mutation("op-avant", "r1"), token);
+    const auto accepted = http_call(port, "POST", "/api/wifi/mutate", mutation("op-avant", "r1", "op-main"), token);
     EXPECT_EQ(accepted.status, 200);
     revision = accepted.json().at("revision").as_int64();
     EXPECT_EQ(revision, 501);
@@ -323,7 +326,7 @@ TEST_F(LanServer, StateSurvivesARestartOfTheProgram) {
   EXPECT_EQ(status.at("sessions").as_array().size(), 2u);  // both sign-ins of the first run
   const auto port = static_cast<std::uint16_t>(status.at("port").as_int64());
   EXPECT_EQ(http_call(port, "GET", "/api/wifi/snapshot", {}, token).status, 200);
-  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-avant", "r1"), token).json().contains("idempotent"));
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-avant", "r1", "op-main"), token).json().contains("idempotent"));
 }
 
 TEST_F(LanServer, AnAcceptedChangeSurvivesTheProgramEndingBeforeThePull) {
@@ -332,7 +335,7 @@ TEST_F(LanServer, AnAcceptedChangeSurvivesTheProgramEndingBeforeThePull) {
     auto first = harness();
     const auto port = first->start(published_snapshot_text());
     token = sign_in(port, "awa", kPinAwa, kMdpAwa);
-    ASSERT_EQ(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", 5), token).status, 200);
+    ASSERT_EQ(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", "op-main"), token).status, 200);
     ASSERT_EQ(http_call(port, "POST", "/api/wifi/mutate", mutation("op-2", "n1"), token).status, 200);
     // Pulled once but never acknowledged: the main device died before storing it.
     EXPECT_EQ(first->call("tirer_mutations_wifi").at("mutations").as_array().size(), 2u);
@@ -353,7 +356,7 @@ TEST_F(LanServer, AnAcceptedChangeSurvivesTheProgramEndingBeforeThePull) {
   const auto snap = http_call(port, "GET", "/api/wifi/snapshot", {}, token).json();
   EXPECT_EQ(snap.at("tables").at("module1").as_array().size(), 2u);
   EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-2", "n1"), token).json().contains("idempotent"));
-  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", 5), token).json().contains("idempotent"));
+  EXPECT_TRUE(http_call(port, "POST", "/api/wifi/mutate", mutation("op-1", "r1", "op-main"), token).json().contains("idempotent"));
 
   EXPECT_EQ(second->call("acquitter_mutations_wifi", {{"opUuidsJson", R"(["op-1","op-2"])"}}).at("retirees").as_int64(), 1);
   EXPECT_TRUE(second->call("tirer_mutations_wifi").at("mutations").as_array().empty());
