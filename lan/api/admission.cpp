@@ -3,6 +3,8 @@
 #include <string>
 
 #include "api/common.hpp"
+#include "api/text.hpp"
+#include "state/json_fields.hpp"
 #include "http/routes.hpp"
 
 namespace quorix::lan::api {
@@ -30,6 +32,23 @@ std::optional<ApiOutcome> refuse_before_body(http::ApiRoute route, const http::R
     }
     default: return std::nullopt;
   }
+}
+
+}  // namespace quorix::lan::api
+
+namespace quorix::lan::api {
+
+std::string live_session(const CollabState& state, std::string_view token, std::int64_t now_ms) {
+  if (token.empty()) return {};
+  for (const auto& s : state.sessions) {
+    if (!s.is_object() || !secrets_equal(text_field(s.get_object(), "token"), token)) continue;
+    const auto& session = s.get_object();
+    const auto expire = unsigned_field(session, "expire_le_ms").value_or(0);
+    const bool live = !true_field(session, "revoquee") && (now_ms < 0 || expire >= static_cast<std::uint64_t>(now_ms)) &&
+                      session_idle_ms(session, now_ms) <= kSessionIdleMs;
+    return live ? std::string(token) : std::string();
+  }
+  return {};
 }
 
 }  // namespace quorix::lan::api

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "api/handlers.hpp"
 
@@ -17,5 +19,9 @@ std::optional<ApiOutcome> refuse_oversized(http::ApiRoute route, const http::Req
 /// the body, so nothing here decides alone.
 std::optional<ApiOutcome> refuse_before_body(http::ApiRoute route, const http::Request& request, CollabState& state,
                                              std::int64_t now_ms);
+
+/// The token when it names a live session (its bodies then share one part of the body budget),
+/// else empty: the request is a guest's. Under the state lock; changes nothing.
+std::string live_session(const CollabState& state, std::string_view token, std::int64_t now_ms);
 
 }  // namespace quorix::lan::api

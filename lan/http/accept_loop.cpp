@@ -13,6 +13,7 @@
 
 #include "http/at_once.hpp"
 #include "http/limits.hpp"
+#include "http/request.hpp"
 
 namespace quorix::lan::http {
 
@@ -43,15 +44,24 @@ void ConnectionWorkers::release_peer_locked(std::uint32_t peer) {
   if (const auto it = per_peer_.find(peer); it != per_peer_.end() && --it->second == 0) per_peer_.erase(it);
 }
 
-void ConnectionWorkers::release_busy_locked() {
+void ConnectionWorkers::release_busy_locked(const Connection& connection) {
+  if (connection.slow_head) --slow_heads_;
   if (--busy_ == 0) all_done_.notify_all();
 }
 
 bool ConnectionWorkers::dispatch(Connection connection) {
   bool counted = false;
+  // A phone's head comes in its first packet, which the accept loop has read by now: a
+  // connection still without its whole head may be a peer trickling it, and such peers get a
+  // bounded share of the threads.
+  connection.slow_head = !connection.unsent && !find_head_end(connection.received);
   try {
     {
       std::lock_guard guard(mutex_);
+      if (connection.slow_head && slow_heads_ >= limits_.slow_heads) {
+        ::close(connection.fd);
+        return false;
+      }
       auto& of_peer = per_peer_[connection.peer];
       if (of_peer >= limits_.per_peer) {
         const auto same_peer = [&](const SetAside& a) { return a.connection.peer == connection.peer; };
@@ -66,6 +76,7 @@ bool ConnectionWorkers::dispatch(Connection connection) {
       }
       ++of_peer;
       ++busy_;
+      if (connection.slow_head) ++slow_heads_;
       counted = true;
       if (waiting_threads_ > pending_.size()) {
         pending_.push_back(connection);
@@ -81,7 +92,7 @@ bool ConnectionWorkers::dispatch(Connection connection) {
     std::lock_guard guard(mutex_);
     if (counted) {
       release_peer_locked(connection.peer);
-      release_busy_locked();
+      release_busy_locked(connection);
     }
     return false;
   }
@@ -91,8 +102,10 @@ std::optional<Connection> ConnectionWorkers::take_set_aside_locked() {
   for (auto it = set_aside_.begin(); it != set_aside_.end(); ++it) {
     auto& of_peer = per_peer_[it->connection.peer];
     if (of_peer >= limits_.per_peer) continue;
+    if (it->connection.slow_head && slow_heads_ >= limits_.slow_heads) continue;
     ++of_peer;
     ++busy_;
+    if (it->connection.slow_head) ++slow_heads_;
     auto connection = std::move(it->connection);
     set_aside_.erase(it);
     return connection;
@@ -115,7 +128,7 @@ void ConnectionWorkers::work(Connection connection) {
     serve_(connection, slot);
     slot.release();
     std::unique_lock lock(mutex_);
-    release_busy_locked();
+    release_busy_locked(connection);
     // A connection set aside for a place its peer now has again goes first, on this thread.
     if (auto next = take_set_aside_locked()) {
       connection = std::move(*next);

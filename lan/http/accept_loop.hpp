@@ -34,6 +34,7 @@ struct Connection {
   std::uint32_t peer = 0;
   std::string received;                       // bytes already read: the request starts with them
   std::shared_ptr<const PartlySent> unsent;   // when set, only the rest of this answer is left
+  bool slow_head = false;                     // set by the workers: its head had not come whole
 };
 
 /// The answer a request gets without the state, its body or any wait (files, preflights,
@@ -68,6 +69,7 @@ struct WorkerLimits {
   std::size_t per_peer = kMaxConnectionsPerPeer;  // of them from one peer address
   std::chrono::milliseconds keep_idle = std::chrono::seconds(10);
   std::chrono::milliseconds peer_wait = kPeerPlaceWait;  // a connection past its peer's cap waits this long
+  std::size_t slow_heads = kSlowHeadConnections;         // of them still waiting for their head
 };
 
 /// Serves each accepted connection on a thread of its own, reading and writing with blocking
@@ -105,7 +107,7 @@ class ConnectionWorkers : public std::enable_shared_from_this<ConnectionWorkers>
   /// Counts one connection less for the peer; the lock is held.
   void release_peer_locked(std::uint32_t peer);
   /// Counts one connection less being served; the lock is held.
-  void release_busy_locked();
+  void release_busy_locked(const Connection& connection);
   /// The first connection set aside whose peer has a place again, counted as served.
   std::optional<Connection> take_set_aside_locked();
 
@@ -124,6 +126,7 @@ class ConnectionWorkers : public std::enable_shared_from_this<ConnectionWorkers>
   std::deque<SetAside> set_aside_;
   std::unordered_map<std::uint32_t, std::size_t> per_peer_;
   std::size_t busy_ = 0;
+  std::size_t slow_heads_ = 0;
   std::size_t waiting_threads_ = 0;
   bool stopping_ = false;
 };

@@ -37,6 +37,22 @@ inline constexpr std::chrono::milliseconds kHeadDeadline{10000};
 /// The whole body must arrive within this once the head is in (4 MiB over a poor Wi-Fi link).
 inline constexpr std::chrono::milliseconds kBodyDeadline{60000};
 
+// Fair admission: peers that have not signed in get a bounded share with short deadlines, so
+// signed-in sessions always find room, and one session cannot take every byte of the budget.
+/// Bodies of peers without a session (sign-in, join) read at once, in all and per address; past
+/// these a request is answered "busy" at once. They hold bytes of their own budget, not the
+/// sessions'.
+inline constexpr std::size_t kGuestBodies = 64;
+inline constexpr std::size_t kGuestBodiesPerPeer = 4;
+/// A sign-in body is under 1 KB: it comes with its head or soon after.
+inline constexpr std::chrono::milliseconds kGuestBodyDeadline{5000};
+/// What one session's bodies may hold of the body budget at once: one change of the largest
+/// size with its parse allowance, not two.
+inline constexpr std::size_t kSessionBodyShareBytes = 6u * 1024u * 1024u;
+/// Connections whose head had not arrived whole when they were accepted (a phone sends its head
+/// in one packet); past this many at once, another such connection is closed.
+inline constexpr std::size_t kSlowHeadConnections = 32;
+
 inline constexpr std::uint16_t kDefaultPort = 47820;
 /// The requested port and the following ones, before falling back to a port the system chooses.
 inline constexpr unsigned kPortsTried = 10;

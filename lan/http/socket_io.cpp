@@ -18,7 +18,6 @@ namespace {
 
 /// How long and how much a closing connection drains before it gives up on the peer.
 constexpr std::chrono::milliseconds kDrainTimeout{500};
-constexpr std::chrono::milliseconds kDrainTotal{2000};
 constexpr std::size_t kDrainLimit = 8u * 1024u * 1024u;
 
 void set_timeout(int fd, int option, std::chrono::milliseconds timeout) {
@@ -75,17 +74,17 @@ std::ptrdiff_t SocketSink::write_some(std::span<const std::string_view> pieces) 
   }
 }
 
-void close_connection(int fd, bool peer_may_still_send) {
+void close_connection(int fd, bool peer_may_still_send, std::chrono::milliseconds drain_total) {
   char probe;
   if (!peer_may_still_send && ::recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
     ::close(fd);
     return;
   }
   ::shutdown(fd, SHUT_WR);
-  set_timeout(fd, SO_RCVTIMEO, kDrainTimeout);
+  set_timeout(fd, SO_RCVTIMEO, std::min(kDrainTimeout, std::max(drain_total, std::chrono::milliseconds(1))));
   std::array<char, 4096> sink;
   std::size_t drained = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kDrainTotal;
+  const auto deadline = std::chrono::steady_clock::now() + drain_total;
   while (drained < kDrainLimit && std::chrono::steady_clock::now() < deadline) {
     const auto n = ::recv(fd, sink.data(), sink.size(), 0);
     if (n < 0 && errno == EINTR) continue;

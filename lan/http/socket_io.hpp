@@ -46,6 +46,9 @@ class SocketSink final : public ByteSink {
 /// Closes the connection. When the peer may still be sending (unread bytes, or a body longer
 /// than we accept), it drains first for a short while: closing with unread input makes the
 /// system reset the connection, and the peer could lose the answer it has not read yet.
-void close_connection(int fd, bool peer_may_still_send);
+/// `drain_total` bounds that while: a busy answer to a peer without a session drains briefly, so
+/// a peer trickling bodies cannot keep a thread past its answer.
+void close_connection(int fd, bool peer_may_still_send,
+                      std::chrono::milliseconds drain_total = std::chrono::milliseconds(2000));
 
 }  // namespace quorix::lan::http

@@ -29,6 +29,12 @@ constexpr std::string_view kNotSaved =
     "L'appareil maître n'a pas pu enregistrer la modification sur son disque : elle reste en attente "
     "sur votre appareil et sera renvoyée.";
 
+/// Too many bodies at once, or this peer's or session's share of them taken: the phone keeps its
+/// change and tries again, and says the server is busy (not that it is offline).
+constexpr std::string_view kBusy = "Serveur occupé, nouvel essai dans un instant.";
+/// How long a busy answer to a peer without a session waits for the rest of its body.
+constexpr std::chrono::milliseconds kBusyDrain{100};
+
 /// Snapshots nest records inside tables inside the document: allow more depth than the default.
 constexpr std::size_t kSnapshotMaxDepth = 64;
 
@@ -74,7 +80,8 @@ struct WifiRuntime::Shared {
       : options(std::move(o)),
         static_files(options.assets, options.dist_folder),
         host_rules{options.machine_name ? options.machine_name() : std::string(), options.allowed_host_names},
-        body_budget(options.body_budget_bytes) {}
+        body_budget(options.body_budget_bytes),
+        guest_bodies(http::kGuestBodies * guest_body_bytes()) {}
   ~Shared() {
     if (workers) workers->shutdown();
   }
@@ -83,6 +90,9 @@ struct WifiRuntime::Shared {
   const http::StaticFiles static_files;
   const http::HostRules host_rules;
   http::BodyBudget body_budget;
+  /// Bodies of peers without a session: counted apart, one sign-in body's room each, so that they
+  /// never take the sessions' room and a few addresses cannot take all of it.
+  http::BodyBudget guest_bodies;
   std::atomic<bool> running{false};
   std::mutex lock;  // guards `state`
   CollabState state;
@@ -135,16 +145,35 @@ struct WifiRuntime::Shared {
     }
   }
 
+  /// The room one body of a peer without a session takes: the largest small body and its parse.
+  static std::size_t guest_body_bytes() {
+    const http::BodyRule small{http::kSmallBodyBytes, http::kSmallDocumentBytes};
+    return http::kSmallBodyBytes + http::document_allowance(small, http::kSmallBodyBytes);
+  }
+
   /// What the head alone decides: the whole answer, or the API route whose body is to be read.
   struct Admission {
     std::optional<Served> answer;
     http::ApiRoute route = http::ApiRoute::Info;
     std::size_t max_body = 0;
     std::size_t reserve_bytes = 0;  // the body and its parse allowance, from the body budget
+    /// The live session the request names (its bodies share one part of the budget); empty for
+    /// a peer without a session, whose body gets the short deadline and the guests' room.
+    std::string session;
   };
+
+  static Admission answered(Served served) {
+    Admission admission;
+    admission.answer = std::move(served);
+    return admission;
+  }
 
   static Served internal_error() {
     return {http::json_response(500, json::object{{"ok", false}, {"erreur", kInternalError}}), {}};
+  }
+
+  static Served busy() {
+    return {http::json_response(503, json::object{{"ok", false}, {"occupe", true}, {"erreur", kBusy}}), {}};
   }
 
   /// The answer that needs neither the state nor the body: refused hosts and methods,
@@ -167,20 +196,23 @@ struct WifiRuntime::Shared {
 
   Admission admit(const http::Request& request) {
     try {
-      if (auto response = stateless_answer(request)) return {Served{std::move(*response), {}}};
+      std::string session;
+      if (auto response = stateless_answer(request)) return answered({std::move(*response), {}});
       const auto decision = http::decide_route(request.method, request.path);
-      if (auto refused = api::refuse_oversized(decision.api, request)) return {Served{std::move(refused->response), {}}};
+      if (auto refused = api::refuse_oversized(decision.api, request)) return answered({std::move(refused->response), {}});
       {
         std::lock_guard guard(lock);
         if (auto refused = api::refuse_before_body(decision.api, request, state, options.now_ms())) {
-          return {Served{std::move(refused->response), {}}};
+          return answered({std::move(refused->response), {}});
         }
+        session = api::live_session(state, request.bearer_token, options.now_ms());
       }
       const auto rule = http::body_rule(decision);
       const auto declared = std::min(request.content_length, rule.max_body);
-      return {std::nullopt, decision.api, rule.max_body, declared + http::document_allowance(rule, declared)};
+      return {std::nullopt, decision.api, rule.max_body, declared + http::document_allowance(rule, declared),
+              std::move(session)};
     } catch (const std::exception&) {
-      return {internal_error()};
+      return answered(internal_error());
     }
   }
 
@@ -199,11 +231,24 @@ struct WifiRuntime::Shared {
     }
   }
 
+  /// Room for the body: a session's within its share of the budget (waiting a while for others'
+  /// bodies to finish), a peer without a session's among the guests' places, at once or never.
+  std::optional<http::BodyBudget::Reservation> room_for_body(const Admission& admission, const http::Request& request) {
+    if (!admission.session.empty()) {
+      return body_budget.reserve(admission.reserve_bytes, options.body_budget_wait,
+                                 {admission.session, options.session_body_share_bytes, 0});
+    }
+    if (request.content_length == 0) return body_budget.reserve(0, std::chrono::milliseconds(0));
+    return guest_bodies.reserve(guest_body_bytes(), std::chrono::milliseconds(0),
+                                {request.peer, http::kGuestBodiesPerPeer * guest_body_bytes(), 0});
+  }
+
   /// Room in the body budget, read the body, answer. nullopt: the body could not be read in time.
   std::optional<Served> read_and_answer(const Admission& admission, http::ByteSource& source, http::Request& request,
-                                        const http::ReadDeadlines& deadlines) {
-    auto room = body_budget.reserve(admission.reserve_bytes, options.body_budget_wait);
-    if (!room) return Served{http::text_response(503, "Service Unavailable"), {}};
+                                        http::ReadDeadlines deadlines) {
+    auto room = room_for_body(admission, request);
+    if (!room) return busy();
+    if (admission.session.empty()) deadlines.body = std::min(deadlines.body, options.guest_body_deadline);
     if (!http::read_body(source, request, admission.max_body, deadlines)) return std::nullopt;
     auto served = answer(admission.route, request);
     // The parsed document is gone with `answer`; the body goes now, before its room is given back
@@ -242,19 +287,25 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
     }
     request->peer = http::ipv4_text(connection.peer);
     auto admission = shared->admit(*request);
+    bool busy_guest = false;
     if (!admission.answer) {
       admission.answer = shared->read_and_answer(admission, source, *request, deadlines);
       if (!admission.answer) {
         close_now();  // the body trickled past its deadline: no answer
         return;
       }
+      busy_guest = admission.session.empty() && admission.answer->response.status == 503;
     }
     auto& served = *admission.answer;
     shared->finish(served);
     http::SocketSink sink(fd);
     http::write_response(sink, served.response);
     slot.release();
-    http::close_connection(fd, http::body_left_unread(*request));
+    if (busy_guest) {
+      http::close_connection(fd, http::body_left_unread(*request), kBusyDrain);
+    } else {
+      http::close_connection(fd, http::body_left_unread(*request));
+    }
   } catch (const std::exception&) {
     close_now();  // out of memory on this connection: drop it, never the thread or the process
   }

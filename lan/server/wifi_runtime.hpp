@@ -39,6 +39,8 @@ struct LanOptions {
   /// The whole head, then the whole body, must arrive within these.
   std::chrono::milliseconds head_deadline = http::kHeadDeadline;
   std::chrono::milliseconds body_deadline = http::kBodyDeadline;
+  /// The body of a peer without a session (a sign-in, a join) must arrive within this.
+  std::chrono::milliseconds guest_body_deadline = http::kGuestBodyDeadline;
   /// Threads accepting (and answering at once what needs no worker).
   std::size_t accept_threads = http::kAcceptThreads;
   std::size_t max_connections = http::kMaxConnections;
@@ -47,6 +49,8 @@ struct LanOptions {
   /// body waits for room before it is refused.
   std::size_t body_budget_bytes = http::kBodyBudgetBytes;
   std::chrono::milliseconds body_budget_wait = http::kBodyBudgetWait;
+  /// What one session's bodies may hold of that budget at once.
+  std::size_t session_body_share_bytes = http::kSessionBodyShareBytes;
   /// Host names answered besides IPv4 literals, "localhost" and the machine's own name (the
   /// development tool adds the name browser tests reach it under).
   std::vector<std::string> allowed_host_names;

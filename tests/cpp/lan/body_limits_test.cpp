@@ -187,25 +187,97 @@ TEST(BodyBudget, ABodyWaitsForRoomAndGivesItBackWhenDropped) {
   EXPECT_EQ(budget.in_use(), 0u);  // the waiter's reservation ended with its task
 }
 
-TEST_F(BodyLimits, PastTheBudgetANewBodyWaitsThenGetsServiceUnavailable) {
-  // Room for one small body only (the body and its parse allowance); the second waits 200 ms, then
-  // is refused.
+namespace {
+
+/// A connection that sent a head and the first byte of its body, and holds its room meanwhile.
+int holding_body(std::uint16_t port, const std::string& head, const char* from = "127.0.0.1") {
+  const int fd = connect_loopback_from(port, from, 3s);
+  send_all(fd, head + "{");
+  return fd;
+}
+
+void expect_busy(const HttpReply& reply, const char* name) {
+  EXPECT_EQ(reply.status, 503) << name;
+  EXPECT_EQ(reply.body, R"({"ok":false,"occupe":true,"erreur":"Serveur occupé, nouvel essai dans un instant."})") << name;
+}
+
+std::string change(const std::string& op) {
+  return R"({"type":"upsert","table":"module1","op_uuid":")" + op + R"(","record":{"id":")" + op + R"("}})";
+}
+
+}  // namespace
+
+TEST_F(BodyLimits, PastTheBudgetANewBodyWaitsThenTheServerSaysItIsBusy) {
+  // Room for one change only (its body and parse allowance); the second waits 200 ms, then is
+  // answered busy in JSON, which the phone shows as such and keeps its change.
   auto h = harness([](LanOptions& o) {
-    o.body_budget_bytes = 20000;  // one join body of 17 bytes takes 16 KiB and 68 bytes
+    o.body_budget_bytes = 20000;  // a change of 72 bytes takes 16 KiB and 360 bytes
     o.body_budget_wait = 200ms;
   });
   const auto port = h->start(published_snapshot_text());
-  const std::string body = R"({"code":"111111"})";
-  const int slow = connect_loopback(port);
-  send_all(slow, head_of("POST", "/api/wifi/rejoindre", body.size()) + "{");  // holds its room
+  const auto awa = sign_in(port, "awa", kPinAwa, kMdpAwa);
+  const auto elodie = sign_in(port, "élodie", kPinAutre);
+  const int slow = holding_body(port, head_of("POST", "/api/wifi/mutate", change("a").size(), awa));
   std::this_thread::sleep_for(100ms);
 
-  const auto refused = http_call(port, "POST", "/api/wifi/rejoindre", body);
-  EXPECT_EQ(refused.status, 503);
-  EXPECT_EQ(refused.body, "Service Unavailable");
+  expect_busy(http_call(port, "POST", "/api/wifi/mutate", change("b"), elodie), "budget full");
 
-  send_all(slow, body.substr(1));
+  send_all(slow, change("a").substr(1));
   EXPECT_EQ(parse_reply(read_until_close(slow)).status, 200);
   ::close(slow);
-  EXPECT_EQ(http_call(port, "POST", "/api/wifi/rejoindre", body).status, 200);  // its room is back
+  EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", change("b"), elodie).status, 200);  // its room is back
+}
+
+TEST_F(BodyLimits, OneSessionsBodiesTakeOnlyItsShareAndOthersGoOn) {
+  auto h = harness([](LanOptions& o) {
+    o.session_body_share_bytes = 20000;  // one change of this size, not two
+    o.body_budget_wait = 200ms;
+  });
+  const auto port = h->start(published_snapshot_text());
+  const auto awa = sign_in(port, "awa", kPinAwa, kMdpAwa);
+  const auto elodie = sign_in(port, "élodie", kPinAutre);
+  const int held = holding_body(port, head_of("POST", "/api/wifi/mutate", change("a").size(), awa));
+  std::this_thread::sleep_for(100ms);
+
+  // Its own second body is refused at once: only its first could make room.
+  expect_busy(http_call(port, "POST", "/api/wifi/mutate", change("a2"), awa), "same session");
+  // Another session's change and a sign-in go on.
+  EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", change("b"), elodie).status, 200);
+  EXPECT_FALSE(sign_in(port, "élodie", kPinAutre).empty());
+
+  send_all(held, change("a").substr(1));
+  EXPECT_EQ(parse_reply(read_until_close(held)).status, 200);
+  ::close(held);
+  EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", change("a2"), awa).status, 200);
+}
+
+TEST_F(BodyLimits, PeersWithoutASessionHaveFewPlacesEachAndShortDeadlines) {
+  auto h = harness([](LanOptions& o) { o.guest_body_deadline = 600ms; });
+  const auto port = h->start(published_snapshot_text());
+  const auto awa = sign_in(port, "awa", kPinAwa, kMdpAwa);
+  const std::string login = R"({"identifiant":"zoe","pin_hash_hex":"00"})";
+  const auto login_head = head_of("POST", "/api/wifi/login", login.size());
+
+  std::vector<int> held;
+  for (std::size_t i = 0; i < http::kGuestBodiesPerPeer; ++i) held.push_back(holding_body(port, login_head, "127.0.0.2"));
+  std::this_thread::sleep_for(100ms);
+  // Its address has no place left: answered busy at once, whatever it sends.
+  const int fifth = connect_loopback_from(port, "127.0.0.2", 3s);
+  send_all(fifth, login_head + login);
+  expect_busy(parse_reply(read_until_close(fifth)), "address past its places");
+  ::close(fifth);
+  // Other addresses sign in, and a session's requests need no place of theirs.
+  EXPECT_FALSE(sign_in(port, "élodie", kPinAutre).empty());
+  EXPECT_EQ(http_call(port, "GET", "/api/wifi/snapshot", {}, awa).status, 200);
+  EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", change("c"), awa).status, 200);
+
+  // A trickled body is dropped at its short deadline, without an answer; its places come back.
+  for (const int fd : held) {
+    EXPECT_EQ(read_until_close(fd), "");
+    ::close(fd);
+  }
+  const int again = connect_loopback_from(port, "127.0.0.2", 3s);
+  send_all(again, login_head + login);
+  EXPECT_NE(parse_reply(read_until_close(again)).status, 503);
+  ::close(again);
 }

@@ -124,3 +124,33 @@ TEST(ConnectionWorkers, PastItsPeersCapAConnectionWaitsForAPlaceThenIsClosed) {
   for (const int fd : {late[0], late[1], never[1]}) ::close(fd);
   workers->shutdown();
 }
+
+TEST(ConnectionWorkers, ConnectionsStillWithoutTheirWholeHeadHaveABoundedShare) {
+  Recorder rec;
+  quorix::lan::http::WorkerLimits limits{8, 8, 2s};
+  limits.slow_heads = 2;
+  auto workers = ConnectionWorkers::create(limits, [&](const Connection& c, quorix::lan::http::PeerSlot&) { rec.serve(c.fd); });
+  ::signal(SIGPIPE, SIG_IGN);
+  int refused[2];
+  ASSERT_EQ(::pipe(refused), 0);
+  // Two peers that sent nothing yet, or half a head, take the share…
+  EXPECT_TRUE(workers->dispatch({1001, 1, {}, {}}));
+  EXPECT_TRUE(workers->dispatch({1002, 2, "GET / HT", {}}));
+  ASSERT_TRUE(rec.wait_for(2));
+  // …a third is closed at once, whichever its address…
+  EXPECT_FALSE(workers->dispatch({refused[0], 3, {}, {}}));
+  char byte = 0;
+  EXPECT_EQ(::write(refused[1], &byte, 1), -1);
+  // …while a connection whose head came whole is served.
+  EXPECT_TRUE(workers->dispatch({1003, 3, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", {}}));
+  ASSERT_TRUE(rec.wait_for(3));
+  rec.let_finish(3);
+  ASSERT_TRUE(workers->wait_idle(5s));
+  // Their places come back once served.
+  rec.let_finish(1);
+  EXPECT_TRUE(workers->dispatch({1004, 4, {}, {}}));
+  ASSERT_TRUE(workers->wait_idle(5s));
+  EXPECT_EQ(rec.served, (std::multiset<int>{1001, 1002, 1003, 1004}));
+  ::close(refused[1]);
+  workers->shutdown();
+}
