@@ -3,7 +3,7 @@ import { PERIODE_RAFRAICHISSEMENT_MS } from './client';
 import { DELAI_RAFRAICHISSEMENT_APRES_ECRITURE_MS } from './rafraichissement';
 import { COMPTES, FauxServeur, attendreCalme, monterClient } from './faux-serveur.test-util';
 import type { Changement } from '../../records/formulaire/changement';
-import { MESSAGE_ECRITURE_HORS_LIGNE, MESSAGE_SESSION_INACTIVE } from './textes';
+import { AVIS_SERVEUR_OCCUPE, MESSAGE_ECRITURE_HORS_LIGNE, MESSAGE_ECRITURE_OCCUPE, MESSAGE_SESSION_INACTIVE } from './textes';
 
 const fiche = (id: string, extra: Record<string, unknown> = {}) => ({ id, nom: id.toUpperCase(), version_enregistrement: 1, op_uuid: 'op-' + id, ...extra });
 
@@ -184,6 +184,25 @@ describe('ecrireViaWifi', () => {
     const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'n', nom: 'N' } }));
     expect(r).toMatchObject({ ok: true, horsLigne: true, message: "L'appareil maître n'a pas pu enregistrer la modification pour l'instant : elle reste en attente sur cet appareil et sera renvoyée." });
     expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-3']);
+  });
+
+  it('a busy server keeps the change here, never says offline, and takes it with the next flush', async () => {
+    const { client, etat, serveur, stockage } = await connecte();
+    const occupe = { statut: 503, corps: { ok: false, occupe: true, erreur: 'Serveur occupé, nouvel essai dans un instant.' } };
+    serveur.reponses.set('op-o', occupe);
+    const r = await client.ecrireViaWifi(changement({ type: 'upsert', table: 'clients', record: { id: 'o', op_uuid: 'op-o' } }));
+    expect(r).toMatchObject({ ok: true, horsLigne: true, message: MESSAGE_ECRITURE_OCCUPE });
+    expect(etat.connexion.value).toBe(true);
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-o']);
+    // Still busy at the flush: the banner says so, the device is still online.
+    serveur.reponses.set('op-o', occupe);
+    await client.viderFileHorsLigne();
+    expect(etat.avis.value).toBe(AVIS_SERVEUR_OCCUPE);
+    expect(etat.connexion.value).toBe(true);
+    expect(stockage.lireFile().map((e) => e.op_uuid)).toEqual(['op-o']);
+    await client.viderFileHorsLigne();
+    expect(stockage.lireFile()).toEqual([]);
+    expect(serveur.recues.filter((x) => x.mutation.op_uuid === 'op-o')).toHaveLength(3);
   });
 
   it('sends queued changes first, in order, before a new one', async () => {

@@ -18,6 +18,7 @@ import { decisionSnapshot } from './reponses';
 import { creerSerie } from './serie';
 import { creerSessionLocale, estCompte, type DependancesSessionLocale, type EtatClientWifi } from './session-locale';
 import { viderFile } from './vidage';
+import { ERREUR_SERVEUR_OCCUPE } from './textes';
 
 export type { EtatClientWifi, Minuterie };
 
@@ -90,6 +91,11 @@ export function creerClientWifi(d: DependancesClientWifi): ClientWifi {
       if (decision.issue === 'recue' && estCompte(decision.reponse.compte)) {
         session.reprendre(jeton, decision.reponse.compte, decision.reponse);
         cache.retenir(brut);
+        return;
+      }
+      // Too busy to answer now: the session is not over, the next start tries it again.
+      if (decision.issue === 'occupe') {
+        etat.messageRejoindre.value = ERREUR_SERVEUR_OCCUPE;
         return;
       }
       stockage.ecrireJeton('');

@@ -12,10 +12,12 @@ import type { EtatClientWifi, SessionLocale } from './session-locale';
 import type { StockageCollaborateur } from './stockage';
 import {
   MESSAGE_CONFLIT_HORS_LIGNE,
+  MESSAGE_CONFLIT_OCCUPE,
   MESSAGE_CONFLIT_REFUSE,
   MESSAGE_ECRITURE_A_REESSAYER,
   MESSAGE_ECRITURE_CONFLIT,
   MESSAGE_ECRITURE_HORS_LIGNE,
+  MESSAGE_ECRITURE_OCCUPE,
   MESSAGE_ECRITURE_REFUSEE,
   MESSAGE_SESSION_INACTIVE,
   MESSAGE_SESSION_REVOQUEE_ECRITURE,
@@ -94,6 +96,10 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
       case 'reessayer':
         etat.connexion.value = true;
         return garder(m, MESSAGE_ECRITURE_A_REESSAYER);
+      case 'occupe':
+        // Reachable and busy: never "offline"; kept here and sent again with the queue.
+        etat.connexion.value = true;
+        return garder(m, MESSAGE_ECRITURE_OCCUPE);
       case 'conflit':
         try {
           await d.ajouterConflits([decision.conflit]);
@@ -142,6 +148,7 @@ export function creerEcriture(d: DependancesEcriture): Ecriture {
         return { ok: true, message: MESSAGE_CONFLIT_RENOUVELE };
       }
       if (decision.issue === 'reessayer') return { ok: false, message: decision.erreur || MESSAGE_CONFLIT_HORS_LIGNE };
+      if (decision.issue === 'occupe') return { ok: false, message: MESSAGE_CONFLIT_OCCUPE };
       if (decision.issue !== 'acceptee') return { ok: false, message: decision.erreur || MESSAGE_CONFLIT_REFUSE };
     }
     // Later changes of the record still queued here stay: each reaches the main device, or becomes

@@ -57,6 +57,11 @@ export function creerRafraichissement(d: DependancesRafraichissement): Rafraichi
       etat.connexion.value = false;
       return;
     }
+    // Reachable but too busy: the data shown stays and the device is not offline.
+    if (decision.issue === 'occupe') {
+      etat.connexion.value = true;
+      return;
+    }
     if (cache.depasse(depart)) {
       // A change was made here while the snapshot travelled: its tables may predate it. The
       // change asked for its own refresh; take only the connection, account and identity.

@@ -46,6 +46,9 @@ describe('what a sent change came to, from the wire', () => {
     { cas: '413 unreadable', brut: { statut: 413, corps: {} }, attendu: { issue: 'refusee', erreur: "Modification trop volumineuse pour l'appareil maître." } },
     { cas: '500 with its text', brut: { statut: 500, corps: { ok: false, erreur: 'Erreur interne du serveur Wi-Fi local.' } }, attendu: { issue: 'reessayer', erreur: 'Erreur interne du serveur Wi-Fi local.' } },
     { cas: '503 queue full', brut: { statut: 503, corps: { ok: false, erreur: 'File pleine.' } }, attendu: { issue: 'reessayer', erreur: 'File pleine.' } },
+    // Busy is a reachable server: never "offline", the change waits here.
+    { cas: '503 busy', brut: { statut: 503, corps: { ok: false, occupe: true, erreur: 'Serveur occupé, nouvel essai dans un instant.' } }, attendu: { issue: 'occupe' } },
+    { cas: '503 in plain text', brut: { statut: 503, corps: undefined }, attendu: { issue: 'occupe' } },
     { cas: '404 of another server', brut: { statut: 404, corps: { erreur: 'Introuvable' } }, attendu: { issue: 'reessayer', erreur: 'Introuvable' } },
     { cas: '200 without ok', brut: { statut: 200, corps: {} }, attendu: { issue: 'reessayer', erreur: A_REESSAYER } },
     { cas: '200 with the stamped record', brut: { statut: 200, corps: { ok: true, record: { ...upsert.record, version_enregistrement: 3 } } }, attendu: { issue: 'acceptee', record: { id: 'r1', nom: 'Le mien', version_enregistrement: 3 } } },
@@ -75,6 +78,8 @@ describe('what a snapshot request came to', () => {
     { cas: '200 unreadable (cut short)', brut: texte(200, '{"ok":true,"tables":{'), attendu: { issue: 'hors-ligne', erreur: 'Réseau Wi-Fi temporairement inaccessible.' } },
     { cas: '500 with a body', brut: texte(500, '{"ok":false,"erreur":"Erreur interne."}'), attendu: { issue: 'hors-ligne', erreur: 'Erreur interne.' } },
     { cas: '200 that is no object', brut: texte(200, '[1,2]'), attendu: { issue: 'hors-ligne', erreur: '' } },
+    { cas: '503 busy', brut: texte(503, '{"ok":false,"occupe":true,"erreur":"Serveur occupé."}'), attendu: { issue: 'occupe' } },
+    { cas: '503 in plain text', brut: texte(503, 'Service Unavailable'), attendu: { issue: 'occupe' } },
     { cas: '200 ok', brut: texte(200, '{"ok":true,"revision":4,"tables":{}}'), attendu: { issue: 'recue', reponse: { ok: true, revision: 4, tables: {} } } },
   ])('$cas', ({ brut, attendu }) => {
     expect(decisionSnapshot(brut)).toEqual(attendu);

@@ -12,6 +12,7 @@ import {
   ERREUR_MUTATION_ROLE,
   ERREUR_MUTATION_TROP_VOLUMINEUSE,
   ERREUR_RESEAU_SNAPSHOT,
+  ERREUR_SERVEUR_OCCUPE,
   ERREUR_SNAPSHOT_REVOQUE,
 } from './textes';
 
@@ -20,6 +21,7 @@ export type Reponse = Record<string, unknown>;
 export interface ReponseSnapshot extends Reponse {
   ok?: boolean;
   revoque?: boolean;
+  occupe?: boolean;
   erreur?: string;
 }
 
@@ -29,6 +31,8 @@ export interface ReponseMutation extends Reponse {
   horsLigne?: boolean;
   /** The main device answered but could not take the change now (a server error, a full queue). */
   reessayer?: boolean;
+  /** It answered that it has no room for this request now: reachable, the change waits. */
+  occupe?: boolean;
   /** Refused for good, with the main device's reason (a role, a malformed change, a body too large). */
   refuse?: boolean;
   conflit?: boolean;
@@ -67,6 +71,9 @@ export function interpreterSnapshot(brut: SnapshotBrut): ReponseSnapshot {
   if (brut.statut === 401 || brut.statut === 403) {
     return { ok: false, revoque: true, erreur: texte(corps?.erreur) || ERREUR_SNAPSHOT_REVOQUE };
   }
+  if (brut.statut === 503 && (corps === undefined || corps.occupe === true)) {
+    return { ok: false, occupe: true, erreur: ERREUR_SERVEUR_OCCUPE };
+  }
   return corps ?? { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
 }
 
@@ -87,6 +94,8 @@ export function interpreterEnvoi(brut: EnvoiBrut): ReponseMutation {
   // The role check answers in JSON: a page of another server (no JSON) is no answer of the main device.
   if (statut === 403 && corps) return { ok: false, refuse: true, erreur: erreur || ERREUR_MUTATION_ROLE };
   if (statut === 400 && erreur) return { ok: false, refuse: true, erreur };
+  // No room for it now (its JSON says so; a bare 503 is a reachable server too): it waits here.
+  if (statut === 503 && (!corps || corps.occupe === true)) return { ok: false, occupe: true, erreur: ERREUR_SERVEUR_OCCUPE };
   // An unreadable answer from a reachable server: not delivered as far as we know.
   if (!corps) return { ok: false, horsLigne: true, erreur: ERREUR_MUTATION_HORS_LIGNE };
   if (statut >= 200 && statut < 300 && corps.ok === true) return corps;
@@ -104,6 +113,8 @@ export type DecisionEnvoi =
   | { issue: 'hors-ligne' }
   /** The main device answered but could not keep it now: it is sent again later. */
   | { issue: 'reessayer'; erreur: string }
+  /** The main device is reachable but too busy to read it now: it is sent again soon. */
+  | { issue: 'occupe' }
   /** The main device holds a newer version of the record. */
   | { issue: 'conflit'; conflit: ConflitWifi; erreur: string }
   /** Applied; `record` is the main device's copy when it sent one, else the record sent. */
@@ -115,6 +126,7 @@ export function decisionEnvoi(reponse: ReponseMutation, envoyee: Changement): De
   const erreur = texte(reponse.erreur);
   if (reponse.revoque === true) return { issue: 'revoquee', erreur };
   if (reponse.horsLigne === true) return { issue: 'hors-ligne' };
+  if (reponse.occupe === true) return { issue: 'occupe' };
   // A conflict needs both sides for the dialog: this device's change and the server's copy. The
   // change's own operation goes with it, so each change of one record stays its own conflict.
   if (reponse.conflit === true && reponse.current !== undefined) {
@@ -135,11 +147,14 @@ export type DecisionSnapshot =
   | { issue: 'revoquee'; erreur: string }
   /** No usable answer (network, unreadable, a server error): the data shown stays. */
   | { issue: 'hors-ligne'; erreur: string }
+  /** The main device is reachable but too busy now: the data shown stays, the connection too. */
+  | { issue: 'occupe' }
   | { issue: 'recue'; reponse: ReponseSnapshot };
 
 export function decisionSnapshot(brut: SnapshotBrut): DecisionSnapshot {
   const reponse = interpreterSnapshot(brut);
   if (reponse.revoque === true) return { issue: 'revoquee', erreur: texte(reponse.erreur) };
+  if (reponse.occupe === true) return { issue: 'occupe' };
   if (reponse.ok !== true) return { issue: 'hors-ligne', erreur: texte(reponse.erreur) };
   return { issue: 'recue', reponse };
 }

@@ -8,6 +8,8 @@ export const ERREUR_MUTATION_CONFLIT = 'Conflit de version.';
 export const ERREUR_MUTATION_HORS_LIGNE = 'Hors ligne : opération mise en attente de synchronisation.';
 export const ERREUR_MUTATION_TROP_VOLUMINEUSE = "Modification trop volumineuse pour l'appareil maître.";
 export const ERREUR_MUTATION_A_REESSAYER = "L'appareil maître n'a pas pu enregistrer la modification pour l'instant.";
+/** The main device is reachable but has no room for this request now (its own words may differ). */
+export const ERREUR_SERVEUR_OCCUPE = 'Serveur occupé, nouvel essai…';
 
 export const MESSAGE_SESSION_REVOQUEE_RAFRAICHISSEMENT = 'Votre session a été révoquée ou a expiré.';
 export const MESSAGE_SESSION_REVOQUEE_ECRITURE = 'Session révoquée ou expirée par le Propriétaire.';
@@ -30,6 +32,12 @@ export const detailRefus = (nature: 'creation' | 'modification' | 'suppression',
 /** A write the main device could not keep now: it waits on this device and goes again. */
 export const MESSAGE_ECRITURE_A_REESSAYER =
   "L'appareil maître n'a pas pu enregistrer la modification pour l'instant : elle reste en attente sur cet appareil et sera renvoyée.";
+/** A write the main device was too busy to read: kept here, sent again on its own. */
+export const MESSAGE_ECRITURE_OCCUPE = 'Modification gardée sur cet appareil : serveur occupé, nouvel essai…';
+/** The banner's notice while the main device is too busy to take the changes waiting. */
+export const AVIS_SERVEUR_OCCUPE = 'Modifications en attente : serveur occupé, nouvel essai…';
+/** Settling a conflict while the main device is too busy: the conflict stays open. */
+export const MESSAGE_CONFLIT_OCCUPE = 'Serveur occupé, nouvel essai… Le conflit reste ouvert : réessayez dans un instant.';
 /** The banner's notice while queued changes wait for the main device to take them. */
 export const avisEnvoiDiffere = (raison: string): string =>
   `Modifications en attente : ${raison || "l'appareil maître ne peut pas les enregistrer pour l'instant"}. Nouvel essai automatique.`;

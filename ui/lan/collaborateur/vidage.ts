@@ -10,7 +10,7 @@ import { descriptionRefus } from './refus';
 import { decisionEnvoi } from './reponses';
 import type { EtatClientWifi, SessionLocale } from './session-locale';
 import type { StockageCollaborateur } from './stockage';
-import { ERREUR_MUTATION_REVOQUEE, avisEnvoiDiffere, messageOperationsRefusees } from './textes';
+import { AVIS_SERVEUR_OCCUPE, ERREUR_MUTATION_REVOQUEE, avisEnvoiDiffere, messageOperationsRefusees } from './textes';
 
 /** `vide`: nothing to send; `complet`: every change settled; `incomplet`: some still wait. */
 export type IssueVidage = 'vide' | 'complet' | 'incomplet';
@@ -52,6 +52,12 @@ export async function viderFile(d: DependancesVidage): Promise<IssueVidage> {
     }
     if (decision.issue === 'hors-ligne') {
       etat.connexion.value = false;
+      complet = false;
+      break;
+    }
+    if (decision.issue === 'occupe') {
+      etat.connexion.value = true;
+      etat.avis.value = AVIS_SERVEUR_OCCUPE;
       complet = false;
       break;
     }
