@@ -1,0 +1,38 @@
+# What the Windows build (mingw-w64 on Debian) takes instead of Debian's own libraries:
+# - Boost.JSON header-only, from the build machine's Boost headers (only the boost/ folder is put on
+#   the path, so no Linux system header can slip into a Windows object);
+# - the Brotli decoder from third_party/brotli (Debian has no mingw build of it);
+# - GoogleTest built from Debian's sources (/usr/src/googletest).
+# The interface (Vite) and its compiled-in table are made on the build machine: pass
+# QUORIX_PREBUILT_DIST and QUORIX_EMBED_ASSETS_TOOL (scripts/windows.sh does).
+
+enable_language(C)
+set(QUORIX_BOOST_HEADERS /usr/include/boost CACHE PATH "Boost headers of the build machine")
+set(_boost_root ${CMAKE_BINARY_DIR}/boost-headers)
+file(MAKE_DIRECTORY ${_boost_root})
+file(CREATE_LINK ${QUORIX_BOOST_HEADERS} ${_boost_root}/boost SYMBOLIC)
+add_library(quorix_boost_json STATIC ${CMAKE_SOURCE_DIR}/cmake/windows/boost_json.cpp)
+target_include_directories(quorix_boost_json SYSTEM PUBLIC ${_boost_root})
+target_compile_options(quorix_boost_json PRIVATE -w)
+add_library(Boost::json ALIAS quorix_boost_json)
+
+set(_brotli ${CMAKE_SOURCE_DIR}/third_party/brotli/c)
+add_library(quorix_brotli_decoder STATIC
+  ${_brotli}/common/constants.c ${_brotli}/common/context.c ${_brotli}/common/dictionary.c
+  ${_brotli}/common/platform.c ${_brotli}/common/shared_dictionary.c ${_brotli}/common/transform.c
+  ${_brotli}/dec/bit_reader.c ${_brotli}/dec/decode.c ${_brotli}/dec/huffman.c ${_brotli}/dec/state.c)
+target_include_directories(quorix_brotli_decoder SYSTEM PUBLIC ${_brotli}/include)
+target_compile_options(quorix_brotli_decoder PRIVATE -w)
+set(QUORIX_BROTLI_DECODER quorix_brotli_decoder)
+
+if(QUORIX_BUILD_TESTS)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gtest ALIAS gtest)
+endif()
+
+# Static runtime: the programs run on a machine without mingw's DLLs.
+add_link_options(-static -static-libgcc -static-libstdc++)
