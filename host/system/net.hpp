@@ -48,8 +48,10 @@ std::optional<Endpoint> local_endpoint(int socket);
 /// An accepted connection, non-blocking, with its peer's address; -1 when none (see the error).
 int accept_connection(int listener, std::uint32_t& peer_address);
 
-/// A blocking TCP connection to the endpoint, from `source` when given, with both time-outs set.
-int connect_tcp(Endpoint to, std::optional<std::uint32_t> source, std::chrono::milliseconds timeout);
+/// A blocking TCP connection to the endpoint, from `source` when given, with both time-outs set
+/// and, when not 0, a receive buffer of that size (a peer that reads slowly).
+int connect_tcp(Endpoint to, std::optional<std::uint32_t> source, std::chrono::milliseconds timeout,
+                int receive_buffer_bytes = 0);
 
 /// The local address a UDP "connect" to `to` selects (it only picks a route: nothing is sent).
 std::optional<std::uint32_t> route_source_address(Endpoint to);

@@ -106,12 +106,16 @@ int accept_connection(int listener, std::uint32_t& peer_address) {
   return fd;
 }
 
-int connect_tcp(Endpoint to, std::optional<std::uint32_t> source, std::chrono::milliseconds timeout) {
+int connect_tcp(Endpoint to, std::optional<std::uint32_t> source, std::chrono::milliseconds timeout,
+                int receive_buffer_bytes) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (source) {
     const auto local = to_sockaddr({*source, 0});
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return close_keeping_errno(fd);
+  }
+  if (receive_buffer_bytes > 0) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer_bytes, sizeof receive_buffer_bytes);
   }
   set_timeout(fd, SO_RCVTIMEO, timeout);
   set_timeout(fd, SO_SNDTIMEO, timeout);

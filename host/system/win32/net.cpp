@@ -110,12 +110,17 @@ int accept_connection(int listener, std::uint32_t& peer_address) {
   return to_fd(s);
 }
 
-int connect_tcp(Endpoint to, std::optional<std::uint32_t> source, std::chrono::milliseconds timeout) {
+int connect_tcp(Endpoint to, std::optional<std::uint32_t> source, std::chrono::milliseconds timeout,
+                int receive_buffer_bytes) {
   const SOCKET s = new_socket(SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return -1;
   if (source) {
     const auto local = to_sockaddr({*source, 0});
     if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return close_keeping_error(s);
+  }
+  if (receive_buffer_bytes > 0) {
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receive_buffer_bytes),
+                 sizeof receive_buffer_bytes);
   }
   set_timeout(to_fd(s), SO_RCVTIMEO, timeout);
   set_timeout(to_fd(s), SO_SNDTIMEO, timeout);
