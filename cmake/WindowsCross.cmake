@@ -30,9 +30,8 @@ if(QUORIX_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-  add_library(GTest::gtest ALIAS gtest)
 endif()
 
 # Static runtime: the programs run on a machine without mingw's DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++)
+add_compile_options(-Wno-restrict)  # GCC 12 false positives inside std::string

@@ -1,20 +1,17 @@
 #include "core/asset_table.hpp"
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include "quorix/app_config.hpp"
+#include "common/brotli_for_tests.hpp"
 
 using namespace quorix::host;
 
 namespace {
 
 std::vector<std::uint8_t> compress(std::string_view raw) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(raw.size()) + 16;
-  std::vector<std::uint8_t> out(size);
-  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                                    reinterpret_cast<const std::uint8_t*>(raw.data()), &size, out.data()));
-  out.resize(size);
+  auto out = quorix::testing::brotli_compress(raw);
+  EXPECT_FALSE(out.empty());
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "support/child_process.hpp"
 #include "system/environment.hpp"
 
