@@ -33,5 +33,5 @@ if(QUORIX_BUILD_TESTS)
 endif()
 
 # Static runtime: the programs run on a machine without mingw's DLLs.
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 add_compile_options(-Wno-restrict)  # GCC 12 false positives inside std::string
