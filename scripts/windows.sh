@@ -63,7 +63,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 timeout 300 "$WINE" wineboot --init >"$OUT/logs/wineboot.log" 2>&1 || { cat "$OUT/logs/wineboot.log"; exit 1; }
 # One persistent server for every run below (once wineboot's has ended): no run waits for it.
 timeout 60 "$WINESERVER" -w
-"$WINESERVER" -p
+"$WINESERVER" -p >"$OUT/logs/wineserver.log" 2>&1
 # Wine sets LOCALAPPDATA in every process it starts from Linux (from the profile's "Volatile
 # Environment"): without that value the one given in the environment goes through, as the LAN
 # suites need (each gives quorix-lan-dev.exe a data folder of its own, as on Linux).

@@ -23,7 +23,10 @@ def main():
             if failure is not None:
                 failed.append("%s: %s" % (name, (failure.get("message") or "").splitlines()[0][:300]))
             elif skip is not None or case.get("result") == "skipped" or case.get("status") == "notrun":
-                skipped.append("%s: %s" % (name, (skip.get("message") if skip is not None else "") or "skipped"))
+                message = (skip.get("message") if skip is not None else "") or "skipped"
+                # GoogleTest's message starts with "file:line"; the reason follows it.
+                lines = [l.strip() for l in message.splitlines() if l.strip()]
+                skipped.append("%s: %s" % (name, lines[-1] if lines else "skipped"))
             else:
                 passed += 1
     for path in sorted(glob.glob(os.path.join(folder, "*.json"))):

@@ -52,13 +52,12 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
-/// A callback object for a WebView2 handler interface whose Invoke takes two arguments.
-template <typename Interface, typename A, typename B>
-class Handler final : public Interface {
+/// A COM object of ours answering IUnknown and one interface, freed with its last reference.
+template <typename Interface>
+class ComObject : public Interface {
  public:
-  using Body = std::function<HRESULT(A, B)>;
-  static Interface* create(const IID& iid, Body body) { return new Handler(iid, std::move(body)); }
-
+  explicit ComObject(const IID& iid) : iid_(iid) {}
+  virtual ~ComObject() = default;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (out == nullptr) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid_)) {
@@ -75,13 +74,23 @@ class Handler final : public Interface {
     if (left == 0) delete this;
     return left;
   }
+
+ private:
+  const IID iid_;
+  std::atomic<ULONG> references_{1};
+};
+
+/// A callback object for a WebView2 handler interface whose Invoke takes two arguments.
+template <typename Interface, typename A, typename B>
+class Handler final : public ComObject<Interface> {
+ public:
+  using Body = std::function<HRESULT(A, B)>;
+  static Interface* create(const IID& iid, Body body) { return new Handler(iid, std::move(body)); }
   HRESULT STDMETHODCALLTYPE Invoke(A a, B b) override { return body_(a, b); }
 
  private:
-  Handler(const IID& iid, Body body) : iid_(iid), body_(std::move(body)) {}
-  const IID iid_;
+  Handler(const IID& iid, Body body) : ComObject<Interface>(iid), body_(std::move(body)) {}
   Body body_;
-  std::atomic<ULONG> references_{1};
 };
 
 /// Frees a string WebView2 handed over, as text we own.
