@@ -4,15 +4,12 @@
 // (the writes are the same path; the difference is the workbook's own cost). Prints medians;
 // never fails on a figure. Take figures only when `uptime` shows a load under 2.
 // Usage: node bench/lancer.mjs bench/classeur/import-export.ts
-import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
+import { avecBanc, mediane, ouvrirHarnais } from '../banc';
 
 const ESSAIS = 3;
 const LIGNES = 5000;
 
-const mediane = (valeurs: number[]) => [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)]!;
 const ms = (v: number) => `${v.toFixed(0)} ms`;
 
 interface Mesure {
@@ -58,14 +55,10 @@ function mesurer(page: Page): Promise<Mesure> {
   }, LIGNES);
 }
 
-export default async function main() {
-  console.log(`Charge (uptime) au départ : ${loadavg().map((x) => x.toFixed(2)).join(' ')}`);
-  const harnais = await demarrerHarnais('bench/classeur/harnais');
-  const navigateur = await lancerChromium();
-  try {
+export default function main() {
+  return avecBanc({ harnais: 'bench/classeur/harnais' }, async ({ url, navigateur }) => {
     const page = await navigateur.newPage();
-    await page.goto(harnais.url);
-    await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
+    await ouvrirHarnais(page, url);
     const mesures: Mesure[] = [];
     for (let i = 0; i < ESSAIS; i++) {
       const m = await mesurer(page);
@@ -80,9 +73,5 @@ export default async function main() {
     console.log(`lecture seule (lireClasseurXlsx + lireLignesClasseur) : médiane ${ms(mediane(serie('lectureMs')))}`);
     console.log(`importerExcel ${LIGNES} lignes (écritures comprises) : médiane ${ms(imp)} ; essais ${serie('importMs').map(ms).join(', ')}`);
     console.log(`importerCsv des mêmes lignes (référence) : médiane ${ms(ref)} ; rapport ${(imp / ref).toFixed(2)}×`);
-    console.log(`Charge (uptime) à la fin : ${loadavg().map((x) => x.toFixed(2)).join(' ')}`);
-  } finally {
-    await navigateur.close();
-    await harnais.fermer();
-  }
+  });
 }

@@ -4,16 +4,11 @@
 // Prints medians; never fails on a target.
 // Usage: node bench/lancer.mjs bench/csv/import.ts
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
+import { avecBanc, mediane, ouvrirHarnais } from '../banc';
 
 const ESSAIS = 5;
 const LIGNES = 1000;
 
-const mediane = (valeurs: number[]) => {
-  const t = [...valeurs].sort((a, b) => a - b);
-  return t[Math.floor(t.length / 2)]!;
-};
 const ms = (v: number) => `${v.toFixed(0)} ms`;
 
 interface Mesure {
@@ -60,13 +55,10 @@ function mesurer(page: Page): Promise<Mesure> {
   }, LIGNES);
 }
 
-export default async function main() {
-  const harnais = await demarrerHarnais('bench/csv/harnais');
-  const navigateur = await lancerChromium();
-  try {
+export default function main() {
+  return avecBanc({ harnais: 'bench/csv/harnais' }, async ({ url, navigateur }) => {
     const page = await navigateur.newPage();
-    await page.goto(harnais.url);
-    await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
+    await ouvrirHarnais(page, url);
 
     const mesures: Mesure[] = [];
     for (let i = 0; i < ESSAIS; i++) {
@@ -82,8 +74,5 @@ export default async function main() {
     console.log(`${LIGNES} ecrireFiche séquentiels (référence) : médiane ${ms(ref)} ; rapport ${(imp / ref).toFixed(2)}×`);
     console.log(`lecture seule du fichier (lireLignesCsv) : médiane ${mediane(serie('analyseMs')).toFixed(1)} ms`);
     console.log(`texte d'export des mêmes lignes (texteCsv) : médiane ${mediane(serie('exportMs')).toFixed(1)} ms`);
-  } finally {
-    await navigateur.close();
-    await harnais.fermer();
-  }
+  });
 }

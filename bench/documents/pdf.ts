@@ -7,19 +7,17 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { loadavg } from 'node:os';
-import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { creerHoteSimule } from '../../tests/browser/support/hote-simule.test-util';
-import { dossierDist, servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import type { Browser, Page } from 'playwright-core';
+import type { HoteSimule } from '../../tests/browser/support/hote-simule.test-util';
+import { dossierDist } from '../../tests/browser/support/serveur-statique.test-util';
 import { initialiser, NOM_BASE } from '../../tests/browser/support/application.test-util';
 import { module1 } from '../../ui/records/catalogue';
 import { structureParDefaut } from '../../ui/records/structure/structure';
 import { construireDocument } from '../../ui/documents/construction';
 import { genererPdfBase64 } from '../../ui/documents/pdf/moteur';
+import { avecBanc, avecHote, mediane } from '../banc';
 
 const ESSAIS = 3;
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
 const ko = (octets: number) => `${(octets / 1024).toFixed(1)} KB`;
 
 const brotli = (octets: Buffer) => brotliCompressSync(octets, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
@@ -114,57 +112,56 @@ async function attendreMessage(page: Page, texte: string): Promise<void> {
 
 async function main() {
   taillesChunks();
-  console.log(`load average at the start: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
-  await renduNode();
-  const [serveur, navigateur, hote] = await Promise.all([servirDossier(), lancerChromium(), creerHoteSimule()]);
+  await avecBanc({}, async ({ url, navigateur }) => {
+    await renduNode();
+    await avecHote((hote) => mesurerPage(url, navigateur, hote));
+  });
+}
+
+async function mesurerPage(url: string, navigateur: Browser, hote: HoteSimule) {
   const premiers: number[] = [];
   const etats: number[] = [];
   const taches: number[] = [];
   const occupes: number[] = [];
-  try {
-    for (let essai = 0; essai < ESSAIS; essai++) {
-      const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-      await hote.installer(contexte);
-      const page = await contexte.newPage();
-      await page.goto(serveur.url);
-      await initialiser(page);
-      await semer(page, 1000);
-      await page.getByTestId('nav-module1').click();
-      await page.getByTestId('liste-module1').waitFor({ timeout: 60_000 });
+  for (let essai = 0; essai < ESSAIS; essai++) {
+    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
+    await hote.installer(contexte);
+    const page = await contexte.newPage();
+    await page.goto(url);
+    await initialiser(page);
+    await semer(page, 1000);
+    await page.getByTestId('nav-module1').click();
+    await page.getByTestId('liste-module1').waitFor({ timeout: 60_000 });
 
-      // First PDF of the page: a record sheet, the builder and fonts loaded on this click.
-      await page.locator('[data-action="ouvrir"]').first().click();
-      let t0 = Date.now();
-      await page.getByTestId('exporter-pdf-fiche-module1').click();
-      await attendreMessage(page, 'Fichier enregistré');
-      premiers.push(Date.now() - t0);
-      await page.getByTestId('btn-retour-vue-module').click();
+    // First PDF of the page: a record sheet, the builder and fonts loaded on this click.
+    await page.locator('[data-action="ouvrir"]').first().click();
+    let t0 = Date.now();
+    await page.getByTestId('exporter-pdf-fiche-module1').click();
+    await attendreMessage(page, 'Fichier enregistré');
+    premiers.push(Date.now() - t0);
+    await page.getByTestId('btn-retour-vue-module').click();
 
-      // The 1,000-record statement.
-      await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
-      await page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' }).click();
-      await observerTaches(page);
-      t0 = Date.now();
-      // Clicked from the page (a blocked main thread would stall the driver's own click), and
-      // the busy state read once the click's render is done.
-      const occupe = await page.evaluate(async () => {
-        const b = document.querySelector<HTMLButtonElement>('[data-testid="exporter-pdf-selection-module1"]')!;
-        b.click();
-        for (let i = 0; i < 5; i++) await Promise.resolve();
-        return b.getAttribute('aria-busy');
-      });
-      occupes.push(occupe === 'true' ? 1 : 0);
-      await attendreMessage(page, 'Fichier enregistré');
-      etats.push(Date.now() - t0);
-      taches.push(await page.evaluate(() => (window as unknown as { __plusLongue: number }).__plusLongue));
-      await contexte.close();
-    }
-  } finally {
-    await navigateur.close();
-    await serveur.fermer();
-    await hote.fermer();
+    // The 1,000-record statement.
+    await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
+    // The sheet's message stays with the sheet; one still shown would be taken for the statement's.
+    const fermer = page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' });
+    if ((await fermer.count()) > 0) await fermer.click();
+    await observerTaches(page);
+    t0 = Date.now();
+    // Clicked from the page (a blocked main thread would stall the driver's own click), and
+    // the busy state read once the click's render is done.
+    const occupe = await page.evaluate(async () => {
+      const b = document.querySelector<HTMLButtonElement>('[data-testid="exporter-pdf-selection-module1"]')!;
+      b.click();
+      for (let i = 0; i < 5; i++) await Promise.resolve();
+      return b.getAttribute('aria-busy');
+    });
+    occupes.push(occupe === 'true' ? 1 : 0);
+    await attendreMessage(page, 'Fichier enregistré');
+    etats.push(Date.now() - t0);
+    taches.push(await page.evaluate(() => (window as unknown as { __plusLongue: number }).__plusLongue));
+    await contexte.close();
   }
-  console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
   console.log(`first PDF (record sheet, lazy load included): median ${mediane(premiers)} ms of ${premiers.join(', ')}`);
   console.log(`1,000-record statement, click to saved file: median ${mediane(etats)} ms of ${etats.join(', ')}`);
   console.log(`longest main-thread task while it is built: median ${mediane(taches).toFixed(0)} ms of ${taches.map((t) => t.toFixed(0)).join(', ')}`);

@@ -7,12 +7,11 @@
 // of DOM elements once the list is shown. Prints medians and worst cases; never fails on a target.
 // Usage: node bench/lancer.mjs bench/espace/liste.ts
 import { mkdtemp, rm } from 'node:fs/promises';
-import { loadavg, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import { avecBanc, mediane, ouvrirHarnais } from '../banc';
 
 const HARNAIS = 'tests/browser/records/espace/harnais';
 
@@ -24,10 +23,6 @@ const COLONNES_TRI = [/^N° devis/, /^Client/, /^Total facture/, /^Date commande
 /** Typed then erased: each key narrows or widens the list. */
 const SEQUENCE = ['p', 'h', 'a', 'r', 'm', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
 
-const mediane = (valeurs: number[]) => {
-  const t = [...valeurs].sort((a, b) => a - b);
-  return t[Math.floor(t.length / 2)]!;
-};
 const ms = (v: number) => `${v.toFixed(0)} ms`;
 const mo = (octets: number) => `${(octets / 1048576).toFixed(1)} Mo`;
 const resume = (valeurs: number[]) => `${ms(mediane(valeurs))} (médiane de ${valeurs.length}, pire ${ms(Math.max(...valeurs))})`;
@@ -190,39 +185,35 @@ async function construireHarnais(): Promise<string> {
 
 export default async function () {
   const dossier = await construireHarnais();
-  const [harnais, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
   try {
-    // The figures scale with the machine's load; print it beside them.
-    console.log(`charge moyenne (1 min) au départ : ${loadavg()[0]!.toFixed(1)}`);
-    for (const nombre of [100, 1000, 5000, 10000]) {
-      const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
-      await page.goto(harnais.url);
-      await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
-      await remplir(page, nombre);
-      // An opening after the records changed reads the whole store (one record is written again
-      // before each); the next ones start from the kept first screenful.
-      const ouvertures: { premier: number; complet: number }[] = [];
-      for (let i = 0; i < RENDUS; i++) {
-        await reecrireUneFiche(page);
-        ouvertures.push(await premierRendu(page, nombre));
+    await avecBanc({ dossier }, async ({ url, navigateur }) => {
+      for (const nombre of [100, 1000, 5000, 10000]) {
+        const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
+        await ouvrirHarnais(page, url);
+        await remplir(page, nombre);
+        // An opening after the records changed reads the whole store (one record is written again
+        // before each); the next ones start from the kept first screenful.
+        const ouvertures: { premier: number; complet: number }[] = [];
+        for (let i = 0; i < RENDUS; i++) {
+          await reecrireUneFiche(page);
+          ouvertures.push(await premierRendu(page, nombre));
+        }
+        const rendus: { premier: number; complet: number }[] = [];
+        for (let i = 0; i < RENDUS; i++) rendus.push(await premierRendu(page, nombre));
+        const { tas, elements } = await memoire(page);
+        const { durees, lignes } = await frappes(page);
+        await page.getByTestId('recherche-module1').fill('');
+        const clics = await tris(page);
+        console.log(
+          `${nombre} fiches : premier écran de lignes ${resume(rendus.map((r) => r.premier))}, liste entière ${resume(rendus.map((r) => r.complet))} ; ` +
+            `après un changement des fiches : premier écran ${resume(ouvertures.map((r) => r.premier))}, liste entière ${resume(ouvertures.map((r) => r.complet))} ; ` +
+            `frappe → liste ${resume(durees)}, lignes visibles ${Math.min(...lignes)}–${Math.max(...lignes)} ; ` +
+            `tri → liste ${resume(clics)} ; tas JS après le premier rendu ${mo(tas)}, ${elements} éléments dans le document`,
+        );
+        await page.close();
       }
-      const rendus: { premier: number; complet: number }[] = [];
-      for (let i = 0; i < RENDUS; i++) rendus.push(await premierRendu(page, nombre));
-      const { tas, elements } = await memoire(page);
-      const { durees, lignes } = await frappes(page);
-      await page.getByTestId('recherche-module1').fill('');
-      const clics = await tris(page);
-      console.log(
-        `${nombre} fiches : premier écran de lignes ${resume(rendus.map((r) => r.premier))}, liste entière ${resume(rendus.map((r) => r.complet))} ; ` +
-          `après un changement des fiches : premier écran ${resume(ouvertures.map((r) => r.premier))}, liste entière ${resume(ouvertures.map((r) => r.complet))} ; ` +
-          `frappe → liste ${resume(durees)}, lignes visibles ${Math.min(...lignes)}–${Math.max(...lignes)} ; ` +
-          `tri → liste ${resume(clics)} ; tas JS après le premier rendu ${mo(tas)}, ${elements} éléments dans le document`,
-      );
-      await page.close();
-    }
+    });
   } finally {
-    await navigateur.close();
-    await harnais.fermer();
     await rm(dossier, { recursive: true, force: true });
   }
 }

@@ -6,13 +6,9 @@ import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { Banc, processusProgramme } from '../../tests/desktop/support/programme.test-util';
+import { afficherCharge, mediane } from '../banc';
 
 const ESSAIS = 5;
-
-const mediane = (valeurs: number[]) => {
-  const t = [...valeurs].sort((a, b) => a - b);
-  return t[Math.floor(t.length / 2)]!;
-};
 
 async function enfants(pid: number): Promise<number[]> {
   const tous: number[] = [];
@@ -83,11 +79,13 @@ export default async function () {
 
   const durees: number[] = [];
   let memoire: { nom: string; pss: number }[] = [];
+  afficherCharge('au départ');
   for (let i = 0; i < ESSAIS; i++) {
     const r = await mesurerUnDemarrage(i === 0);
     durees.push(r.ms);
     if (i === 0) memoire = r.memoire;
   }
+  afficherCharge('à la fin');
   console.log(`\nCold start to first paint (${ESSAIS} runs, fresh profile each): ${durees.map((d) => d.toFixed(0)).join(', ')} ms; median ${mediane(durees).toFixed(0)} ms`);
   console.log('\nMemory at the first screen (PSS):');
   for (const p of memoire) console.log(`  ${p.nom.padEnd(24)} ${(p.pss / 1024).toFixed(1).padStart(7)} MB`);

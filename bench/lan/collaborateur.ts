@@ -9,16 +9,14 @@
 // (--detail: each sign-in's requests and long tasks from the click on, and what the longest
 // refresh tasks were made of, from the trace)
 import { pbkdf2Sync } from 'node:crypto';
-import { loadavg } from 'node:os';
 import type { Browser, Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
 import { HOTE_LAN_TEST, ServeurLanDev, portLibre } from '../../tests/browser/support/lan-dev.test-util';
+import { afficherCharge, avecBanc, mediane } from '../banc';
 
 const ESSAIS = 3;
 const FICHES = 5000;
 const AGENT = 'Mozilla/5.0 (Linux; Android 13) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36';
 
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
 const ms = (v: number) => `${v.toFixed(0)} ms`;
 const hacher = (s: string, sel: string) => pbkdf2Sync(s, Buffer.from(sel, 'hex'), 600_000, 32, 'sha256').toString('hex');
 
@@ -210,8 +208,8 @@ export default async function principal(args: string[] = []): Promise<void> {
   const lan = await ServeurLanDev.lancer();
   const port = await portLibre();
   const fiches = Array.from({ length: FICHES }, (_, i) => fiche(i));
-  const navigateur = await lancerChromium({ argsSupplementaires: [`--host-resolver-rules=MAP ${HOTE_LAN_TEST} 127.0.0.1`] });
-  try {
+  // The page comes from the LAN server, reached by a phone's name.
+  await avecBanc({ sansPage: true, hotesLocaux: [HOTE_LAN_TEST] }, async ({ navigateur }) => {
     // Sign-ins with the records a collaborator's home screen loads.
     await lan.demarrer(port, snapshot(fiches));
     const normales: number[] = [];
@@ -224,7 +222,7 @@ export default async function principal(args: string[] = []): Promise<void> {
       premieres.push(await connexion(b, `nouveau${i}`, true));
       await b.context().close();
     }
-    console.log(`charge machine (1 min) : ${loadavg()[0]!.toFixed(2)}`);
+    afficherCharge('après les connexions');
     const n = connexions ? mediane(normales) : 0;
     const pa = connexions ? mediane(premieres) : 0;
     if (connexions) console.log(`connexion normale (2 hachages)        : médiane ${ms(n)} (${normales.map(ms).join(', ')})`);
@@ -283,7 +281,7 @@ export default async function principal(args: string[] = []): Promise<void> {
       );
       if (t.requetes === 1) telechargement.push(t);
     }
-    console.log(`charge machine (1 min) : ${loadavg()[0]!.toFixed(2)}`);
+    afficherCharge('après les rafraîchissements');
     console.log(`${FICHES} fiches, téléchargement seul du snapshot (référence), tâche la plus longue : ${resume(telechargement)}`);
     console.log(`${FICHES} fiches, rafraîchissement sans changement, tâche la plus longue : ${resume(sansChangement)} ; cible ≤ 30 ms`);
     console.log(`${FICHES} fiches, une fiche modifiée, tâche la plus longue            : ${resume(unChangement)} ; cible ≤ 100 ms`);
@@ -291,8 +289,5 @@ export default async function principal(args: string[] = []): Promise<void> {
       for (const t of sansChangement) console.log(`  sans changement, tâche de ${ms(t.cpu)} : ${t.detail}`);
       for (const t of unChangement) console.log(`  une fiche modifiée, tâche de ${ms(t.cpu)} : ${t.detail}`);
     }
-  } finally {
-    await navigateur.close();
-    await lan.fermer();
-  }
+  }).finally(() => lan.fermer());
 }

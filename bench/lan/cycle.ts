@@ -8,12 +8,10 @@
 // Usage (after a build of the interface and of quorix-lan-dev):
 //   QUORIX_DIST=build/dist QUORIX_LAN_DEV=build/quorix-lan-dev node bench/lancer.mjs bench/lan/cycle.ts
 import { pbkdf2Sync, randomBytes } from 'node:crypto';
-import { loadavg } from 'node:os';
 import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
 import { creerHoteSimule } from '../../tests/browser/support/hote-simule.test-util';
-import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import { afficherCharge, mediane, ouvrirBanc } from '../banc';
 
 const NOM_BASE = 'quorix_com_quorix_reclamia';
 const TABLES = ['campagnes_comm', 'tarifs_comm', 'stocks_supports', 'clients_prestataires', 'caisse_agence'];
@@ -23,7 +21,6 @@ const TOURS_IDLE = 8;
 const TOURS_CHANGEMENTS = 3;
 const TOURS_HOTE = 5;
 
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
 const ms = (v: number) => `${v.toFixed(1)} ms`;
 const hacher = (secret: string, sel: string) => pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600_000, 32, 'sha256').toString('hex');
 
@@ -139,15 +136,15 @@ interface Mesures {
 
 /** One build measured: its interface served, its LAN tool as the host. */
 async function mesurerBuild(dist: string | undefined, programmeLan: string | undefined): Promise<Mesures> {
-  const serveur = await servirDossier(dist ? resolve(dist) : undefined);
-  const navigateur = await lancerChromium();
+  const banc = await ouvrirBanc({ dossier: dist ? resolve(dist) : undefined });
+  const { navigateur } = banc;
   // 50 changes are sent at once from loopback: above the server's per-address connection cap.
   const hote = await creerHoteSimule({ argumentsLan: ['--connexions-par-pair', '128'], ...(programmeLan ? { programmeLan: resolve(programmeLan) } : {}) });
   try {
     const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
     await hote.installer(contexte);
     const page = await contexte.newPage();
-    await page.goto(serveur.url);
+    await page.goto(banc.url);
     await page.getByTestId('champ-identifiant').fill('proprietaire');
     await page.getByTestId('champ-pin').fill('482913');
     await page.getByTestId('bouton-creer-proprietaire').click();
@@ -242,8 +239,7 @@ async function mesurerBuild(dist: string | undefined, programmeLan: string | und
     return { premier, idle, avecChangements, hoteMs, octets: texte.length, dernierEnvoi };
   } finally {
     await hote.fermer();
-    await navigateur.close();
-    await serveur.fermer();
+    await banc.fermer();
   }
 }
 
@@ -281,7 +277,8 @@ const TOURS_COMPARES = 2;
 
 export default async function principal(): Promise<void> {
   const avant = process.env.QUORIX_DIST_AVANT && process.env.QUORIX_LAN_DEV_AVANT;
-  console.log(`Cycle de synchronisation — ${FICHES} fiches (5 modules), charge ${loadavg()[0]!.toFixed(1)}`);
+  console.log(`Cycle de synchronisation — ${FICHES} fiches (5 modules)`);
+  afficherCharge('au départ');
   const toursAvant: Mesures[] = [];
   const tours: Mesures[] = [];
   for (let i = 0; i < (avant ? TOURS_COMPARES : 1); i++) {
@@ -296,6 +293,6 @@ export default async function principal(): Promise<void> {
     const rapport = (a: Cycle[], b: Cycle[]) => (mediane(b.map((c) => c.duree)) / mediane(a.map((c) => c.duree))).toFixed(2);
     console.log(`  rapport après/avant : cycle au repos ${rapport(mesuresAvant.idle, mesures.idle)}, cycle de ${CHANGEMENTS} changements ${rapport(mesuresAvant.avecChangements, mesures.avecChangements)}`);
   }
-  console.log(`  charge à la fin ${loadavg()[0]!.toFixed(1)}`);
+  afficherCharge('à la fin');
   console.log('  (0 ms de plus longue tâche = aucune tâche de plus de 50 ms pendant le cycle)');
 }

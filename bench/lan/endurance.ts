@@ -5,16 +5,18 @@
 // Never fails; a loss is printed with the seed that replays it.
 // Usage (after a build of quorix-lan-dev):
 //   node bench/lancer.mjs bench/lan/endurance.ts [minutes=10] [graine]
-import { loadavg } from 'node:os';
 import { lancerEndurance } from '../../tests/unit/lan/endurance/scenario.test-util';
+import { afficherCharge } from '../banc';
 
 export default async function principal(args: string[]): Promise<void> {
   const minutes = Number(args[0]) > 0 ? Number(args[0]) : 10;
   const graine = Number(args[1]) || Math.floor(Math.random() * 2 ** 31);
-  console.log(`Endurance de l'équipe : ${minutes} min, graine ${graine}, charge au départ ${loadavg()[0]!.toFixed(1)}`);
+  console.log(`Endurance de l'équipe : ${minutes} min, graine ${graine}`);
+  afficherCharge('au départ');
   const debut = performance.now();
   const b = await lancerEndurance({ graine, dureeMs: minutes * 60_000, journal: (l) => console.log(`  ${l}`) });
-  console.log(`  durée réelle : ${((performance.now() - debut) / 60_000).toFixed(1)} min, charge à la fin ${loadavg()[0]!.toFixed(1)}`);
+  console.log(`  durée réelle : ${((performance.now() - debut) / 60_000).toFixed(1)} min`);
+  afficherCharge('à la fin');
   console.log(`  opérations des appareils : ${b.operations}`);
   console.log(`  modifications dites enregistrées : ${b.ditesEnregistrees}`);
   console.log(`    dans les données du maître : ${b.dansLesDonnees}, remplacées par une modification faite dessus : ${b.remplaces}, en conflit (en attente ou tranché) : ${b.enConflit}`);

@@ -6,8 +6,7 @@
 import { mkdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import { avecBanc } from '../banc';
 import { LARGEURS, MODULES, THEMES, VUES, ouvrirApplication, ouvrirVue } from '../../tests/browser/support/parcours-modules.test-util';
 
 /** Opens a screen from the dashboard: the sidebar on a desktop, the menu drawer below. */
@@ -62,12 +61,10 @@ export default async function captures(args: string[]): Promise<void> {
   const modules = choisis.length > 0 ? MODULES.filter((m) => choisis.includes(m)) : MODULES;
   const ecrans = Object.keys(ECRANS).filter((e) => choisis.length === 0 || choisis.includes(e));
   await mkdir(dossier, { recursive: true });
-  const serveur = await servirDossier();
-  const navigateur = await lancerChromium();
-  try {
+  await avecBanc({}, async ({ url, navigateur }) => {
     for (const theme of THEMES) {
       for (const largeur of LARGEURS) {
-        const session = await ouvrirApplication(navigateur, serveur.url, largeur, theme);
+        const session = await ouvrirApplication(navigateur, url, largeur, theme);
         const prendre = async (nom: string, pleinePage: boolean) => {
           const debord = await session.page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
           const fichier = join(dossier, `${nom}-${largeur}-${theme}.png`);
@@ -94,8 +91,5 @@ export default async function captures(args: string[]): Promise<void> {
       }
     }
     console.log(`captures dans ${dossier}`);
-  } finally {
-    await navigateur.close();
-    await serveur.fermer();
-  }
+  });
 }

@@ -4,14 +4,11 @@
 // size after re-encoding, and the identity's JSON size once logo, signature and stamp all hold
 // such a photo (what every LAN snapshot and backup carries for the identity). Never fails.
 // Usage: node bench/lancer.mjs bench/parametres/visuels.ts  (after a build into build/dist)
-import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
 import { initialiser, lireStore } from '../../tests/browser/support/application.test-util';
+import { avecBanc, mediane } from '../banc';
 
 const ESSAIS = 3;
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
 const ko = (n: number) => `${(n / 1024).toFixed(0)} Ko`;
 
 async function photo(page: Page): Promise<Buffer> {
@@ -68,7 +65,7 @@ async function importer(page: Page, cle: string, octets: Buffer): Promise<{ ms: 
     await page.waitForFunction(() => (window as unknown as { t1?: number }).t1 !== undefined, undefined, { timeout: 120_000 });
   } catch (e) {
     console.log('message :', await page.getByTestId('message-parametres').innerText().catch(() => '(aucun)'));
-    console.log(await page.evaluate(() => JSON.stringify(window as unknown as { t0?: number })));
+    console.log(await page.evaluate(() => JSON.stringify({ t0: (window as unknown as { t0?: number }).t0 })));
     throw e;
   }
   return page.evaluate(() => {
@@ -77,21 +74,22 @@ async function importer(page: Page, cle: string, octets: Buffer): Promise<{ ms: 
   });
 }
 
-export default async function main(): Promise<void> {
-  const serveur = await servirDossier();
-  const navigateur = await lancerChromium();
-  try {
+export default function main(): Promise<void> {
+  return avecBanc({}, async ({ url, navigateur }) => {
     const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
-    await page.goto(serveur.url);
+    await page.goto(url);
     await initialiser(page);
     await page.getByTestId('bouton-parametres').click();
     await page.getByTestId('ecran-parametres').waitFor();
-    const octets = await photo(page);
-    console.log(`photo source : 4000 × 3000 JPEG, ${ko(octets.length)} ; charge machine ${loadavg().map((l) => l.toFixed(1)).join(' / ')}`);
+    // One photo per import: the same photo again would give the same preview, which never changes.
+    const photos: Buffer[] = [];
+    for (let i = 0; i < ESSAIS; i++) photos.push(await photo(page));
+    const octets = photos[0]!;
+    console.log(`photo source : 4000 × 3000 JPEG, ${photos.map((p) => ko(p.length)).join(', ')}`);
     const temps: number[] = [];
     let occupe = false;
-    for (let i = 0; i < ESSAIS; i++) {
-      const r = await importer(page, 'logo', octets);
+    for (const p of photos) {
+      const r = await importer(page, 'logo', p);
       temps.push(r.ms);
       occupe ||= r.occupe;
     }
@@ -101,8 +99,5 @@ export default async function main(): Promise<void> {
     console.log(`import → aperçu (médiane de ${ESSAIS}) : ${mediane(temps).toFixed(0)} ms [${temps.map((t) => t.toFixed(0)).join(', ')}] ; état occupé affiché : ${occupe ? 'oui' : 'non'}`);
     console.log(`valeur stockée du logo : ${ko(structure.logoDataUrl!.length)} (${structure.logoDataUrl!.slice(5, 15)})`);
     console.log(`identité avec logo, signature et cachet (JSON, telle que publiée) : ${ko(JSON.stringify(structure).length)}`);
-  } finally {
-    await navigateur.close();
-    await serveur.fermer();
-  }
+  });
 }

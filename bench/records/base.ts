@@ -4,23 +4,13 @@
 // Prints medians; never fails on a target.
 // Usage: node bench/lancer.mjs bench/records/base.ts
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
+import { avecBanc, mediane, ouvrirHarnais } from '../banc';
 
 const HOTE_LAN = 'quorix-lan.test';
 const ESSAIS = 5;
 const SEL = '00112233445566778899aabbccddeeff';
 
-const mediane = (valeurs: number[]) => {
-  const t = [...valeurs].sort((a, b) => a - b);
-  return t[Math.floor(t.length / 2)]!;
-};
 const ms = (v: number) => `${v.toFixed(0)} ms`;
-
-async function ouvrir(page: Page, url: string) {
-  await page.goto(url);
-  await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
-}
 
 async function ecritures(page: Page): Promise<{ fiches: number; puts: number }> {
   return page.evaluate(async () => {
@@ -68,12 +58,10 @@ async function hachage(page: Page, voie: 'hacherSecretWebCrypto' | 'hacherSecret
   );
 }
 
-export default async function main() {
-  const harnais = await demarrerHarnais('tests/browser/records/harnais', { hotesAutorises: [HOTE_LAN] });
-  const navigateur = await lancerChromium({ argsSupplementaires: [`--host-resolver-rules=MAP ${HOTE_LAN} 127.0.0.1`] });
-  try {
+export default function main() {
+  return avecBanc({ harnais: 'tests/browser/records/harnais', hotesLocaux: [HOTE_LAN] }, async ({ url, navigateur }) => {
     const page = await navigateur.newPage();
-    await ouvrir(page, harnais.url);
+    await ouvrirHarnais(page, url);
 
     const fiches: number[] = [];
     const puts: number[] = [];
@@ -101,7 +89,7 @@ export default async function main() {
       repli.push(await hachage(page, 'hacherSecretRepli'));
     }
     const lan = await navigateur.newPage();
-    await ouvrir(lan, harnais.url.replace('127.0.0.1', HOTE_LAN));
+    await ouvrirHarnais(lan, url.replace('127.0.0.1', HOTE_LAN));
     const nonSecurise: number[] = [];
     for (let i = 0; i < ESSAIS; i++) nonSecurise.push(await hachage(lan, 'hacherSecret'));
     console.log(`hacherSecret WebCrypto (600 000 itérations) : médiane ${ms(mediane(webcrypto))}`);
@@ -109,8 +97,5 @@ export default async function main() {
       `hacherSecret repli @noble/hashes en worker : médiane ${ms(mediane(repli))} ; rapport ${(mediane(repli) / mediane(webcrypto)).toFixed(1)}× (cible ≤ 8×)`,
     );
     console.log(`hacherSecret sur page non sécurisée (http://${HOTE_LAN}) : médiane ${ms(mediane(nonSecurise))}`);
-  } finally {
-    await navigateur.close();
-    await harnais.fermer();
-  }
+  });
 }

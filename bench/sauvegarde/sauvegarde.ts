@@ -5,18 +5,15 @@
 // Prints medians; never fails on a target.
 // Usage: node bench/lancer.mjs bench/sauvegarde/sauvegarde.ts
 import { readFile } from 'node:fs/promises';
-import { loadavg } from 'node:os';
-import type { Page } from 'playwright-core';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { demarrerHarnais } from '../../tests/browser/support/harnais-vite.test-util';
-import { creerHoteSimule } from '../../tests/browser/support/hote-simule.test-util';
+import type { Browser, Page } from 'playwright-core';
+import type { HoteSimule } from '../../tests/browser/support/hote-simule.test-util';
+import { avecBanc, avecHote, mediane, ouvrirHarnais } from '../banc';
 
 const ESSAIS = 3;
 const PAR_MODULE = 2000;
 const PHRASE = 'phrase de mesure';
 const TABLES = ['campagnes_comm', 'tarifs_comm', 'stocks_supports', 'clients_prestataires', 'caisse_agence'];
 
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
 const ms = (v: number) => `${v.toFixed(0)} ms`;
 const mo = (octets: number) => `${(octets / 1024 / 1024).toFixed(1)} Mo`;
 
@@ -48,78 +45,72 @@ async function remplir(page: Page): Promise<void> {
   );
 }
 
-export default async function main() {
-  const harnais = await demarrerHarnais('tests/browser/accounts/sauvegarde/harnais');
-  const hote = await creerHoteSimule();
-  const navigateur = await lancerChromium();
-  try {
-    const contexte = await navigateur.newContext();
-    await hote.installer(contexte);
-    const page = await contexte.newPage();
-    await page.goto(harnais.url);
-    await page.waitForSelector('body[data-pret="oui"]', { state: 'attached' });
-    await remplir(page);
+export default function main() {
+  return avecBanc({ harnais: 'tests/browser/accounts/sauvegarde/harnais' }, ({ url, navigateur }) => avecHote((hote) => mesurer(url, navigateur, hote)));
+}
 
-    const chiffrement: number[] = [];
-    const avecFichier: number[] = [];
-    const restauration: number[] = [];
-    const paquetExport: number[] = [];
-    const paquetImport: number[] = [];
-    let taille = 0;
-    let taillePaquet = 0;
-    for (let essai = 0; essai < ESSAIS; essai++) {
-      chiffrement.push(
-        await page.evaluate(async (phrase) => {
-          const debut = performance.now();
-          const f = await window.harnaisSauvegarde.operations.creerFichierSauvegarde(phrase, { nomOrganisme: 'Agence' });
-          (window as unknown as { texteSauvegarde: string }).texteSauvegarde = f.texte;
-          return performance.now() - debut;
-        }, PHRASE),
-      );
-      const mesure = await page.evaluate(async (phrase) => {
+async function mesurer(url: string, navigateur: Browser, hote: HoteSimule) {
+  const contexte = await navigateur.newContext();
+  await hote.installer(contexte);
+  const page = await contexte.newPage();
+  await ouvrirHarnais(page, url);
+  await remplir(page);
+
+  const chiffrement: number[] = [];
+  const avecFichier: number[] = [];
+  const restauration: number[] = [];
+  const paquetExport: number[] = [];
+  const paquetImport: number[] = [];
+  let taille = 0;
+  let taillePaquet = 0;
+  for (let essai = 0; essai < ESSAIS; essai++) {
+    chiffrement.push(
+      await page.evaluate(async (phrase) => {
         const debut = performance.now();
-        const r = await window.harnaisSauvegarde.operations.exporterSauvegarde(phrase, { nomOrganisme: 'Agence' });
-        return { ms: performance.now() - debut, message: r.ok ? r.valeur : r.message };
-      }, PHRASE);
-      avecFichier.push(mesure.ms);
-      const chemin = mesure.message.replace(/^.*Fichier enregistré dans : /, '');
-      taille = (await readFile(chemin)).length;
-      restauration.push(
-        await page.evaluate(async (phrase) => {
-          const texte = (window as unknown as { texteSauvegarde: string }).texteSauvegarde;
-          const debut = performance.now();
-          const r = await window.harnaisSauvegarde.operations.restaurerDepuisTexte(texte, phrase, 'proprietaire');
-          if (!r.ok || r.valeur.lignesRestaurees !== 10_000) throw new Error('restauration incomplète');
-          return performance.now() - debut;
-        }, PHRASE),
-      );
-      const p = await page.evaluate(async () => {
+        const f = await window.harnaisSauvegarde.operations.creerFichierSauvegarde(phrase, { nomOrganisme: 'Agence' });
+        (window as unknown as { texteSauvegarde: string }).texteSauvegarde = f.texte;
+        return performance.now() - debut;
+      }, PHRASE),
+    );
+    const mesure = await page.evaluate(async (phrase) => {
+      const debut = performance.now();
+      const r = await window.harnaisSauvegarde.operations.exporterSauvegarde(phrase, { nomOrganisme: 'Agence' });
+      return { ms: performance.now() - debut, message: r.ok ? r.valeur : r.message };
+    }, PHRASE);
+    avecFichier.push(mesure.ms);
+    const chemin = mesure.message.replace(/^.*Fichier enregistré dans : /, '');
+    taille = (await readFile(chemin)).length;
+    restauration.push(
+      await page.evaluate(async (phrase) => {
+        const texte = (window as unknown as { texteSauvegarde: string }).texteSauvegarde;
         const debut = performance.now();
-        const f = await window.harnaisSauvegarde.operations.creerPaquet('yqz-bench');
-        (window as unknown as { textePaquet: string }).textePaquet = f.texte;
-        return { ms: performance.now() - debut, taille: new TextEncoder().encode(f.texte).length };
-      });
-      paquetExport.push(p.ms);
-      taillePaquet = p.taille;
-      paquetImport.push(
-        await page.evaluate(async () => {
-          const texte = (window as unknown as { textePaquet: string }).textePaquet;
-          const debut = performance.now();
-          const r = await window.harnaisSauvegarde.operations.importerTextePaquet(texte, 'proprietaire');
-          if (!r.ok || r.valeur.ajoutes + r.valeur.remplaces + r.valeur.conflits.length !== 0) throw new Error('import inattendu');
-          return performance.now() - debut;
-        }),
-      );
-    }
-    console.log(`10 000 fiches (5 × ${PAR_MODULE}), Chromium, ${ESSAIS} essais, médianes ; charge machine ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-    console.log(`sauvegarde : dérivation + chiffrement + texte du fichier  ${ms(mediane(chiffrement))}`);
-    console.log(`sauvegarde : tout compris, fichier écrit par l'hôte simulé ${ms(mediane(avecFichier))}  (fichier ${mo(taille)})`);
-    console.log(`restauration : déchiffrement + contrôle + écriture        ${ms(mediane(restauration))}`);
-    console.log(`paquet : export (lecture + texte)                         ${ms(mediane(paquetExport))}  (paquet ${mo(taillePaquet)})`);
-    console.log(`paquet : import de 10 000 fiches inchangées               ${ms(mediane(paquetImport))}`);
-  } finally {
-    await navigateur.close();
-    await harnais.fermer();
-    await hote.fermer();
+        const r = await window.harnaisSauvegarde.operations.restaurerDepuisTexte(texte, phrase, 'proprietaire');
+        if (!r.ok || r.valeur.lignesRestaurees !== 10_000) throw new Error('restauration incomplète');
+        return performance.now() - debut;
+      }, PHRASE),
+    );
+    const p = await page.evaluate(async () => {
+      const debut = performance.now();
+      const f = await window.harnaisSauvegarde.operations.creerPaquet('yqz-bench');
+      (window as unknown as { textePaquet: string }).textePaquet = f.texte;
+      return { ms: performance.now() - debut, taille: new TextEncoder().encode(f.texte).length };
+    });
+    paquetExport.push(p.ms);
+    taillePaquet = p.taille;
+    paquetImport.push(
+      await page.evaluate(async () => {
+        const texte = (window as unknown as { textePaquet: string }).textePaquet;
+        const debut = performance.now();
+        const r = await window.harnaisSauvegarde.operations.importerTextePaquet(texte, 'proprietaire');
+        if (!r.ok || r.valeur.ajoutes + r.valeur.remplaces + r.valeur.conflits.length !== 0) throw new Error('import inattendu');
+        return performance.now() - debut;
+      }),
+    );
   }
+  console.log(`10 000 fiches (5 × ${PAR_MODULE}), Chromium, ${ESSAIS} essais, médianes`);
+  console.log(`sauvegarde : dérivation + chiffrement + texte du fichier  ${ms(mediane(chiffrement))}`);
+  console.log(`sauvegarde : tout compris, fichier écrit par l'hôte simulé ${ms(mediane(avecFichier))}  (fichier ${mo(taille)})`);
+  console.log(`restauration : déchiffrement + contrôle + écriture        ${ms(mediane(restauration))}`);
+  console.log(`paquet : export (lecture + texte)                         ${ms(mediane(paquetExport))}  (paquet ${mo(taillePaquet)})`);
+  console.log(`paquet : import de 10 000 fiches inchangées               ${ms(mediane(paquetImport))}`);
 }

@@ -4,14 +4,10 @@
 // the sign-in. Prints figures; never fails on a target.
 // Usage: node bench/lancer.mjs bench/shell/demarrage.ts
 import { Banc, processusProgramme, type SessionProgramme } from '../../tests/desktop/support/programme.test-util';
+import { afficherCharge, mediane } from '../banc';
 
 const ESSAIS = 5;
 const PIN = '482913';
-
-const mediane = (valeurs: number[]) => {
-  const t = [...valeurs].sort((a, b) => a - b);
-  return t[Math.floor(t.length / 2)]!;
-};
 
 /** Epoch time at which the interface marked its first actionable screen, once it exists. */
 function premierEcran(session: SessionProgramme, testid: string): Promise<{ marque: number; origine: number }> {
@@ -105,7 +101,9 @@ async function unEssai() {
 
 export default async function () {
   const essais: Awaited<ReturnType<typeof unEssai>>[] = [];
+  afficherCharge('au départ');
   for (let i = 0; i < ESSAIS; i++) essais.push(await unEssai());
+  afficherCharge('à la fin');
   const ligne = (libelle: string, cle: keyof (typeof essais)[number]) => {
     const v = essais.map((e) => e[cle]);
     console.log(`  ${libelle.padEnd(58)} median ${mediane(v).toFixed(0).padStart(5)} ms   (${v.map((x) => x.toFixed(0)).join(', ')})`);

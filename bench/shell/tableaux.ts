@@ -6,18 +6,16 @@
 // only when `uptime` shows a load under 2.
 // Usage: node bench/lancer.mjs bench/shell/tableaux.ts   (after scripts/build.sh)
 import { readFile, readdir } from 'node:fs/promises';
-import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { initialiser, NOM_BASE, PIN_PROPRIETAIRE } from '../../tests/browser/support/application.test-util';
-import { lancerChromium } from '../../tests/browser/support/chromium.test-util';
-import { dossierDist, servirDossier } from '../../tests/browser/support/serveur-statique.test-util';
+import { dossierDist } from '../../tests/browser/support/serveur-statique.test-util';
+import { avecBanc, mediane } from '../banc';
 
 const ESSAIS = 5;
 const PAR_MODULE = 10_000;
 const TABLES = ['campagnes_comm', 'tarifs_comm', 'stocks_supports', 'clients_prestataires', 'caisse_agence'];
 
-const mediane = (valeurs: number[]) => [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)]!;
 const ko = (octets: number) => `${(octets / 1024).toFixed(1)} Kio`;
 const brotli = (b: Buffer) => brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 
@@ -41,14 +39,11 @@ async function tailles() {
 }
 
 export default async function main() {
-  console.log(`Charge (uptime) au départ : ${loadavg().map((x) => x.toFixed(2)).join(' ')}`);
   await tailles();
-  const serveur = await servirDossier();
-  const navigateur = await lancerChromium();
-  try {
+  await avecBanc({}, async ({ url, navigateur }) => {
     const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
     const page = await contexte.newPage();
-    await page.goto(serveur.url);
+    await page.goto(url);
     await page.getByTestId('champ-identifiant').waitFor();
     // 10,000 records per module, generated in the page and written in one transaction per store.
     await page.evaluate(
@@ -132,9 +127,5 @@ export default async function main() {
     console.log(`${PAR_MODULE} fiches par module (${PAR_MODULE * TABLES.length} en tout)`);
     console.log(`PIN validé → tableau de bord : médiane ${mediane(accueilMs).toFixed(0)} ms (PBKDF2 compris)`);
     console.log(`tableau de bord → trois graphiques dessinés : médiane ${mediane(graphiquesMs).toFixed(0)} ms ; essais ${graphiquesMs.map((x) => x.toFixed(0)).join(', ')} ms`);
-    console.log(`Charge (uptime) à la fin : ${loadavg().map((x) => x.toFixed(2)).join(' ')}`);
-  } finally {
-    await navigateur.close();
-    await serveur.fermer();
-  }
+  });
 }

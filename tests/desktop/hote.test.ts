@@ -45,7 +45,8 @@ describe('window and embedded interface', () => {
     // The interface decides at start-up that it runs inside the desktop program (a main device):
     // on a fresh profile it shows the owner initialisation, not the collaborator join screen.
     const mode = await programme.session.executerAsync<boolean>(`
-      for (let i = 0; i < 100 && !document.querySelector('[data-testid=bouton-creer-proprietaire]'); i++) await new Promise((ok) => setTimeout(ok, 50));
+      const fin = Date.now() + 20000;
+      while (Date.now() < fin && !document.querySelector('[data-testid=bouton-creer-proprietaire]')) await new Promise((ok) => setTimeout(ok, 50));
       return !!document.querySelector('[data-testid=bouton-creer-proprietaire]');`);
     expect(mode).toBe(true);
     const figee = await programme.session.executer<boolean>(`
@@ -106,23 +107,26 @@ describe('host commands through the bridge', () => {
 });
 
 describe('launching the default application', () => {
+  /**
+   * The addresses the stand-in application wrote, whole lines only. It runs after the command
+   * answered, as its own process, and its first start on a fresh home may take seconds: poll.
+   */
   const ouvertures = () => {
     const f = join(programme.home, JOURNAL_OUVERTURES);
-    return existsSync(f) ? readFileSync(f, 'utf8').trim().split('\n') : [];
+    const texte = existsSync(f) ? readFileSync(f, 'utf8') : '';
+    return texte.split('\n').slice(0, -1);
   };
-  const attendreOuvertures = async (n: number) => {
-    for (let i = 0; i < 50 && ouvertures().length < n; i++) await new Promise((ok) => setTimeout(ok, 100));
-    return ouvertures();
-  };
+  const LANCEMENT = { timeout: 60_000, interval: 100 };
 
   it('opens an allowed address, a saved file on request, and an allowed link the user clicks', async () => {
-    await programme.session.executerAsync(`return window.quorixHote.invoke('ouvrir_url_externe', { url: 'https://wa.me/24206000000?text=Bonjour' });`);
-    expect(await attendreOuvertures(1)).toEqual(['https://wa.me/24206000000?text=Bonjour']);
+    const whatsapp = 'https://wa.me/24206000000?text=Bonjour';
+    await programme.session.executerAsync(`return window.quorixHote.invoke('ouvrir_url_externe', { url: '${whatsapp}' });`);
+    await expect.poll(ouvertures, LANCEMENT).toEqual([whatsapp]);
 
     const chemin = await programme.session.executerAsync<string>(`
       return window.quorixHote.invoke('enregistrer_fichier_local', {
         dossierApp: 'QUORIX', nomFichier: 'fiche.pdf', contenuBase64: 'JVBERi0=', ouvrirApres: true });`);
-    expect((await attendreOuvertures(2))[1]).toBe(chemin);
+    await expect.poll(ouvertures, LANCEMENT).toEqual([whatsapp, chemin]);
 
     // A link the user clicks: the view stays on the interface, the browser gets the address.
     await programme.session.executer(`
@@ -131,7 +135,7 @@ describe('launching the default application', () => {
       a.id = 'lien-essai'; document.body.appendChild(a); return null;`);
     const element = await programme.session.trouver('#lien-essai');
     await programme.session.cliquer(element);
-    expect((await attendreOuvertures(3))[2]).toBe('https://www.quorix.com/pass/essai');
+    await expect.poll(ouvertures, LANCEMENT).toEqual([whatsapp, chemin, 'https://www.quorix.com/pass/essai']);
     expect(await programme.session.executer<string>('return location.href;')).toBe('quorix://app/index.html');
   });
 });

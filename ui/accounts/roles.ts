@@ -38,10 +38,6 @@ function definition(role: unknown): DefinitionRole {
   return typeof role === 'string' && Object.hasOwn(ROLES, role) ? ROLES[role as Role] : ROLES.lecteur;
 }
 
-export function estRole(role: unknown): role is Role {
-  return typeof role === 'string' && Object.hasOwn(ROLES, role);
-}
-
 /** A fresh copy, so a caller can never alter the shared table. */
 export function permissionsDuRole(role: unknown): Permissions {
   return { ...definition(role).permissions };

@@ -3,8 +3,6 @@
 
 /** Width under which the phone layout applies. */
 export const LARGEUR_TABLETTE = 640;
-/** Width from which the desktop layout applies. */
-export const LARGEUR_BUREAU = 1024;
 
 export interface Fenetre {
   largeur: number;

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { octetsEnBase64, texteEnBase64 } from './base64';
-import { enregistrerFichier, nomDossierApplication, partagerFichier } from './fichiers';
+import { enregistrerFichier, messageEchecEnregistrement, nomDossierApplication, partagerFichier } from './fichiers';
 import { adresseWhatsApp, ouvrirWhatsApp } from './whatsapp';
 import { NUMERO_SUPPORT_WHATSAPP, PREFIXE_WHATSAPP } from './produit';
 
@@ -79,8 +79,14 @@ describe('saving through the host', () => {
 
     invoke.mockRejectedValueOnce(new Error('Caractère base64 invalide'));
     const ko = await enregistrerFichier('a.pdf', 'application/pdf', '*');
-    expect(ko).toEqual({ ok: false, message: "Échec d'enregistrement Windows : Caractère base64 invalide" });
+    expect(ko).toEqual({ ok: false, message: "Échec d'enregistrement : Caractère base64 invalide" });
   });
+
+  it.each([
+    ['the Windows program (WebView2)', 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36 Edg/131.0.0.0', "Échec d'enregistrement Windows : disque plein"],
+    ['the Linux program (WebKitGTK)', 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.0 Safari/605.1.15', "Échec d'enregistrement : disque plein"],
+    ['no user-agent text', '', "Échec d'enregistrement : disque plein"],
+  ])('a failed save on %s', (_cas, agent, message) => expect(messageEchecEnregistrement('disque plein', agent)).toBe(message));
 });
 
 describe('WhatsApp', () => {

@@ -22,6 +22,14 @@ export function nomDossierApplication(nomProduit: string = NOM_PRODUIT): string 
   return nom || 'QUORIX';
 }
 
+/**
+ * The host's save failure. The Windows program names its platform, as its users know the message;
+ * elsewhere the message names none. The webview's user-agent text tells which program runs.
+ */
+export function messageEchecEnregistrement(erreur: string, agent: string = globalThis.navigator?.userAgent ?? ''): string {
+  return (/\bWindows\b/.test(agent) ? "Échec d'enregistrement Windows : " : "Échec d'enregistrement : ") + erreur;
+}
+
 export async function enregistrerFichier(
   nomFichier: string,
   typeMime: string,
@@ -37,7 +45,7 @@ export async function enregistrerFichier(
     });
     return r.ok
       ? { ok: true, chemin: r.valeur, message: `Fichier enregistré dans : ${r.valeur}` }
-      : { ok: false, message: `Échec d'enregistrement Windows : ${r.erreur}` };
+      : { ok: false, message: messageEchecEnregistrement(r.erreur) };
   }
   try {
     telecharger(nomFichier, typeMime, base64EnOctets(contenuBase64));

@@ -71,3 +71,9 @@ export function motOrientation(o: Orientation | undefined): string {
 export function nomPied(o: Orientation | undefined): string {
   return 'A4 ' + motOrientation(o);
 }
+
+/** The band's CSS background: blue over `partBleue` of the width, then gold. */
+export function degradeBande(partBleue: number): string {
+  const p = Math.round(partBleue * 1000) / 10;
+  return `linear-gradient(90deg,${COULEURS.bleu} 0 ${p}%,${COULEURS.or} ${p}% 100%)`;
+}

@@ -15,14 +15,3 @@ export function imagesDocument(s: StructureOrganisme): ImagesDocument {
     cachet: s.apposerCachet ? imageSure(s.cachetDataUrl) : undefined,
   };
 }
-
-/** The signature block's texts, shared by the PDF, the print and the viewer. */
-export function textesSignature(s: StructureOrganisme, date: string) {
-  const ville = (s.villeSignature ?? '').trim();
-  const nom = [s.signataireTitre ?? '', s.signataireNom ?? ''].join(' ').trim();
-  return {
-    faitA: 'Fait à ' + (ville || '________') + ', le ' + date,
-    fonction: (s.signataireFonction ?? '').trim() || 'Le Responsable',
-    nom,
-  };
-}

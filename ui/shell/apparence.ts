@@ -1,6 +1,6 @@
 // Theme and display preferences as the controller holds them: read per account, applied and
 // stored on every change.
-import { appliquerAffichage, lireAffichage, type PreferencesAffichage } from './affichage';
+import { appliquerAffichage, type PreferencesAffichage } from './affichage';
 import { compteCourant } from '../accounts/etat-session';
 import { telephone } from '../base/telephone';
 import { affichage, theme } from './etat';
@@ -13,9 +13,4 @@ export function basculerTheme(): void {
 /** The settings screen's sliders (a user's choice) and reset (back to the layout's defaults). */
 export function changerAffichage(p: PreferencesAffichage, personnalise = true): void {
   affichage.value = appliquerAffichage(p, compteCourant.value?.id, personnalise, telephone.value);
-}
-
-/** Re-reads the preferences of the current account for the current layout. */
-export function relireAffichage(): void {
-  affichage.value = lireAffichage(compteCourant.value?.id, telephone.value);
 }

@@ -129,7 +129,3 @@ export const REGISTRE_ECRANS: Readonly<Record<IdEcran, EntreeRegistre>> = {
     destinationsSortie: ['precedent', 'accueil'],
   },
 };
-
-export function estIdEcran(valeur: unknown): valeur is IdEcran {
-  return typeof valeur === 'string' && Object.hasOwn(REGISTRE_ECRANS, valeur);
-}

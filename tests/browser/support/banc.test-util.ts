@@ -1,6 +1,7 @@
-// The shared set-up of the browser tests: one Chromium for the file and, as the test needs, the
-// built interface on a static server (a main device without host) or a component harness
-// served by Vite. Each file calls `utiliserBanc` once at its top level.
+// The shared set-up of the browser tests and benchmarks: one Chromium and, as the work needs, the
+// built interface on a static server (a main device without host), a component harness served by
+// Vite, or another built folder. Each test file calls `utiliserBanc` once at its top level; a
+// benchmark opens its bench with `ouvrirBanc` (through bench/banc.ts).
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { lancerChromium } from './chromium.test-util';
@@ -10,6 +11,10 @@ import { servirDossier } from './serveur-statique.test-util';
 export interface OptionsBanc {
   /** A harness folder to serve with Vite instead of the built interface. */
   harnais?: string;
+  /** A built folder to serve instead of the built interface. */
+  dossier?: string;
+  /** Chromium alone: the page comes from elsewhere (the LAN server, for instance). */
+  sansPage?: boolean;
   /** Host names besides 127.0.0.1 the harness may be reached by. */
   hotesAutorises?: string[];
   /** Host names Chromium maps to 127.0.0.1 (`--host-resolver-rules`), e.g. a phone's LAN name. */
@@ -17,37 +22,50 @@ export interface OptionsBanc {
 }
 
 export interface Banc {
-  /** The served page's address. */
+  /** The served page's address ('' without a page). */
   readonly url: string;
   readonly navigateur: Browser;
 }
 
-export function utiliserBanc(options: OptionsBanc = {}): Banc {
-  let url = '';
-  let navigateur: Browser | undefined;
-  let fermer: () => Promise<void> = async () => undefined;
+export interface BancOuvert extends Banc {
+  fermer(): Promise<void>;
+}
+
+/** Starts the page's server and Chromium side by side. */
+export async function ouvrirBanc(options: OptionsBanc = {}): Promise<BancOuvert> {
   const hotesLocaux = options.hotesLocaux ?? [];
-  beforeAll(async () => {
-    const serveur = options.harnais
+  const serveur = options.sansPage
+    ? Promise.resolve({ url: '', fermer: async () => undefined })
+    : options.harnais
       ? demarrerHarnais(options.harnais, { hotesAutorises: options.hotesAutorises ?? hotesLocaux })
-      : servirDossier();
-    const args = hotesLocaux.length ? [`--host-resolver-rules=${hotesLocaux.map((h) => `MAP ${h} 127.0.0.1`).join(', ')}`] : [];
-    const [s, n] = await Promise.all([serveur, lancerChromium({ argsSupplementaires: args })]);
-    url = s.url;
-    navigateur = n;
-    fermer = s.fermer;
+      : servirDossier(options.dossier);
+  const args = hotesLocaux.length ? [`--host-resolver-rules=${hotesLocaux.map((h) => `MAP ${h} 127.0.0.1`).join(', ')}`] : [];
+  const [s, navigateur] = await Promise.all([serveur, lancerChromium({ argsSupplementaires: args })]);
+  return {
+    url: s.url,
+    navigateur,
+    async fermer() {
+      await navigateur.close();
+      await s.fermer();
+    },
+  };
+}
+
+export function utiliserBanc(options: OptionsBanc = {}): Banc {
+  let banc: BancOuvert | undefined;
+  beforeAll(async () => {
+    banc = await ouvrirBanc(options);
   });
   afterAll(async () => {
-    await navigateur?.close();
-    await fermer();
+    await banc?.fermer();
   });
   return {
     get url() {
-      return url;
+      return banc?.url ?? '';
     },
     get navigateur() {
-      if (!navigateur) throw new Error('Chromium is not started yet (use the bench inside a test or hook).');
-      return navigateur;
+      if (!banc) throw new Error('Chromium is not started yet (use the bench inside a test or hook).');
+      return banc.navigateur;
     },
   };
 }

@@ -149,7 +149,8 @@ export class SessionProgramme {
   }
 
   async attendreInterface(): Promise<void> {
-    for (let i = 0; i < 100; i++) {
+    // By time, not by tries: a loaded machine makes each try slower.
+    for (const fin = Date.now() + 30_000; Date.now() < fin; ) {
       const pret = await this.executer<boolean>(
         "return document.readyState === 'complete' && !!document.querySelector('#root > *');",
       ).catch(() => false);
@@ -238,7 +239,7 @@ export class PiloteWebKit {
       stdio: ['ignore', 'ignore', process.env.QUORIX_TRACE_PILOTE ? 'inherit' : 'ignore'],
     });
     const url = `http://127.0.0.1:${port}`;
-    for (let i = 0; i < 100; i++) {
+    for (const fin = Date.now() + 20_000; Date.now() < fin; ) {
       try {
         if ((await fetch(`${url}/status`)).ok) return new PiloteWebKit(url, processus);
       } catch {

@@ -13,7 +13,7 @@ export function TableComptes({ comptes, onInviter, onBasculer }: Proprietes) {
     <section class="quorix-carte quorix-equipe-bloc" aria-labelledby="quorix-comptes-titre">
       <h3 id="quorix-comptes-titre">Comptes de l'équipe</h3>
       <div class="quorix-equipe-defilement">
-        <table class="quorix-equipe-table" data-testid="table-comptes">
+        <table class="quorix-equipe-table">
           <thead>
             <tr>
               <th scope="col">Identifiant</th>

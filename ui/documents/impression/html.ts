@@ -1,93 +1,71 @@
-// The print rendering of a document definition: one complete HTML page for the webview's print.
-// Every text is escaped; images enter only as checked PNG/JPEG data URLs; no script.
+// The print painter: the page model as one complete HTML page for the webview's print. Every
+// text is escaped; images enter only as checked PNG/JPEG data URLs; no script.
 import { echapperHtml as e } from '../echappement';
-import { COULEURS, geometriePage, nomPied, PADDINGS } from '../geometrie';
-import { imagesDocument, textesSignature } from '../images';
+import { COULEURS, degradeBande, geometriePage, PADDINGS } from '../geometrie';
 import { svgGraphique } from '../graphique';
-import type { DefinitionDocument, SectionDocument, TripletAlignement } from '../types';
+import { composerPages } from '../page/composition';
+import { texteDroitPied, type BlocPage, type BlocTableau, type CellulePage, type ModelePage, type Peintres } from '../page/modele';
+import type { DefinitionDocument, Densite } from '../types';
 
-/** A part after the main table: its title, its chart (escaped SVG), its table or its empty text. */
-function sectionHtml(s: SectionDocument): string {
-  const graphique = s.graphique ? `<div class="graphique">${svgGraphique(s.graphique, 640, 150, s.titre)}</div>` : '';
-  const aligne = (j: number) => s.alignements?.[j] ?? 'left';
-  const table = s.lignes.length
-    ? `<table><thead><tr>${s.entetes.map((h, j) => `<th style="text-align:${aligne(j)}">${e(h)}</th>`).join('')}</tr></thead><tbody>${s.lignes
-        .map((l) => `<tr>${s.entetes.map((_h, j) => `<td style="text-align:${aligne(j)}">${e(l[j] ?? '')}</td>`).join('')}</tr>`)
-        .join('')}</tbody></table>`
-    : `<p class="vide">${e(s.vide ?? '')}</p>`;
-  return `<section><h2>${e(s.titre)}</h2>${graphique}${table}</section>`;
+function styleCellule(c: CellulePage, densite: Densite): string {
+  return `text-align:${c.h};vertical-align:${c.v ?? 'middle'};padding:${PADDINGS[c.pad ?? densite].css}`;
 }
 
-function styleCellule(h: string, t: TripletAlignement | undefined, densite: string): string {
-  const pad = PADDINGS[t?.pad ?? (densite as keyof typeof PADDINGS)] ?? PADDINGS.normal;
-  return `text-align:${h};vertical-align:${t?.v ?? 'middle'};padding:${pad.css}`;
+function tableau(t: BlocTableau): string {
+  const cellules = (balise: 'th' | 'td', ligne: CellulePage[]) =>
+    ligne.map((c) => `<${balise} style="${styleCellule(c, t.densite)}">${e(c.texte)}</${balise}>`).join('');
+  const colonnes = t.largeurs ? `<colgroup>${t.largeurs.map((l) => `<col style="width:${e(l)}">`).join('')}</colgroup>` : '';
+  const corps = t.lignes.map((l) => `<tr>${cellules('td', l.cellules)}</tr>`).join('');
+  const totaux = t.totaux ? `<tr class="totaux">${cellules('td', t.totaux)}</tr>` : '';
+  return `<table>${colonnes}<thead><tr>${cellules('th', t.entete)}</tr></thead><tbody>${corps}${totaux}</tbody></table>`;
 }
 
-export function composerHtmlImpression(def: DefinitionDocument): string {
-  const o = def.orientation === 'landscape' ? 'landscape' : 'portrait';
+const PEINTRES: Peintres<string> = {
+  bande: (b) => `<div class="bande" style="background:${degradeBande(b.partBleue)}"></div>`,
+  entete: (b) =>
+    `<div class="entete"><div><div class="org">${e(b.organisme)}</div>${b.niveaux.map((n) => `<div class="niveau">${e(n)}</div>`).join('')}</div>` +
+    `<div>${b.logo ? `<img class="logo" src="${e(b.logo)}" alt="">` : ''}</div><div class="droite">${b.references.map(e).join('\n')}</div></div>`,
+  titre: (b) => `<h1>${e(b.texte)}</h1>` + (b.precision ? `<p class="precision">${e(b.precision)}</p>` : ''),
+  tableau,
+  section: (b) => `<section><h2>${e(b.titre)}</h2>${peindreBlocs(b.blocs)}</section>`,
+  // The chart's markup is built from escaped texts only (see svgGraphique).
+  graphique: (b) => `<div class="graphique">${svgGraphique(b.graphique, 640, 150, b.libelle)}</div>`,
+  note: (b) => `<p class="vide">${e(b.texte)}</p>`,
+  signature: (b) => {
+    const visuels = [b.signature ? `<img class="sig" src="${e(b.signature)}" alt="">` : '', b.cachet ? `<img class="cachet" src="${e(b.cachet)}" alt="">` : ''].join('');
+    return (
+      `<div class="signature"><div>${e(b.faitA)}</div><div class="fonction">${e(b.fonction)}</div>` +
+      (visuels ? `<div class="visuels">${visuels}</div><div class="importee">Signature importée</div>` : `<div class="place">Signature et cachet</div>`) +
+      (b.nom ? `<div class="nom">${e(b.nom)}</div>` : '') +
+      `</div>`
+    );
+  },
+};
+
+function peindreBlocs(blocs: BlocPage[]): string {
+  return blocs.map((b) => (PEINTRES[b.genre] as (b: BlocPage) => string)(b)).join('\n');
+}
+
+/** The print page of one page model (the whole flow; the print cuts it into sheets). */
+export function peindreHtml(page: ModelePage): string {
+  const o = page.orientation;
   const g = geometriePage(o);
-  const s = def.structure;
-  const img = imagesDocument(s);
-  const densite = def.densiteTableau ?? 'normal';
-  const aligne = (j: number) => def.alignements?.[j] ?? 'left';
-
-  const droite = [s.mentionsDroite ?? '', def.reference ? 'Réf. : ' + def.reference : '', 'Date : ' + def.dateDocument]
-    .filter((l) => l !== '')
-    .map(e)
-    .join('\n');
-  const tete = def.entetes
-    .map((h, j) => {
-      const t = def.alignementsEntetes?.[j];
-      return `<th style="${styleCellule(t?.h ?? aligne(j), t, densite)}">${e(h)}</th>`;
-    })
-    .join('');
-  const corps = def.lignes
-    .map((ligne, i) => {
-      const cellules = def.entetes
-        .map((_h, j) => {
-          const t = def.alignementsCellules?.[i]?.[j];
-          return `<td style="${styleCellule(t?.h ?? aligne(j), t, densite)}">${e(ligne[j] ?? '')}</td>`;
-        })
-        .join('');
-      return `<tr>${cellules}</tr>`;
-    })
-    .join('');
-  const totaux = def.ligneTotaux
-    ? `<tr class="totaux">${def.entetes
-        .map((_h, j) => `<td style="${styleCellule(aligne(j), undefined, densite)}">${e(def.ligneTotaux![j] ?? '')}</td>`)
-        .join('')}</tr>`
-    : '';
-
-  let signature = '';
-  if (def.signable) {
-    const t = textesSignature(s, def.dateDocument);
-    const visuels = [
-      img.signature ? `<img class="sig" src="${e(img.signature)}" alt="">` : '',
-      img.cachet ? `<img class="cachet" src="${e(img.cachet)}" alt="">` : '',
-    ].join('');
-    signature =
-      `<div class="signature"><div>${e(t.faitA)}</div><div class="fonction">${e(t.fonction)}</div>` +
-      (visuels
-        ? `<div class="visuels">${visuels}</div><div class="importee">Signature importée</div>`
-        : `<div class="place">Signature et cachet</div>`) +
-      (t.nom ? `<div class="nom">${e(t.nom)}</div>` : '') +
-      `</div>`;
-  }
-
-  const logo = img.logo ? `<img class="logo" src="${e(img.logo)}" alt="">` : '';
   const tailleTexte = o === 'landscape' ? 11 : 12;
+  const droitePied = page.numero ? texteDroitPied(page.pied, page.numero.page, page.numero.total) : page.pied.droite;
   return `<!DOCTYPE html>
-<html lang="fr"><head><meta charset="utf-8"><title>${e(def.titre)}</title>
+<html lang="fr"><head><meta charset="utf-8"><title>${e(page.titreDocument)}</title>
 <style>
 @page{size:A4 ${o};margin:${g.margeCssMm}mm}
 *{box-sizing:border-box}
 body{margin:0;font-family:Inter,Arial,sans-serif;color:${COULEURS.texte};background:#fff;-webkit-print-color-adjust:exact;print-color-adjust:exact}
-.bande{height:5px;background:linear-gradient(90deg,${COULEURS.bleu} 0 74%,${COULEURS.or} 74% 100%)}
+.bande{height:5px}
 .entete{display:grid;grid-template-columns:1fr auto 1fr;gap:14px;padding:12px 0;border-bottom:2px solid ${COULEURS.bleu};margin-bottom:16px;align-items:start}
 .org{font-weight:800;color:${COULEURS.bleu};font-size:15px}
+.niveau{font-size:11.5px;color:${COULEURS.signature}}
 .logo{max-height:54px;max-width:110px}
 .droite{text-align:right;font-size:11.5px;color:${COULEURS.enteteTexte};white-space:pre-line}
 h1{text-align:center;font-size:16px;text-transform:uppercase;margin:0 0 14px}
+.precision{text-align:center;font-size:11px;color:#64748B;margin:-10px 0 12px}
 table{width:100%;border-collapse:collapse;border:1pt solid ${COULEURS.filetExterieur};font-size:${tailleTexte}px}
 thead{display:table-header-group}
 tr{break-inside:avoid;page-break-inside:avoid}
@@ -107,12 +85,11 @@ section h2{font-size:13px;color:${COULEURS.bleu};margin:18px 0 6px;break-after:a
 .vide{font-style:italic;color:${COULEURS.pied};font-size:11px}
 .pied{margin-top:20px;border-top:1px solid #CBD5E1;font-size:10.5px;color:${COULEURS.pied};display:flex;justify-content:space-between;padding-top:4px}
 </style></head><body>
-<div class="bande"></div>
-<div class="entete"><div class="org">${e(s.nomOrganisme)}</div><div>${logo}</div><div class="droite">${droite}</div></div>
-<h1>${e(def.titre)}</h1>
-<table><thead><tr>${tete}</tr></thead><tbody>${corps}${totaux}</tbody></table>
-${(def.sections ?? []).map(sectionHtml).join('')}
-${signature}
-<div class="pied"><span></span><span>${e(nomPied(o))}</span></div>
+${peindreBlocs(page.blocs)}
+<div class="pied"><span>${e(page.pied.gauche)}</span><span>${e(droitePied)}</span></div>
 </body></html>`;
+}
+
+export function composerHtmlImpression(def: DefinitionDocument): string {
+  return peindreHtml(composerPages(def, 'impression')[0]!);
 }

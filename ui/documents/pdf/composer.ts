@@ -1,10 +1,12 @@
-// The PDF layout of a document definition, as the declarative builder's document: band,
-// header, double rule, title, striped table with repeated header row, totals, signature block
-// and numbered footers. Pure: no builder is loaded here.
-import { COULEURS, geometriePage, nomPied, PADDINGS } from '../geometrie';
-import { imagesDocument, textesSignature, type ImagesDocument } from '../images';
+// The PDF painter: the page model as the declarative builder's document (pdfmake). Each block
+// kind has its painter; the builder cuts the flow into pages, repeats the table's header row,
+// keeps rows and the signature block whole, and numbers the footers. Pure: no builder is loaded.
+import { COULEURS, geometriePage, PADDINGS } from '../geometrie';
+import { imagesDocument, type ImagesDocument } from '../images';
 import { svgGraphique } from '../graphique';
-import type { AlignementH, DefinitionDocument, SectionDocument, TripletAlignement } from '../types';
+import { composerPages } from '../page/composition';
+import { texteDroitPied, type BlocTableau, type BlocPage, type CellulePage, type ModelePage, type Peintres } from '../page/modele';
+import type { DefinitionDocument, Orientation, TripletAlignement } from '../types';
 
 /** The builder's document shape, kept loose: the builder checks it itself. */
 export type DocumentPdf = Record<string, unknown>;
@@ -13,8 +15,9 @@ type Bloc = Record<string, unknown>;
 const MARGE_BAS_PT = 42;
 const LARGEUR_CENTRE_PT = 108;
 const LARGEUR_SIGNATURE_PT = 240;
+const HAUTEUR_GRAPHIQUE_PT = 110;
 
-/** Extra space of a cell's vertical placement, from its own triple. */
+/** Extra space of a cell's vertical placement, from its own triple (the builder has no vertical alignment). */
 export function espacementVertical(t: TripletAlignement | undefined): [number, number] {
   const c = t?.pad === 'confort' ? 4 : t?.pad === 'compact' ? 1.5 : 2.5;
   if (t?.v === 'top') return [0, 2 * c];
@@ -27,52 +30,34 @@ export function taillePoliceTableau(orientation: string | undefined, colonnes: n
   return colonnes >= 6 ? 8.2 : 9;
 }
 
-/** What a table is drawn from: the main table's members of a definition, or a section's. */
-type DonneesTableau = Pick<
-  DefinitionDocument,
-  'entetes' | 'lignes' | 'ligneTotaux' | 'alignements' | 'alignementsEntetes' | 'alignementsCellules' | 'largeursColonnes' | 'densiteTableau' | 'orientation'
->;
-
-function largeurs(def: DonneesTableau): string[] {
-  const n = def.entetes.length;
-  if (def.largeursColonnes && def.largeursColonnes.length === n) return def.largeursColonnes;
-  return def.entetes.map(() => (100 / Math.max(1, n)).toFixed(3) + '%');
+interface Contexte {
+  orientation: Orientation;
+  largeurPt: number;
 }
 
-function cellule(texte: string, h: AlignementH, triplet: TripletAlignement | undefined, extra: Bloc = {}): Bloc {
-  const [haut, bas] = espacementVertical(triplet);
-  return { text: texte, alignment: h, margin: [0, haut, 0, bas], ...extra };
+function cellule(c: CellulePage, extra: Bloc = {}): Bloc {
+  const [haut, bas] = espacementVertical(c);
+  return { text: c.texte, alignment: c.h, margin: [0, haut, 0, bas], ...extra };
 }
 
-function tableau(def: DonneesTableau): Bloc {
-  const aligne = (j: number): AlignementH => def.alignements?.[j] ?? 'left';
-  const tete = def.entetes.map((e, j) => {
-    const t = def.alignementsEntetes?.[j];
-    return cellule(e, t?.h ?? aligne(j), t, { bold: true, color: '#FFFFFF', fillColor: COULEURS.bleu });
-  });
-  const corps = def.lignes.map((ligne, i) =>
-    def.entetes.map((_e, j) => {
-      const t = def.alignementsCellules?.[i]?.[j];
-      const fond = i % 2 === 1 ? { fillColor: COULEURS.ligneAlternee } : {};
-      return cellule(ligne[j] ?? '', t?.h ?? aligne(j), t, fond);
-    }),
-  );
-  const body = [tete, ...corps];
-  if (def.ligneTotaux) {
-    body.push(def.entetes.map((_e, j) => ({ text: def.ligneTotaux![j] ?? '', alignment: aligne(j), bold: true, fillColor: COULEURS.totaux })));
-  }
-  const densite = PADDINGS[def.densiteTableau ?? 'normal'];
-  const horizontal = def.orientation === 'landscape' ? densite.pdfH : Math.max(3.5, densite.pdfH - 0.5);
+function tableau(t: BlocTableau, { orientation }: Contexte): Bloc {
+  const n = t.entete.length;
+  const body: Bloc[][] = [
+    t.entete.map((c) => cellule(c, { bold: true, color: '#FFFFFF', fillColor: COULEURS.bleu })),
+    ...t.lignes.map((l) => l.cellules.map((c) => cellule(c, l.paire ? { fillColor: COULEURS.ligneAlternee } : {}))),
+  ];
+  if (t.totaux) body.push(t.totaux.map((c) => ({ text: c.texte, alignment: c.h, bold: true, fillColor: COULEURS.totaux })));
+  const densite = PADDINGS[t.densite];
+  const horizontal = orientation === 'landscape' ? densite.pdfH : Math.max(3.5, densite.pdfH - 0.5);
   const dernier = body.length;
-  const nbColonnes = def.entetes.length;
   return {
-    fontSize: taillePoliceTableau(def.orientation, nbColonnes),
-    table: { headerRows: 1, dontBreakRows: true, widths: largeurs(def), body },
+    fontSize: taillePoliceTableau(orientation, n),
+    table: { headerRows: 1, dontBreakRows: true, widths: t.largeurs ?? t.entete.map(() => (100 / Math.max(1, n)).toFixed(3) + '%'), body },
     layout: {
       hLineWidth: (i: number) => (i === 0 || i === 1 || i === dernier ? 0.9 : 0.65),
       hLineColor: (i: number) => (i === 0 || i === dernier ? COULEURS.filetExterieur : COULEURS.filetInterieur),
-      vLineWidth: (i: number) => (i === 0 || i === nbColonnes ? 0.9 : 0.65),
-      vLineColor: (i: number) => (i === 0 || i === nbColonnes ? COULEURS.filetExterieur : COULEURS.filetInterieur),
+      vLineWidth: (i: number) => (i === 0 || i === n ? 0.9 : 0.65),
+      vLineColor: (i: number) => (i === 0 || i === n ? COULEURS.filetExterieur : COULEURS.filetInterieur),
       paddingLeft: () => horizontal,
       paddingRight: () => horizontal,
       paddingTop: () => densite.pdfV,
@@ -81,83 +66,30 @@ function tableau(def: DonneesTableau): Bloc {
   };
 }
 
-const HAUTEUR_GRAPHIQUE_PT = 110;
-
-/** A part after the main table: its title, its chart, then its table (or its empty text). */
-function section(s: SectionDocument, largeurPt: number, orientation: DefinitionDocument['orientation']): Bloc[] {
-  const blocs: Bloc[] = [{ text: s.titre, bold: true, fontSize: 10.5, color: COULEURS.bleu, margin: [0, 14, 0, 6], headlineLevel: 2 }];
-  if (s.graphique) blocs.push({ svg: svgGraphique(s.graphique, largeurPt, HAUTEUR_GRAPHIQUE_PT, s.titre), width: largeurPt, margin: [0, 0, 0, 6] });
-  if (s.lignes.length === 0) {
-    if (s.vide) blocs.push({ text: s.vide, italics: true, color: COULEURS.pied, fontSize: 9 });
-    return blocs;
-  }
-  blocs.push(tableau({ entetes: s.entetes, lignes: s.lignes, alignements: s.alignements, orientation, densiteTableau: 'compact' }));
-  return blocs;
-}
-
-function entete(def: DefinitionDocument, images: ImagesDocument): Bloc {
-  const s = def.structure;
-  const droite = [
-    ...(s.mentionsDroite ?? '').split('\n').filter((l) => l !== ''),
-    ...(def.reference ? ['Réf. : ' + def.reference] : []),
-    'Date : ' + def.dateDocument,
-  ];
-  return {
-    columnGap: 10,
-    margin: [0, 0, 0, 10],
-    columns: [
+const PEINTRES: Peintres<Bloc[], Contexte> = {
+  bande: (b, { largeurPt: l }) => {
+    const bleu = Math.round(b.partBleue * l);
+    return [
       {
-        width: '*',
-        stack: [s.nomOrganisme ?? '', ...(s.niveaux ?? [])].map((t) => ({ text: t })),
-        bold: true,
-        fontSize: 9.5,
-        color: COULEURS.bleu,
+        canvas: [
+          { type: 'rect', x: 0, y: 0, w: bleu, h: 5, color: COULEURS.bleu },
+          { type: 'rect', x: bleu, y: 0, w: l - bleu, h: 5, color: COULEURS.or },
+        ],
+        margin: [0, 0, 0, 10],
       },
-      {
-        width: LARGEUR_CENTRE_PT,
-        stack: images.logo ? [{ image: images.logo, fit: [96, 54], alignment: 'center' }] : [],
-      },
-      { width: '*', stack: droite.map((t) => ({ text: t })), alignment: 'right', fontSize: 8.5, color: COULEURS.enteteTexte },
-    ],
-  };
-}
-
-function signature(def: DefinitionDocument, images: ImagesDocument): Bloc {
-  const t = textesSignature(def.structure, def.dateDocument);
-  const pile: Bloc[] = [
-    { text: t.faitA, fontSize: 8.5, color: COULEURS.signature },
-    { text: t.fonction, bold: true, fontSize: 10 },
-  ];
-  const visuels: Bloc[] = [];
-  if (images.signature) visuels.push({ image: images.signature, fit: [105, 64], width: 105 });
-  if (images.cachet) visuels.push({ image: images.cachet, fit: [72, 72], width: 72 });
-  if (visuels.length > 0) {
-    pile.push({ columns: [{ width: '*', text: '' }, ...visuels, { width: '*', text: '' }], columnGap: 8, margin: [0, 4, 0, 2] });
-    pile.push({ text: 'Signature importée', fontSize: 7, italics: true, color: '#64748B' });
-  } else {
-    pile.push({ text: 'Signature et cachet', fontSize: 8, color: COULEURS.pied, margin: [0, 18, 0, 32] });
-  }
-  if (t.nom) pile.push({ text: t.nom, bold: true, fontSize: 10, color: COULEURS.bleu });
-  return {
-    margin: [0, 22, 0, 0],
-    unbreakable: true,
-    columns: [{ width: '*', text: '' }, { width: LARGEUR_SIGNATURE_PT, stack: pile, alignment: 'center' }],
-  };
-}
-
-export function composerPdf(def: DefinitionDocument, images: ImagesDocument = imagesDocument(def.structure)): DocumentPdf {
-  const g = geometriePage(def.orientation);
-  const l = g.largeurUtilePt;
-  const bleu = Math.round(0.74 * l);
-  const contenu: Bloc[] = [
+    ];
+  },
+  // The three columns, then the double rule under them.
+  entete: (b, { largeurPt: l }) => [
     {
-      canvas: [
-        { type: 'rect', x: 0, y: 0, w: bleu, h: 5, color: COULEURS.bleu },
-        { type: 'rect', x: bleu, y: 0, w: l - bleu, h: 5, color: COULEURS.or },
-      ],
+      columnGap: 10,
       margin: [0, 0, 0, 10],
+      columns: [
+        { width: '*', stack: [b.organisme, ...b.niveaux].map((t) => ({ text: t })), bold: true, fontSize: 9.5, color: COULEURS.bleu },
+        { width: LARGEUR_CENTRE_PT, stack: b.logo ? [{ image: b.logo, fit: [96, 54], alignment: 'center' }] : [] },
+        { width: '*', stack: b.references.map((t) => ({ text: t })), alignment: 'right', fontSize: 8.5, color: COULEURS.enteteTexte },
+      ],
     },
-    entete(def, images),
     {
       canvas: [
         { type: 'line', x1: 0, y1: 0, x2: l, y2: 0, lineWidth: 1.5, lineColor: COULEURS.bleu },
@@ -165,25 +97,54 @@ export function composerPdf(def: DefinitionDocument, images: ImagesDocument = im
       ],
       margin: [0, 0, 0, 14],
     },
-    { text: def.titre.toLocaleUpperCase('fr'), alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.texte, margin: [0, 0, 0, 12] },
-    tableau(def),
-    ...(def.sections ?? []).flatMap((s) => section(s, l, def.orientation)),
-  ];
-  if (def.signable) contenu.push(signature(def, images));
-  const pied = nomPied(def.orientation);
+  ],
+  titre: (b) => [{ text: b.texte, alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.texte, margin: [0, 0, 0, 12] }],
+  tableau: (b, c) => [tableau(b, c)],
+  section: (b, c) => [{ text: b.titre, bold: true, fontSize: 10.5, color: COULEURS.bleu, margin: [0, 14, 0, 6], headlineLevel: 2 }, ...peindreBlocs(b.blocs, c)],
+  graphique: (b, { largeurPt }) => [{ svg: svgGraphique(b.graphique, largeurPt, HAUTEUR_GRAPHIQUE_PT, b.libelle), width: largeurPt, margin: [0, 0, 0, 6] }],
+  note: (b) => [{ text: b.texte, italics: true, color: COULEURS.pied, fontSize: 9 }],
+  signature: (b) => {
+    const pile: Bloc[] = [
+      { text: b.faitA, fontSize: 8.5, color: COULEURS.signature },
+      { text: b.fonction, bold: true, fontSize: 10 },
+    ];
+    const visuels: Bloc[] = [];
+    if (b.signature) visuels.push({ image: b.signature, fit: [105, 64], width: 105 });
+    if (b.cachet) visuels.push({ image: b.cachet, fit: [72, 72], width: 72 });
+    if (visuels.length > 0) {
+      pile.push({ columns: [{ width: '*', text: '' }, ...visuels, { width: '*', text: '' }], columnGap: 8, margin: [0, 4, 0, 2] });
+      pile.push({ text: 'Signature importée', fontSize: 7, italics: true, color: '#64748B' });
+    } else {
+      pile.push({ text: 'Signature et cachet', fontSize: 8, color: COULEURS.pied, margin: [0, 18, 0, 32] });
+    }
+    if (b.nom) pile.push({ text: b.nom, bold: true, fontSize: 10, color: COULEURS.bleu });
+    return [{ margin: [0, 22, 0, 0], unbreakable: true, columns: [{ width: '*', text: '' }, { width: LARGEUR_SIGNATURE_PT, stack: pile, alignment: 'center' }] }];
+  },
+};
+
+function peindreBlocs(blocs: BlocPage[], c: Contexte): Bloc[] {
+  return blocs.flatMap((b) => (PEINTRES[b.genre] as (b: BlocPage, c: Contexte) => Bloc[])(b, c));
+}
+
+/** The builder's document for one page model (the whole flow). */
+export function peindrePdf(page: ModelePage): DocumentPdf {
+  const g = geometriePage(page.orientation);
   return {
     pageSize: 'A4',
-    pageOrientation: def.orientation === 'landscape' ? 'landscape' : 'portrait',
+    pageOrientation: page.orientation,
     pageMargins: [g.margePt, g.margePt, g.margePt, MARGE_BAS_PT],
-    info: { title: def.titre, creator: 'QUORIX Réclamia Pro' },
+    info: { title: page.titreDocument, creator: 'QUORIX Réclamia Pro' },
     defaultStyle: { font: 'Roboto', fontSize: g.taillePolicePt, color: COULEURS.texte },
-    content: contenu,
-    footer: (page: number, total: number) => ({
-      text: pied + ' · Page ' + page + ' sur ' + total,
-      alignment: 'right',
-      fontSize: 7.5,
-      color: COULEURS.pied,
-      margin: [g.margePt, 8, g.margePt, 16],
-    }),
+    content: peindreBlocs(page.blocs, { orientation: page.orientation, largeurPt: g.largeurUtilePt }),
+    footer: (numero: number, total: number) => {
+      const droite = { text: texteDroitPied(page.pied, numero, total), alignment: 'right' };
+      const style = { fontSize: 7.5, color: COULEURS.pied, margin: [g.margePt, 8, g.margePt, 16] };
+      return page.pied.gauche ? { columns: [{ text: page.pied.gauche }, droite], ...style } : { ...droite, ...style };
+    },
   };
+}
+
+/** Lays a definition out and paints it for the builder; `images` as the organisation enables them unless given. */
+export function composerPdf(def: DefinitionDocument, images: ImagesDocument = imagesDocument(def.structure)): DocumentPdf {
+  return peindrePdf(composerPages(def, 'pdf', images)[0]!);
 }

@@ -1,157 +1,128 @@
-// One A4 sheet of the viewer, drawn in HTML from the document definition at its pixel size.
-import { libelleOrientation, nomPied, PADDINGS } from '../geometrie';
-import { imagesDocument, textesSignature } from '../images';
+// The viewer's painter: one sheet of the page model drawn in HTML at its pixel size.
+import type { JSX } from 'preact';
+import { degradeBande, PADDINGS } from '../geometrie';
 import { svgGraphique } from '../graphique';
-import type { AlignementH, DefinitionDocument, Orientation, SectionDocument, TripletAlignement } from '../types';
+import { texteDroitPied, type BlocPage, type BlocTableau, type CellulePage, type ModelePage, type Peintres } from '../page/modele';
+import type { Densite } from '../types';
 
-/** A part after the main table, drawn on the last sheet: title, chart, table or its empty text. */
-function Section({ s }: { s: SectionDocument }) {
-  const aligne = (j: number): AlignementH => s.alignements?.[j] ?? 'left';
+function style(c: CellulePage, densite: Densite): Record<string, string> {
+  return { textAlign: c.h, verticalAlign: c.v ?? 'middle', padding: PADDINGS[c.pad ?? densite].css };
+}
+
+/** The cells of one row, header or body alike. */
+function Cellules({ balise: Balise, cellules, densite }: { balise: 'th' | 'td'; cellules: CellulePage[]; densite: Densite }) {
   return (
-    <div class="quorix-a4-section">
-      <h3 class="quorix-a4-section-titre">{s.titre}</h3>
-      {/* The markup is built from escaped texts only (see svgGraphique). */}
-      {s.graphique && <div class="quorix-a4-graphique" dangerouslySetInnerHTML={{ __html: svgGraphique(s.graphique, 640, 150, s.titre) }} />}
-      {s.lignes.length ? (
-        <table class="quorix-a4-table">
-          <thead>
-            <tr>
-              {s.entetes.map((e, j) => (
-                <th key={j} style={{ textAlign: aligne(j) }}>
-                  {e}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {s.lignes.map((l, i) => (
-              <tr key={i} class={i % 2 === 1 ? 'quorix-a4-paire' : undefined}>
-                {s.entetes.map((_e, j) => (
-                  <td key={j} style={{ textAlign: aligne(j) }}>
-                    {l[j] ?? ''}
-                  </td>
-                ))}
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      ) : (
-        <p class="quorix-a4-vide">{s.vide}</p>
-      )}
-    </div>
+    <>
+      {cellules.map((c, j) => (
+        <Balise key={j} class={c.libelle ? 'quorix-a4-libelle' : undefined} style={style(c, densite)}>
+          {c.texte}
+        </Balise>
+      ))}
+    </>
   );
 }
 
-export interface ProprietesFeuille {
-  def: DefinitionDocument;
-  orientation: Orientation;
-  estFiche: boolean;
-  page: number;
-  pages: [number, number][];
-}
-
-function style(h: AlignementH, t: TripletAlignement | undefined, densite: string | undefined): Record<string, string> {
-  const pad = PADDINGS[(t?.pad ?? densite ?? 'normal') as keyof typeof PADDINGS] ?? PADDINGS.normal;
-  return { textAlign: h, verticalAlign: t?.v ?? 'middle', padding: pad.css };
-}
-
-export function Feuille({ def, orientation, estFiche, page, pages }: ProprietesFeuille) {
-  const s = def.structure;
-  const img = imagesDocument(s);
-  const derniere = page === pages.length - 1;
-  const [debut, fin] = pages[page] ?? [0, 0];
-  const aligne = (j: number): AlignementH => def.alignements?.[j] ?? 'left';
-  const date = def.dateDocument;
-  const format = orientation === 'landscape' ? '297 × 210 mm' : '210 × 297 mm';
-  const sig = textesSignature(s, date);
+function Tableau({ t }: { t: BlocTableau }) {
   return (
-    <div class={'quorix-a4-contenu quorix-a4-' + orientation}>
-      <div class="quorix-a4-bande" />
-      <div class="quorix-a4-entete">
-        <div>
-          <div class="quorix-a4-org">{s.nomOrganisme}</div>
-          {(s.niveaux ?? []).map((n, i) => (
-            <div key={i} class="quorix-a4-niveau">
-              {n}
-            </div>
+    <table class="quorix-a4-table">
+      {t.largeurs && (
+        <colgroup>
+          {t.largeurs.map((l, j) => (
+            <col key={j} style={{ width: l }} />
           ))}
-        </div>
-        <div class="quorix-a4-logo">{img.logo && <img src={img.logo} alt="" />}</div>
-        <div class="quorix-a4-droite">
-          {[s.mentionsDroite, def.reference ? 'Réf. : ' + def.reference : '', 'Date : ' + date, 'Format : ' + nomPied(orientation)]
-            .filter((l) => l)
-            .join('\n')}
-        </div>
-      </div>
-      <h2 class="quorix-a4-titre">{def.titre.toLocaleUpperCase('fr')}</h2>
-      <p class="quorix-a4-format">
-        {'Format ' + libelleOrientation(orientation) + ' (' + format + ')' + (def.entetes.length ? ' · ' + def.entetes.length + ' colonnes' : '')}
-      </p>
-      <table class="quorix-a4-table">
-        <thead>
-          <tr>
-            {def.entetes.map((e, j) => {
-              const t = def.alignementsEntetes?.[j];
-              return (
-                <th key={j} style={style(t?.h ?? aligne(j), t, def.densiteTableau)}>
-                  {e}
-                </th>
-              );
-            })}
-          </tr>
-        </thead>
-        <tbody>
-          {def.lignes.slice(debut, fin).map((ligne, k) => {
-            const i = debut + k;
-            return (
-              <tr key={i} class={i % 2 === 1 ? 'quorix-a4-paire' : undefined}>
-                {def.entetes.map((_e, j) => {
-                  const t = def.alignementsCellules?.[i]?.[j];
-                  const libelle = estFiche && (j === 0 || j === 2);
-                  return (
-                    <td key={j} class={libelle ? 'quorix-a4-libelle' : undefined} style={style(t?.h ?? aligne(j), t, def.densiteTableau)}>
-                      {ligne[j] ?? ''}
-                    </td>
-                  );
-                })}
-              </tr>
-            );
-          })}
-        </tbody>
-        {derniere && def.ligneTotaux && (
-          <tfoot>
-            <tr class="quorix-a4-totaux">
-              {def.entetes.map((_e, j) => (
-                <td key={j} style={{ textAlign: def.alignements?.[j] ?? (j === 0 ? 'left' : 'right') }}>
-                  {def.ligneTotaux![j] ?? ''}
-                </td>
-              ))}
-            </tr>
-          </tfoot>
-        )}
-      </table>
-      {derniere && (def.sections ?? []).map((s, i) => <Section key={i} s={s} />)}
-      {derniere && def.signable && (
-        <div class="quorix-a4-signature" data-testid="apercu-signature">
-          <div>{sig.faitA}</div>
-          <div class="quorix-a4-fonction">{sig.fonction}</div>
-          {img.signature || img.cachet ? (
-            <>
-              <div class="quorix-a4-visuels">
-                {img.signature && <img class="quorix-a4-sig" src={img.signature} alt="" />}
-                {img.cachet && <img class="quorix-a4-cachet" src={img.cachet} alt="" />}
-              </div>
-              <div class="quorix-a4-importee">Signature importée</div>
-            </>
-          ) : (
-            <div class="quorix-a4-place">Signature et cachet</div>
-          )}
-          {s.signataireNom?.trim() && <div class="quorix-a4-nom">{sig.nom}</div>}
-        </div>
+        </colgroup>
       )}
+      <thead>
+        <tr>
+          <Cellules balise="th" cellules={t.entete} densite={t.densite} />
+        </tr>
+      </thead>
+      <tbody>
+        {t.lignes.map((l, i) => (
+          <tr key={i} class={l.paire ? 'quorix-a4-paire' : undefined}>
+            <Cellules balise="td" cellules={l.cellules} densite={t.densite} />
+          </tr>
+        ))}
+      </tbody>
+      {t.totaux && (
+        <tfoot>
+          <tr class="quorix-a4-totaux">
+            <Cellules balise="td" cellules={t.totaux} densite={t.densite} />
+          </tr>
+        </tfoot>
+      )}
+    </table>
+  );
+}
+
+const PEINTRES: Peintres<JSX.Element> = {
+  bande: (b) => <div class="quorix-a4-bande" style={{ background: degradeBande(b.partBleue) }} />,
+  entete: (b) => (
+    <div class="quorix-a4-entete">
+      <div>
+        <div class="quorix-a4-org">{b.organisme}</div>
+        {b.niveaux.map((n, i) => (
+          <div key={i} class="quorix-a4-niveau">
+            {n}
+          </div>
+        ))}
+      </div>
+      <div class="quorix-a4-logo">{b.logo && <img src={b.logo} alt="" />}</div>
+      <div class="quorix-a4-droite">{b.references.join('\n')}</div>
+    </div>
+  ),
+  titre: (b) => (
+    <>
+      <h2 class="quorix-a4-titre">{b.texte}</h2>
+      {b.precision && <p class="quorix-a4-format">{b.precision}</p>}
+    </>
+  ),
+  tableau: (b) => <Tableau t={b} />,
+  section: (b) => (
+    <div class="quorix-a4-section">
+      <h3 class="quorix-a4-section-titre">{b.titre}</h3>
+      <Blocs blocs={b.blocs} />
+    </div>
+  ),
+  // The markup is built from escaped texts only (see svgGraphique).
+  graphique: (b) => <div class="quorix-a4-graphique" dangerouslySetInnerHTML={{ __html: svgGraphique(b.graphique, 640, 150, b.libelle) }} />,
+  note: (b) => <p class="quorix-a4-vide">{b.texte}</p>,
+  signature: (b) => (
+    <div class="quorix-a4-signature" data-testid="apercu-signature">
+      <div>{b.faitA}</div>
+      <div class="quorix-a4-fonction">{b.fonction}</div>
+      {b.signature || b.cachet ? (
+        <>
+          <div class="quorix-a4-visuels">
+            {b.signature && <img class="quorix-a4-sig" src={b.signature} alt="" />}
+            {b.cachet && <img class="quorix-a4-cachet" src={b.cachet} alt="" />}
+          </div>
+          <div class="quorix-a4-importee">Signature importée</div>
+        </>
+      ) : (
+        <div class="quorix-a4-place">Signature et cachet</div>
+      )}
+      {b.nom && <div class="quorix-a4-nom">{b.nom}</div>}
+    </div>
+  ),
+};
+
+function Blocs({ blocs }: { blocs: BlocPage[] }) {
+  return <>{blocs.map((b, i) => <Bloc key={i} b={b} />)}</>;
+}
+
+function Bloc({ b }: { b: BlocPage }) {
+  return (PEINTRES[b.genre] as (b: BlocPage) => JSX.Element)(b);
+}
+
+export function Feuille({ page }: { page: ModelePage }) {
+  const n = page.numero ?? { page: 1, total: 1 };
+  return (
+    <div class={'quorix-a4-contenu quorix-a4-' + page.orientation}>
+      <Blocs blocs={page.blocs} />
       <div class="quorix-a4-pied">
-        <span>{s.nomOrganisme}</span>
-        <strong>{nomPied(orientation) + ' · Page ' + (page + 1) + ' / ' + pages.length}</strong>
+        <span>{page.pied.gauche}</span>
+        <strong>{texteDroitPied(page.pied, n.page, n.total)}</strong>
       </div>
     </div>
   );

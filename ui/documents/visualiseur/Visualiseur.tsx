@@ -1,7 +1,7 @@
 // The A4 viewer: a modal layer drawing the document as A4 sheets, page by page, with zoom,
 // fit modes, full screen, orientation switch, print, save, external opening and sharing.
 import type { ButtonHTMLAttributes, ComponentChildren } from 'preact';
-import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { partagerFichier } from '../../base/fichiers';
 import { Icone } from '../../base/icone';
 import { Modale } from '../../base/Modale';
@@ -10,7 +10,8 @@ import { motOrientation } from '../geometrie';
 import type { Orientation } from '../types';
 import { fermerDocument, type ProprietesVisualiseur } from './etat';
 import { Feuille } from './Feuille';
-import { facteurAjuste, paginer, TAILLE_FEUILLE, zoomArriere, zoomAvant, type ModeZoom } from './regles';
+import { composerPages } from '../page/composition';
+import { facteurAjuste, TAILLE_FEUILLE, zoomArriere, zoomAvant, type ModeZoom } from './regles';
 import '../documents.css';
 
 type ProprietesOutil = { icone: string; texte: string; compact: boolean; classe?: string } & Omit<ButtonHTMLAttributes<HTMLButtonElement>, 'class' | 'className' | 'children'>;
@@ -48,7 +49,7 @@ const AJUSTEMENTS: readonly { mode: ModeZoom; icone: string; texte: string; titr
 export function Visualiseur(p: ProprietesVisualiseur) {
   const def = p.document;
   const orientation: Orientation = def.orientation === 'landscape' ? 'landscape' : 'portrait';
-  const pages = paginer(def.lignes.length, orientation);
+  const pages = useMemo(() => composerPages({ ...def, typeDocument: p.typeDocument }, 'ecran'), [def, p.typeDocument]);
   const [facteur, setFacteur] = useState(1);
   const [mode, setMode] = useState<ModeZoom>('width');
   const [pleinEcran, setPleinEcran] = useState(false);
@@ -233,7 +234,7 @@ export function Visualiseur(p: ProprietesVisualiseur) {
             data-testid="apercu-feuille-a4"
             style={{ width: taille.largeur + 'px', minHeight: taille.hauteur + 'px', transform: `scale(${facteur})` }}
           >
-            <Feuille def={def} orientation={orientation} estFiche={p.typeDocument === 'fiche'} page={page} pages={pages} />
+            <Feuille page={pages[page]!} />
           </div>
         </div>
       </div>

@@ -1,16 +1,6 @@
-// The viewer's pagination and zoom rules.
+// The viewer's zoom rules.
 import { describe, expect, it } from 'vitest';
-import { facteurAjuste, paginer, TAILLE_FEUILLE, zoomArriere, zoomAvant } from './regles';
-
-describe('pagination', () => {
-  it.each([
-    [0, 'portrait', [[0, 0]]],
-    [16, 'portrait', [[0, 16]]],
-    [17, 'portrait', [[0, 16], [16, 17]]],
-    [10, 'landscape', [[0, 10]]],
-    [21, 'landscape', [[0, 10], [10, 20], [20, 21]]],
-  ] as const)('%i rows in %s', (n, o, pages) => expect(paginer(n, o)).toEqual(pages));
-});
+import { facteurAjuste, TAILLE_FEUILLE, zoomArriere, zoomAvant } from './regles';
 
 describe('zoom', () => {
   it('steps of 0.12 clamped to 20 % and 200 %', () => {

@@ -1,11 +1,10 @@
-// The viewer's pure rules: sheet sizes, pagination, zoom steps and fit factors.
+// The viewer's pure rules: sheet sizes, zoom steps and fit factors.
 import type { Orientation } from '../types';
 
 export const TAILLE_FEUILLE: Readonly<Record<Orientation, { largeur: number; hauteur: number }>> = {
   portrait: { largeur: 794, hauteur: 1123 },
   landscape: { largeur: 1123, hauteur: 794 },
 };
-export const LIGNES_PAR_PAGE: Readonly<Record<Orientation, number>> = { portrait: 16, landscape: 10 };
 
 export const ZOOM_MIN = 0.2;
 export const ZOOM_MAX = 2;
@@ -14,15 +13,6 @@ const PAS_ZOOM = 0.12;
 const ECART_MIN = 0.004;
 
 export type ModeZoom = 'width' | 'page' | 'manual';
-
-/** Index ranges of each page's rows; at least one (empty) page. */
-export function paginer(nombreLignes: number, orientation: Orientation): [number, number][] {
-  const parPage = LIGNES_PAR_PAGE[orientation];
-  if (nombreLignes <= parPage) return [[0, nombreLignes]];
-  const pages: [number, number][] = [];
-  for (let debut = 0; debut < nombreLignes; debut += parPage) pages.push([debut, Math.min(nombreLignes, debut + parPage)]);
-  return pages;
-}
 
 const borner = (f: number) => Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, f));
 

@@ -12,6 +12,7 @@ import type { RefObject } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { decalages, ligneA, morceaux, plageVisible, type Morceau } from './fenetre';
 import { hauteursLignes, noterPremiereLigne, prendreAncre } from './memoire-fenetre';
+import { mediane } from '../../base/statistiques';
 
 /** Rows are drawn at least this far (px) beyond each edge of the viewport. */
 const MARGE_MIN = 400;
@@ -54,11 +55,6 @@ interface Ancre {
 const hauteurFenetre = () => (typeof window === 'undefined' ? 800 : window.innerHeight || 800);
 const marge = (v: Vue) => Math.max(MARGE_MIN, v.hauteur / 2);
 const indexLigne = (el: Element): number => Number(el.getAttribute('aria-rowindex')) - 2;
-
-function mediane(valeurs: number[]): number {
-  const t = [...valeurs].sort((a, b) => a - b);
-  return t[Math.floor(t.length / 2)]!;
-}
 
 export function useFenetreLignes<E extends HTMLElement>(o: OptionsFenetre): FenetreLignes<E> {
   const corps = useRef<E>(null);

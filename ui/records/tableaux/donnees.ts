@@ -5,6 +5,7 @@
 // samples when it holds nothing else (and then say so).
 import type { DefinitionModule } from '../catalogue';
 import { champStatut, estEnAlerteStock, lireNombre, STATUT_ANNULEE, totauxCaisse, valeurDe } from '../catalogue';
+import { estObjet } from '../../base/lecteurs';
 
 export interface MoisCalendrier {
   annee: number;
@@ -24,8 +25,6 @@ export interface Base<T> {
   valeurs: T;
   exemples: boolean;
 }
-
-const estObjet = (f: unknown): f is Record<string, unknown> => f !== null && typeof f === 'object' && !Array.isArray(f);
 
 /** Real records (not samples, not practice), or the samples when there is nothing else. */
 export function baseFiches(fiches: readonly unknown[]): Base<Record<string, unknown>[]> {

@@ -28,7 +28,7 @@ function BanniereCollaborateur() {
         {autres > 0 && <span class="quorix-compteur-brouillons">{`· ${autres} opération(s) d'un autre compte en attente sur ce navigateur`}</span>}
       </p>
       {avis && (
-        <p class="quorix-avis-wifi" role="status" data-testid="avis-wifi">
+        <p class="quorix-avis-wifi" role="status">
           {avis}
           <button type="button" onClick={() => (avisWifi.value = '')} aria-label="Fermer l'avis">
             ×

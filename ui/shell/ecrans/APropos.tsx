@@ -37,7 +37,7 @@ export function APropos() {
         <strong>Portail officiel :</strong> {EMETTEUR_PORTAIL}
       </p>
       <hr />
-      <div class="quorix-carte-editeur" data-testid="carte-editeur">
+      <div class="quorix-carte-editeur">
         <p class="quorix-carte-editeur-legende">Éditeur officiel</p>
         <p class="quorix-carte-editeur-slogan">{EMETTEUR_SLOGAN}</p>
         <div class="quorix-carte-editeur-signature">

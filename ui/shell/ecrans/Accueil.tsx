@@ -78,7 +78,7 @@ export function Accueil() {
       </div>
 
       {erreurExemples.value && (
-        <p class="quorix-error quorix-accueil-erreur" role="alert" data-testid="erreur-exemples-accueil">
+        <p class="quorix-error quorix-accueil-erreur" role="alert">
           {erreurExemples.value}
           <button type="button" class="quorix-bouton" onClick={() => (erreurExemples.value = '')}>
             Fermer

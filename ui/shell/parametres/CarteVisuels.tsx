@@ -48,7 +48,6 @@ export function CarteVisuels({ id }: { id: string }) {
       <button
         type="button"
         class="quorix-bouton"
-        data-testid="btn-retour-manuscrit"
         onClick={() => void enregistrerStructure(retourAuManuscrit(structure.value), MESSAGE_RETOUR_MANUSCRIT)}
       >
         Retour au manuscrit

@@ -131,7 +131,8 @@ describe('encrypted backup on the main device', () => {
     expect(await fiches('campagnes_comm')).toEqual(avant);
     expect((await fiches('campagnes_comm'))[0]!.version_enregistrement).toBe(2);
     expect(await page.getByTestId('nom-organisme').textContent()).toBe('Agence Avant');
-    expect(await page.evaluate(() => window.harnaisSauvegarde.revision())).toBeGreaterThan(revision);
+    // The "data changed" signal may come after the message: wait for it.
+    await expect.poll(() => page.evaluate(() => window.harnaisSauvegarde.revision()), POLL).toBeGreaterThan(revision);
     const journal = await page.evaluate(() => window.harnaisSauvegarde.lireJournalComplet());
     expect(journal.at(-1)).toMatchObject({ action: 'RESTAURATION_SAUVEGARDE', cible: 'base_locale', details: 'tables=5;lignes=2' });
   });

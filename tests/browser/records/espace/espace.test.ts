@@ -381,7 +381,8 @@ describe('record sheet', () => {
     expect(elements).toContainEqual(['Unités / Mois', '2', false]);
     expect(elements).toHaveLength(14);
     expect(await page.getByTestId('barre-contextuelle-module').innerText()).toContain('Fiche · Campagne / Devis');
-    expect(await page.evaluate(() => window.harnais.rapports.vues.at(-1))).toBe('fiche|Fiche — Campagne / Devis');
+    // The view is reported by an effect after the sheet is painted.
+    await expect.poll(() => page.evaluate(() => window.harnais.rapports.vues.at(-1)), POLL).toBe('fiche|Fiche — Campagne / Devis');
 
     await page.getByTestId('supprimer-fiche-module1').click();
     expect(await page.getByRole('dialog').innerText()).toContain('supprimer définitivement cette fiche (Campagne / Devis) ?');
@@ -501,7 +502,7 @@ describe('record form', () => {
     expect(await page.locator('#hint-nom_client').innerText()).toBe('Renseigner : client / pme');
     expect(await page.locator('label[for="f-prix_unitaire"]').innerText()).toBe('Prix unitaire (FCFA) *');
     expect(await page.getByTestId('champ-type_prestation').locator('option').first().innerText()).toBe('Sélectionner...');
-    expect(await page.evaluate(() => window.harnais.rapports.vues.at(-1))).toBe('formulaire|Nouveau — Campagne / Devis');
+    await expect.poll(() => page.evaluate(() => window.harnais.rapports.vues.at(-1)), POLL).toBe('formulaire|Nouveau — Campagne / Devis');
 
     // Computed fields follow every change; amounts show grouped when the input is left.
     await page.getByTestId('champ-quantite').fill('3');
@@ -869,6 +870,13 @@ describe('tools', () => {
 });
 
 describe('accessibility', () => {
+  /**
+   * Five axe runs, each seconds long on a loaded machine: the test's own time and its waits are
+   * sized for that, so a slow run still reaches every assertion.
+   */
+  const DUREE_AXE = 240_000;
+  const ATTENTE = { timeout: 60_000 };
+
   async function violations(page: Page): Promise<string[]> {
     return page.evaluate(async () => {
       const axe = (window as unknown as { axe: { run: (c: unknown) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;
@@ -890,15 +898,15 @@ describe('accessibility', () => {
     await page.getByRole('button', { name: 'Annuler' }).click();
     await lignes(page).first().getByRole('cell').nth(2).click();
     if (largeur > 640) await lignes(page).first().getByRole('button', { name: 'Ouvrir' }).click();
-    await page.getByTestId('fiche-module1').waitFor();
+    await page.getByTestId('fiche-module1').waitFor(ATTENTE);
     expect(await violations(page)).toEqual([]);
     await page.getByTestId('modifier-fiche-module1').click();
     await page.getByTestId('champ-nom_client').fill('');
     await page.getByTestId('bouton-enregistrer').click();
-    await page.getByTestId('erreur-nom_client').waitFor();
+    await page.getByTestId('erreur-nom_client').waitFor(ATTENTE);
     expect(await violations(page)).toEqual([]);
     await page.getByTestId('btn-fermer-vue-module').click();
-    await page.getByTestId('modal-protection-saisie').waitFor();
+    await page.getByTestId('modal-protection-saisie').waitFor(ATTENTE);
     expect(await violations(page)).toEqual([]);
-  });
+  }, DUREE_AXE);
 });
