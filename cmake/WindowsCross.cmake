@@ -1,7 +1,9 @@
 # What the Windows build (mingw-w64 on Debian) takes instead of Debian's own libraries:
 # - Boost.JSON header-only, from the build machine's Boost headers (only the boost/ folder is put on
 #   the path, so no Linux system header can slip into a Windows object);
-# - the Brotli decoder from third_party/brotli (Debian has no mingw build of it);
+# - the Brotli decoder compiled from brotli's C sources, which scripts/windows.sh takes at build
+#   time from an npm package and checks against its registry checksum (Debian has no mingw build
+#   of libbrotli; the sources are never part of this repository): pass QUORIX_BROTLI_SOURCES;
 # - GoogleTest built from Debian's sources (/usr/src/googletest).
 # The interface (Vite) and its compiled-in table are made on the build machine: pass
 # QUORIX_PREBUILT_DIST and QUORIX_EMBED_ASSETS_TOOL (scripts/windows.sh does).
@@ -16,12 +18,16 @@ target_include_directories(quorix_boost_json SYSTEM PUBLIC ${_boost_root})
 target_compile_options(quorix_boost_json PRIVATE -w)
 add_library(Boost::json ALIAS quorix_boost_json)
 
-set(_brotli ${CMAKE_SOURCE_DIR}/third_party/brotli/c)
-add_library(quorix_brotli_decoder STATIC
-  ${_brotli}/common/constants.c ${_brotli}/common/context.c ${_brotli}/common/dictionary.c
-  ${_brotli}/common/platform.c ${_brotli}/common/shared_dictionary.c ${_brotli}/common/transform.c
-  ${_brotli}/dec/bit_reader.c ${_brotli}/dec/decode.c ${_brotli}/dec/huffman.c ${_brotli}/dec/state.c)
-target_include_directories(quorix_brotli_decoder SYSTEM PUBLIC ${_brotli}/include)
+set(QUORIX_BROTLI_SOURCES "" CACHE PATH "brotli's C sources (the folder holding common/, dec/ and include/)")
+if(NOT EXISTS "${QUORIX_BROTLI_SOURCES}/dec/decode.c" OR NOT EXISTS "${QUORIX_BROTLI_SOURCES}/include/brotli/decode.h")
+  message(FATAL_ERROR "Sources C de Brotli introuvables (QUORIX_BROTLI_SOURCES=\"${QUORIX_BROTLI_SOURCES}\") : "
+                      "construisez le programme Windows avec scripts/windows.sh, qui les obtient.")
+endif()
+# The decoder only: what common/ and dec/ hold, whatever files that brotli version splits them into.
+file(GLOB _brotli_decoder_sources CONFIGURE_DEPENDS
+     ${QUORIX_BROTLI_SOURCES}/common/*.c ${QUORIX_BROTLI_SOURCES}/dec/*.c)
+add_library(quorix_brotli_decoder STATIC ${_brotli_decoder_sources})
+target_include_directories(quorix_brotli_decoder SYSTEM PUBLIC ${QUORIX_BROTLI_SOURCES}/include)
 target_compile_options(quorix_brotli_decoder PRIVATE -w)
 set(QUORIX_BROTLI_DECODER quorix_brotli_decoder)
 

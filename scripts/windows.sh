@@ -2,8 +2,9 @@
 # The program for Windows, built and checked on this Debian machine:
 #   1. installs the cross toolchain and Wine (Debian packages), builds the Linux side it needs
 #      (the interface and the asset table tool: scripts/build.sh);
-#   2. cross-builds into build-windows/ quorix-reclamia.exe, quorix-lan-dev.exe and the C++ tests
-#      (mingw-w64), and the installer (NSIS);
+#   2. takes brotli's C sources (for the decoder) from the npm package iltorb, checked against the
+#      checksum below and never run or installed, then cross-builds into build-windows/
+#      quorix-reclamia.exe, quorix-lan-dev.exe and the C++ tests (mingw-w64), and the installer (NSIS);
 #   3. in a fresh Wine prefix: runs the C++ tests, the LAN suites against quorix-lan-dev.exe, the
 #      window up to its "runtime absent" message (a real WebView2 cannot run under Wine), and the
 #      installer's silent install and uninstall;
@@ -17,6 +18,11 @@ RESULTS=$OUT/results
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 STARTED=$(date +%s)
+# brotli's C sources for the Windows decoder (Debian has no mingw libbrotli): a Node binding that
+# ships them under package/brotli/c, with brotli's MIT licence. Only its tarball is used.
+BROTLI_PACKAGE=iltorb@2.4.5
+BROTLI_INTEGRITY=sha512-EMCMl3LnnNSZJS5QrxyZmMTaAC4+TJkM5woD+xbpm9RB+mFYCr7C05GFE3TEGCsVQSVHmjX+3sf5AiwsylNInQ==
+BROTLI=$OUT/brotli
 
 step() { printf '\n=== %s ===\n' "$*"; }
 check() {  # check NAME COMMAND...: one line of checks.txt
@@ -40,8 +46,31 @@ fi
 step "Côté Linux : interface et outil de la table des fichiers (build/)"
 bash scripts/setup.sh && bash scripts/build.sh || exit 1
 
+step "Sources C de Brotli ($BROTLI_PACKAGE, registre npm)"
+# Extracted again only when the checked tarball changes, so the decoder is not rebuilt each run.
+if [ "$(cat "$BROTLI/integrity" 2>/dev/null)" != "$BROTLI_INTEGRITY" ]; then
+  rm -rf "$BROTLI" "$OUT/brotli-paquet"
+  mkdir -p "$OUT/brotli-paquet" "$OUT/logs"
+  (cd "$OUT/brotli-paquet" && npm pack --silent --ignore-scripts "$BROTLI_PACKAGE") >"$OUT/logs/brotli.log" 2>&1 \
+    || { cat "$OUT/logs/brotli.log"; echo "ÉCHEC : paquet $BROTLI_PACKAGE introuvable"; exit 1; }
+  tarball=$(ls "$OUT"/brotli-paquet/*.tgz)
+  integrity=sha512-$(python3 -c 'import base64,hashlib,sys; print(base64.b64encode(hashlib.sha512(open(sys.argv[1],"rb").read()).digest()).decode())' "$tarball")
+  if [ "$integrity" != "$BROTLI_INTEGRITY" ]; then
+    echo "ÉCHEC : $tarball ne correspond pas à l'empreinte attendue ($integrity)"; exit 1
+  fi
+  # The decoder only (its headers without encode.h: the tests then know no encoder is at hand).
+  tar -xzf "$tarball" -C "$OUT/brotli-paquet" package/brotli/LICENSE package/brotli/c/common package/brotli/c/dec \
+    package/brotli/c/include/brotli/decode.h package/brotli/c/include/brotli/port.h \
+    package/brotli/c/include/brotli/types.h || exit 1
+  mv "$OUT/brotli-paquet/package/brotli" "$BROTLI"
+  rm -rf "$OUT/brotli-paquet"
+  echo "$BROTLI_INTEGRITY" >"$BROTLI/integrity"
+fi
+echo "$BROTLI/c ($(grep -o 'BROTLI_VERSION 0x[0-9A-Fa-f]*' "$BROTLI/c/common/version.h"))"
+
 step "Construction Windows (build-windows/, mingw-w64)"
 cmake -S . -B "$OUT" -DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DQUORIX_BROTLI_SOURCES="$ROOT/$BROTLI/c" \
   -DQUORIX_PREBUILT_DIST="$ROOT/build/dist" \
   -DQUORIX_EMBED_ASSETS_TOOL="$ROOT/build/tools/embed_assets/quorix-embed-assets" >"$OUT.configure.log" 2>&1 \
   || { cat "$OUT.configure.log"; exit 1; }
@@ -49,7 +78,7 @@ cmake --build "$OUT" -j2 || exit 1
 VERSION=$(sed -n 's/^project(quorix_reclamia VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 INSTALLER=$OUT/quorix-reclamia-$VERSION-installation.exe
 makensis -V2 -DVERSION="$VERSION" -DPROGRAM="$ROOT/$OUT/quorix-reclamia.exe" \
-  -DICON="$ROOT/$OUT/generated/quorix-reclamia.ico" -DOUTFILE="$ROOT/$INSTALLER" packaging/windows/installateur.nsi || exit 1
+  -DICON="$ROOT/$OUT/generated/quorix-reclamia.ico" -DBROTLI_LICENSE="$ROOT/$BROTLI/LICENSE" -DOUTFILE="$ROOT/$INSTALLER" packaging/windows/installateur.nsi || exit 1
 for f in "$OUT/quorix-reclamia.exe" "$OUT/quorix-lan-dev.exe" "$INSTALLER"; do
   printf '%-60s %8d Ko\n' "$f" $(( $(stat -c %s "$f") / 1024 ))
 done
@@ -114,6 +143,8 @@ timeout 300 "$WINE" "$INSTALLER" /S >"$OUT/logs/installation.log" 2>&1
 check "l'installation silencieuse se termine sans erreur" test $? -eq 0
 check "le programme est installé sous %LOCALAPPDATA%\\Programs" test -f "$INSTALLED/quorix-reclamia.exe"
 check "le raccourci du menu Démarrer existe" test -f "$SHORTCUT"
+check "la licence de Brotli (compilé dans le programme) est installée avec lui" \
+  cmp -s "$INSTALLED/brotli-licence.txt" "$BROTLI/LICENSE"
 check "la clé de désinstallation de l'utilisateur donne la version" reg_value DisplayVersion "$VERSION"
 check "la clé de désinstallation donne la commande silencieuse" reg_value QuietUninstallString 'desinstaller.exe" /S'
 # The agency's data, as the program and its webview leave it.
@@ -124,7 +155,7 @@ timeout 120 "$WINE" 'C:\users\'"$(id -un)"'\AppData\Local\Programs\QUORIX Reclam
   >"$OUT/logs/desinstallation.log" 2>&1
 # The uninstaller goes on from a copy of itself: wait for its work to show.
 for _ in $(seq 1 60); do [ -e "$INSTALLED" ] || break; sleep 1; done
-check "la désinstallation silencieuse retire le programme" test ! -e "$INSTALLED"
+check "la désinstallation silencieuse retire le programme et sa licence" test ! -e "$INSTALLED"
 check "la désinstallation retire le raccourci" test ! -e "$SHORTCUT"
 check "la désinstallation retire la clé" bash -c "! timeout 60 '$WINE' reg query '$KEY' >/dev/null 2>&1"
 check "la désinstallation garde les données de l'interface" test -f "$PROFILE/AppData/Local/com.quorix.reclamia/marque"

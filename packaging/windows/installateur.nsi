@@ -1,5 +1,6 @@
 ; Installer of QUORIX Réclamia Pro for Windows: per user, without administrator rights.
-; Built by scripts/windows.sh: makensis -DVERSION=1.0.1 -DPROGRAM=<quorix-reclamia.exe> -DICON=<.ico> -DOUTFILE=<setup.exe>
+; Built by scripts/windows.sh: makensis -DVERSION=1.0.1 -DPROGRAM=<quorix-reclamia.exe> -DICON=<.ico>
+;   -DBROTLI_LICENSE=<brotli's LICENSE> -DOUTFILE=<setup.exe>
 ;
 ; - installs under %LOCALAPPDATA%\Programs\QUORIX Reclamia Pro, a Start-menu shortcut and the
 ;   uninstall entry of the current user;
@@ -73,6 +74,8 @@ Section "Programme" SecProgram
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "/oname=quorix-reclamia.exe" "${PROGRAM}"
+  ; The program carries brotli's decoder (MIT): its notice goes with it.
+  File "/oname=brotli-licence.txt" "${BROTLI_LICENSE}"
   WriteUninstaller "$INSTDIR\desinstaller.exe"
   CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\quorix-reclamia.exe" "" "$INSTDIR\quorix-reclamia.exe" 0
 
@@ -103,6 +106,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\quorix-reclamia.exe"
+  Delete "$INSTDIR\brotli-licence.txt"
   Delete "$INSTDIR\desinstaller.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
