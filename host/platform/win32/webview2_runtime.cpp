@@ -1,9 +1,8 @@
 #include "platform/win32/webview2_runtime.hpp"
 
-#include <cstring>
 #include <vector>
 
-#include "platform/win32/com_handlers.hpp"
+#include "platform/win32/environment_options.hpp"
 
 namespace quorix::platform::win32 {
 namespace {
@@ -27,44 +26,18 @@ std::filesystem::path program_files_x86() {
   return n > 0 && n < MAX_PATH ? std::filesystem::path(std::wstring(buffer, n)) : std::filesystem::path(L"C:\\Program Files (x86)");
 }
 
-/// The runtime's client library asks for the version the program targets.
-class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
- public:
-  explicit EnvironmentOptions(std::wstring version)
-      : ComObject(kIidEnvironmentOptions), version_(std::move(version)) {}
-  HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return copy(L"", value); }
-  HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return S_OK; }
-  // The interface is French whatever the system's language.
-  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy(L"fr-FR", value); }
-  HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override { return copy(version_, value); }
-  HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override {
-    if (allow == nullptr) return E_POINTER;
-    *allow = FALSE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL) override { return S_OK; }
-
- private:
-  static HRESULT copy(const std::wstring& text, LPWSTR* out) {
-    if (out == nullptr) return E_POINTER;
-    const auto bytes = (text.size() + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(::CoTaskMemAlloc(bytes));
-    if (*out == nullptr) return E_OUTOFMEMORY;
-    std::memcpy(*out, text.c_str(), bytes);
-    return S_OK;
-  }
-  std::wstring version_;
-};
-
-using LoaderEntry = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 // The runtime client's entry as Microsoft's loader calls it: (use the installed runtime's own
 // loading, runtime kind 0 = installed, user data folder, options, handler). Not documented by
 // Microsoft; the open reimplementations of the loader agree on it.
 using ClientEntry = HRESULT(STDAPICALLTYPE*)(bool, int, PCWSTR, IUnknown*,
                                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+
+/// A function a loaded library exports, as the type its maker gives it (FARPROC's own type says
+/// nothing of the real one, so the cast goes through a plain function pointer).
+template <typename Function>
+Function exported(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
 
 }  // namespace
 
@@ -95,13 +68,13 @@ HRESULT create_webview2_environment(const WebView2Runtime& runtime, const std::f
   const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
   const auto loader = std::filesystem::path(std::wstring(self, n)).parent_path() / L"WebView2Loader.dll";
   if (HMODULE module = ::LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH); module != nullptr) {
-    if (auto entry = reinterpret_cast<LoaderEntry>(::GetProcAddress(module, "CreateCoreWebView2EnvironmentWithOptions"))) {
+    if (auto entry = exported<CreateCoreWebView2EnvironmentWithOptions>(module, "CreateCoreWebView2EnvironmentWithOptions")) {
       result = entry(nullptr, user_data_folder.c_str(), options, handler);
     }
   }
   if (FAILED(result)) {
     if (HMODULE client = ::LoadLibraryExW(runtime.client_library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
-      if (auto entry = reinterpret_cast<ClientEntry>(::GetProcAddress(client, "CreateWebViewEnvironmentWithOptionsInternal"))) {
+      if (auto entry = exported<ClientEntry>(client, "CreateWebViewEnvironmentWithOptionsInternal")) {
         result = entry(true, 0, user_data_folder.c_str(), options, handler);
       } else {
         result = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);

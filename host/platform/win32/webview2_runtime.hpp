@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <WebView2.h>
+#include "platform/win32/webview2_api.hpp"
 
 namespace quorix::platform::win32 {
 

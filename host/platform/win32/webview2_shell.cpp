@@ -102,9 +102,7 @@ class WebView2Shell final : public WindowShell {
     const HRESULT started = create_webview2_environment(
         runtime_, user_data_folder(),
         Handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT, ICoreWebView2Environment*>::create(
-            kIidEnvironmentCompleted, [this](HRESULT result, ICoreWebView2Environment* environment) {
-              return on_environment(result, environment);
-            }));
+            [this](HRESULT result, ICoreWebView2Environment* environment) { return on_environment(result, environment); }));
     if (FAILED(started)) {
       ::DestroyWindow(window_);
       throw ShellStartError("WebView2 n'a pas démarré (code " + std::to_string(static_cast<unsigned long>(started)) + ")");
@@ -146,7 +144,6 @@ class WebView2Shell final : public WindowShell {
     environment_.share(environment);
     return environment->CreateCoreWebView2Controller(
         window_, Handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>::create(
-                     kIidControllerCompleted,
                      [this](HRESULT r, ICoreWebView2Controller* controller) { return on_controller(r, controller); }));
   }
 
@@ -169,22 +166,18 @@ class WebView2Shell final : public WindowShell {
     view_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     view_->add_WebResourceRequested(
         Handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*>::create(
-            kIidWebResourceRequested,
             [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { return on_resource(args); }),
         &token);
     view_->add_WebMessageReceived(
         Handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>::create(
-            kIidWebMessageReceived,
             [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { return on_message(args); }),
         &token);
     view_->add_NavigationStarting(
         Handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>::create(
-            kIidNavigationStarting,
             [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { return on_navigation(args); }),
         &token);
     view_->add_NewWindowRequested(
         Handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>::create(
-            kIidNewWindowRequested,
             [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) { return on_new_window(args); }),
         &token);
     view_->AddScriptToExecuteOnDocumentCreated(wide(kInvokeScript).c_str(), nullptr);
