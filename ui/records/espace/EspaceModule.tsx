@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
-import type { GestionnaireMutation } from '../formulaire/ecriture';
+import type { EnvoiChangement } from '../formulaire/changement';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
 import { BarreMessage } from '../../base/BarreMessage';
@@ -45,7 +45,7 @@ export interface ProprietesEspaceModule extends DemandesShell, RapportsShell {
   devise?: string;
   structure?: StructureOrganisme;
   /** Collaborator device: sends one mutation to the main device. */
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   onDonneesModifiees?: () => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
 }

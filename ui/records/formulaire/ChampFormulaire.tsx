@@ -171,7 +171,7 @@ export function ChampFormulaire(p: ProprietesChamp) {
         profil={disposition?.profil}
         ligneIndex={disposition?.ligneIndex}
         largeurTelephone={p.largeurTelephone}
-        largeurMin={p.largeurMin}
+        proprietesLargeur={proprietesLargeurs(p.largeurMin)}
         poids={disposition?.pourcentage}
         onChange={(v) => p.onChange(champ.cle, v)}
       />
