@@ -2,8 +2,6 @@
 // a byte of the body is read), parses held within a memory budget, and one budget for all the
 // bodies being read at once.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <future>
 #include <thread>
@@ -15,6 +13,7 @@
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 #include "support/http_client.hpp"
+#include "system/net.hpp"
 
 using namespace quorix::lan;
 using namespace quorix::lan::testing;
@@ -38,7 +37,7 @@ HttpReply answer_to_head_alone(std::uint16_t port, const std::string& head, cons
   if (fd < 0) return {};
   send_all(fd, head);
   auto reply = parse_reply(read_until_close(fd));
-  ::close(fd);
+  quorix::system::close_socket(fd);
   return reply;
 }
 
@@ -75,7 +74,7 @@ TEST_F(BodyLimits, EachRouteRefusesALargerBodyFromItsHeadAlone) {
     const std::string body = R"({"identifiant":"zoe"})";
     send_all(fd, head_of("POST", "/api/wifi/login", body.size()) + body);
     read_until_close(fd);
-    ::close(fd);
+    quorix::system::close_socket(fd);
   }
 
   const std::string small = "Requête trop volumineuse (8 Ko au plus).";
@@ -224,7 +223,7 @@ TEST_F(BodyLimits, PastTheBudgetANewBodyWaitsThenTheServerSaysItIsBusy) {
 
   send_all(slow, change("a").substr(1));
   EXPECT_EQ(parse_reply(read_until_close(slow)).status, 200);
-  ::close(slow);
+  quorix::system::close_socket(slow);
   EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", change("b"), elodie).status, 200);  // its room is back
 }
 
@@ -247,7 +246,7 @@ TEST_F(BodyLimits, OneSessionsBodiesTakeOnlyItsShareAndOthersGoOn) {
 
   send_all(held, change("a").substr(1));
   EXPECT_EQ(parse_reply(read_until_close(held)).status, 200);
-  ::close(held);
+  quorix::system::close_socket(held);
   EXPECT_EQ(http_call(port, "POST", "/api/wifi/mutate", change("a2"), awa).status, 200);
 }
 
@@ -265,7 +264,7 @@ TEST_F(BodyLimits, PeersWithoutASessionHaveFewPlacesEachAndShortDeadlines) {
   const int fifth = connect_loopback_from(port, "127.0.0.2", 3s);
   send_all(fifth, login_head + login);
   expect_busy(parse_reply(read_until_close(fifth)), "address past its places");
-  ::close(fifth);
+  quorix::system::close_socket(fifth);
   // Other addresses sign in, and a session's requests need no place of theirs.
   EXPECT_FALSE(sign_in(port, "élodie", kPinAutre).empty());
   EXPECT_EQ(http_call(port, "GET", "/api/wifi/snapshot", {}, awa).status, 200);
@@ -274,10 +273,10 @@ TEST_F(BodyLimits, PeersWithoutASessionHaveFewPlacesEachAndShortDeadlines) {
   // A trickled body is dropped at its short deadline, without an answer; its places come back.
   for (const int fd : held) {
     EXPECT_EQ(read_until_close(fd), "");
-    ::close(fd);
+    quorix::system::close_socket(fd);
   }
   const int again = connect_loopback_from(port, "127.0.0.2", 3s);
   send_all(again, login_head + login);
   EXPECT_NE(parse_reply(read_until_close(again)).status, 503);
-  ::close(again);
+  quorix::system::close_socket(again);
 }
