@@ -11,6 +11,7 @@
 #include "core/host_commands.hpp"
 #include "platform/shell.hpp"
 #include "server/wifi_runtime.hpp"
+#include "state/program_lock.hpp"
 
 namespace {
 
@@ -36,6 +37,13 @@ void apply_automation_lan_settings(quorix::lan::LanOptions& options) {
 
 int main() {
   try {
+    // One program per data folder, held until the process ends: a second copy would write over
+    // the first's state file and lose what collaborators sent.
+    const auto folder_lock = quorix::lan::lock_data_folder(quorix::lan::default_data_folder());
+    if (folder_lock.held_elsewhere) {
+      quorix::platform::report_already_open(quorix::lan::already_open_text());
+      return EXIT_FAILURE;
+    }
     // First: the LAN runtime lives for the whole process and outlives the command table using it.
     quorix::lan::LanOptions lan_options;
     lan_options.assets = &quorix::host::embedded_assets();

@@ -42,6 +42,10 @@ host::FolderEnvironment current_folders();
 /// Opens files and addresses with the desktop's default application, without a shell or waiting.
 host::Launcher default_launcher();
 
+/// Another copy of the program holds this data folder: brings its window forward when the
+/// platform can reach it, and tells the user the program is already open.
+void report_already_open(const std::string& message);
+
 /// Tells the user the program could not start ("Erreur au démarrage de l'application QUORIX : …").
 void report_start_failure(const std::string& message);
 

@@ -2,6 +2,8 @@
 
 #include <boost/json/parser.hpp>
 
+#include "state/state_file.hpp"
+
 #include <atomic>
 #include <memory>
 #include <new>
@@ -52,7 +54,10 @@ json::object parse_body_within(std::string_view body, std::size_t max_bytes) {
     try {
       // The parser's stack lives in the same budget: it holds every element of an open array
       // before the array itself is built.
-      json::parser parser(storage);
+      // Bounded below what the state file is read with, so a change kept there always reads back.
+      json::parse_options options;
+      options.max_depth = kChangeMaxDepth;
+      json::parser parser(storage, options);
       parser.reset(storage);
       std::error_code ec;
       parser.write(body.data(), body.size(), ec);  // the whole text, nothing after the value

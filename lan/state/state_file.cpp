@@ -12,6 +12,12 @@
 namespace quorix::lan {
 namespace {
 
+json::parse_options state_file_options() {
+  json::parse_options options;
+  options.max_depth = kStateFileMaxDepth;
+  return options;
+}
+
 }  // namespace
 
 std::string safe_folder_name(std::string_view package_id) { return host::clean_name(package_id, kDefaultPackageId); }
@@ -43,7 +49,7 @@ std::string state_file_text(const CollabState& state) {
 json::array queue_entries_from_text(std::string_view text) {
   json::array kept;
   std::error_code ec;
-  auto whole = json::parse(text, ec);
+  auto whole = json::parse(text, ec, {}, state_file_options());
   if (!ec) {
     if (auto* v = whole.is_object() ? whole.get_object().if_contains(kQueueKey) : nullptr; v != nullptr && v->is_array()) {
       for (auto& e : v->get_array()) {
@@ -59,7 +65,7 @@ json::array queue_entries_from_text(std::string_view text) {
   at = text.find_first_not_of(" \t\r\n", at + marker.size());
   if (at == std::string_view::npos || text[at] != '[') return kept;
   ++at;
-  json::parser parser;
+  json::parser parser({}, state_file_options());
   for (;;) {
     at = text.find_first_not_of(" \t\r\n,", at);
     if (at == std::string_view::npos || text[at] == ']') break;
@@ -104,7 +110,7 @@ void load_state_file(CollabState& state, const std::filesystem::path& path, std:
   if (!read) return;
   const std::string& text = *read;
   std::error_code ec;
-  auto parsed = json::parse(text, ec);
+  auto parsed = json::parse(text, ec, {}, state_file_options());
   if (ec || !parsed.is_object()) return;
   auto& doc = parsed.get_object();
 

@@ -32,6 +32,11 @@ std::filesystem::path state_file_path(const std::filesystem::path& data_folder, 
 
 /// The file's key holding the queue. A key of its own, so a previous version still reads the file.
 inline constexpr std::string_view kQueueKey = "mutation_queue";
+/// Nesting a change body may have (its JSON values inside values): deeper, it reads as invalid.
+inline constexpr std::size_t kChangeMaxDepth = 32;
+/// Nesting the state file is read with. The file holds each change two levels deeper than its
+/// body (the document, then the queue), so a change the server accepted always reads back.
+inline constexpr std::size_t kStateFileMaxDepth = kChangeMaxDepth + 8;
 /// Longest file read: past it only the beginning is read (and its queue salvaged).
 inline constexpr std::size_t kMaxStateFileBytes = 64 * 1024 * 1024;
 

@@ -17,6 +17,7 @@
 #include "core/bridge_call.hpp"
 #include "core/command_table.hpp"
 #include "server/wifi_runtime.hpp"
+#include "state/program_lock.hpp"
 
 namespace json = boost::json;
 
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Never beside a program using the same data folder: its state file would be written over.
+  const auto folder_lock = quorix::lan::lock_data_folder(options.data_folder());
+  if (folder_lock.held_elsewhere) {
+    std::cerr << quorix::lan::folder_in_use_text(folder_lock.folder) << '\n';
+    return EXIT_FAILURE;
+  }
   quorix::lan::WifiRuntime runtime(std::move(options));
   quorix::host::CommandTable table;
   quorix::lan::register_lan_commands(table, runtime);

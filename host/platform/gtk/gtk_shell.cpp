@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 
+#include <iostream>
 #include <string>
 
 #include "core/bridge_call.hpp"
@@ -37,6 +38,29 @@ constexpr const char* kBeforeCloseScript =
     "const f = window.quorixAvantFermeture; return typeof f === 'function' ? f() : true;";
 /// The window closes after this even when the page does not answer.
 constexpr guint kBeforeCloseTimeoutMs = 5000;
+
+/// A session message bus to reach another copy of the program. Without one, GIO would start a
+/// bus of its own that outlives the program: the window is then not brought forward.
+bool session_bus_available() {
+  if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') return true;
+  gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+  const bool there = g_file_test(socket, G_FILE_TEST_EXISTS);
+  g_free(socket);
+  return there;
+}
+
+/// The program's name on the session bus, through which a second start asks this window forward.
+GApplication* register_on_session_bus() {
+  if (!session_bus_available()) return nullptr;
+  const std::string id(config::kIdentifier);
+  if (!g_application_id_is_valid(id.c_str())) return nullptr;
+  GApplication* app = g_application_new(id.c_str(), static_cast<GApplicationFlags>(0));
+  if (!g_application_register(app, nullptr, nullptr)) {
+    g_object_unref(app);
+    return nullptr;
+  }
+  return app;
+}
 
 std::string scheme_origin() { return std::string(config::kScheme) + "://" + std::string(config::kSchemeHost); }
 
@@ -75,12 +99,17 @@ class GtkWebKitShell final : public WindowShell {
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    // A second start of the program on this data folder asks this window forward.
+    application_ = register_on_session_bus();
+    if (application_ != nullptr) g_signal_connect(application_, "activate", G_CALLBACK(on_activate), this);
 
     const std::string start = scheme_origin() + "/" + std::string(config::kWindowUrl);
     webkit_web_view_load_uri(view_, start.c_str());
     gtk_widget_show_all(window_);
     gtk_window_present(GTK_WINDOW(window_));
     gtk_main();
+    if (application_ != nullptr) g_object_unref(application_);
+    application_ = nullptr;
   }
 
  private:
@@ -267,6 +296,12 @@ class GtkWebKitShell final : public WindowShell {
 
   ShellOptions options_;
   GtkWidget* window_ = nullptr;
+  GApplication* application_ = nullptr;
+
+  static void on_activate(GApplication*, gpointer self) {
+    auto* shell = static_cast<GtkWebKitShell*>(self);
+    if (shell->window_ != nullptr) gtk_window_present(GTK_WINDOW(shell->window_));
+  }
   WebKitWebView* view_ = nullptr;
   bool closing_ = false;
   GCancellable* before_close_ = nullptr;
@@ -277,6 +312,18 @@ class GtkWebKitShell final : public WindowShell {
 
 std::unique_ptr<WindowShell> create_window_shell(ShellOptions options) {
   return std::make_unique<GtkWebKitShell>(std::move(options));
+}
+
+void report_already_open(const std::string& message) {
+  std::cerr << message << std::endl;
+  if (!session_bus_available()) return;
+  const std::string id(config::kIdentifier);
+  GApplication* app = g_application_new(id.c_str(), static_cast<GApplicationFlags>(0));
+  // Registered elsewhere already: activating here asks that copy to present its window.
+  if (g_application_register(app, nullptr, nullptr) && g_application_get_is_remote(app)) {
+    g_application_activate(app);
+  }
+  g_object_unref(app);
 }
 
 }  // namespace quorix::platform

@@ -53,4 +53,15 @@ void report_start_failure(const std::string& message) {
   }
 }
 
+void report_already_open(const std::string& message) {
+  std::cerr << message << std::endl;
+  // The first copy's window, by the class the WebView2 shell registers (its title may change).
+  if (const HWND window = ::FindWindowW(L"QuorixReclamiaFenetre", nullptr); window != nullptr) {
+    if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
+    ::SetForegroundWindow(window);
+  }
+  ::MessageBoxW(nullptr, system::path_from_utf8(message).wstring().c_str(), L"QUORIX Réclamia Pro",
+                MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace quorix::platform

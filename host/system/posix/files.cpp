@@ -1,5 +1,7 @@
-// Crash-safe file writes on POSIX: a new file beside the target, fsync, rename over it.
+// Crash-safe file writes on POSIX: a new file beside the target, fsync, rename over it, then
+// fsync the folder so the rename itself survives a crash.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,19 @@ bool write_new_file(const std::filesystem::path& path, std::span<const std::uint
   return ::close(fd) == 0;
 }
 
+/// Puts the folder's entries on disk: after a rename, until the folder is synced a crash may bring
+/// back the old file (or none) even though the new one's bytes are on disk. A file system that
+/// cannot sync a folder (EINVAL) keeps its entries some other way.
+bool sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return synced;
+}
+
 }  // namespace
 
 std::error_code replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
@@ -50,7 +65,45 @@ std::error_code replace_file(const std::filesystem::path& target, std::span<cons
     ::unlink(temp.c_str());
     return why;
   }
+  if (!sync_folder(target.parent_path())) return {errno, std::generic_category()};
   return {};
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kNone) ::close(static_cast<int>(handle_));
+    handle_ = other.handle_;
+    other.handle_ = kNone;
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (handle_ != kNone) ::close(static_cast<int>(handle_));  // closing gives the lock back
+}
+
+LockAttempt try_lock_file(const std::filesystem::path& file) {
+  LockAttempt attempt;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    attempt.error = {errno, std::generic_category()};
+    return attempt;
+  }
+  // A lock of the open file, not of the process: a second open in this process is refused too.
+  int taken;
+  do {
+    taken = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (taken != 0 && errno == EINTR);
+  if (taken != 0) {
+    if (errno == EWOULDBLOCK) attempt.held_elsewhere = true;
+    else attempt.error = {errno, std::generic_category()};
+    ::close(fd);
+    return attempt;
+  }
+  attempt.lock.handle_ = fd;
+  return attempt;
 }
 
 void restrict_folder_to_owner(const std::filesystem::path& folder) { ::chmod(folder.c_str(), 0700); }

@@ -105,6 +105,43 @@ std::error_code replace_file(const std::filesystem::path& target, std::span<cons
   return {};
 }
 
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kNone) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = other.handle_;
+    other.handle_ = kNone;
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (handle_ != kNone) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));  // closing gives the lock back
+}
+
+LockAttempt try_lock_file(const std::filesystem::path& file) {
+  LockAttempt attempt;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const HANDLE handle = ::CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    attempt.error = win32::last_error();
+    return attempt;
+  }
+  // A lock of this handle: a second handle, in this process or another, is refused.
+  OVERLAPPED whole{};
+  if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) attempt.held_elsewhere = true;
+    else attempt.error = {static_cast<int>(error), win32::error_category()};
+    ::CloseHandle(handle);
+    return attempt;
+  }
+  attempt.lock.handle_ = reinterpret_cast<std::intptr_t>(handle);
+  return attempt;
+}
+
 void restrict_folder_to_owner(const std::filesystem::path&) {}
 
 std::uint64_t process_id() { return ::GetCurrentProcessId(); }

@@ -101,3 +101,26 @@ TEST(LanDevTool, AnswersUnderTheHostNamesItIsToldToAllow) {
     EXPECT_EQ(tool.finish(), 0);
   }
 }
+
+TEST(LanDevTool, RefusesADataFolderAnotherProgramUses) {
+  TempFolder folder;
+  LanDevProcess first(folder.path());
+  ASSERT_TRUE(first.send(R"({"commande":"etat_serveur_wifi"})").at("ok").as_bool());
+  {
+    // The same folder while the first runs: it ends at once, without reading a command.
+    ChildProcess second(QUORIX_LAN_DEV_PROGRAM, {}, folder.path());
+    ASSERT_TRUE(second.started());
+    EXPECT_FALSE(second.read_line().has_value());
+    EXPECT_EQ(second.finish(), 1);
+  }
+  {
+    TempFolder other;
+    LanDevProcess elsewhere(other.path());  // another folder is free
+    EXPECT_TRUE(elsewhere.send(R"({"commande":"etat_serveur_wifi"})").at("ok").as_bool());
+    EXPECT_EQ(elsewhere.finish(), 0);
+  }
+  EXPECT_EQ(first.finish(), 0);
+  LanDevProcess after(folder.path());  // the folder is free again once the first has ended
+  EXPECT_TRUE(after.send(R"({"commande":"etat_serveur_wifi"})").at("ok").as_bool());
+  EXPECT_EQ(after.finish(), 0);
+}

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <thread>
 
+#include "api/bounded_parse.hpp"
 #include "state/collab_state.hpp"
+#include "state/program_lock.hpp"
 #include "state/state_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
@@ -410,4 +412,54 @@ TEST(StateFile, FailedWritesAreReported) {
   StateFileWriter writer;
   // The folder cannot be created under a regular file.
   EXPECT_FALSE(writer.write({folder.path() / "fichier" / "QUORIX" / "wifi_state.json", "{}", 1}));
+}
+
+TEST(StateFile, TheDeepestChangeABodyMayCarryReadsBackWithTheSessions) {
+  // A change body nested as deep as the server reads one (its record holding arrays in arrays),
+  // and one level deeper, which the server reads as invalid.
+  const auto change_nested = [](std::size_t depth) {
+    std::string value = "0";
+    for (std::size_t i = 2; i < depth; ++i) value = "[" + value + "]";  // the body and its record are two levels
+    return R"({"op_uuid":"o1","type":"upsert","table":"t","record":{"id":"r","v":)" + value + "}}";
+  };
+  auto deepest = quorix::lan::api::parse_body_within(change_nested(kChangeMaxDepth), 1 << 20);
+  ASSERT_FALSE(deepest.empty());
+  EXPECT_TRUE(quorix::lan::api::parse_body_within(change_nested(kChangeMaxDepth + 1), 1 << 20).empty());
+
+  CollabState state;
+  state.sessions.push_back(session("live", "c", kNow - 1000, kNow - 1000));
+  state.revision = 7;
+  enqueue(state, std::move(deepest));
+  TempFolder folder;
+  const auto path = folder.path() / "wifi_state.json";
+  std::ofstream(path) << state_file_text(state);
+
+  CollabState restarted;
+  load_state_file(restarted, path, kNow);
+  EXPECT_EQ(restarted.sessions.size(), 1u);
+  EXPECT_EQ(restarted.revision, 7u);
+  const auto queue = merge_queue_file(restarted, path);
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].at("op_uuid").as_string(), "o1");
+}
+
+TEST(ProgramLock, OneProgramPerDataFolder) {
+  TempFolder folder;
+  auto first = lock_data_folder(folder.path());
+  ASSERT_TRUE(first.lock.held());
+  EXPECT_EQ(program_lock_path(folder.path()), folder.path() / "QUORIX" / "programme.lock");
+  // A second program (here a second lock of the same file) is told the folder is in use.
+  const auto second = lock_data_folder(folder.path());
+  EXPECT_FALSE(second.lock.held());
+  EXPECT_TRUE(second.held_elsewhere);
+  EXPECT_NE(folder_in_use_text(second.folder).find(second.folder), std::string::npos);
+  TempFolder other;
+  EXPECT_TRUE(lock_data_folder(other.path()).lock.held());
+  // Given back when the first ends.
+  first = {};
+  EXPECT_TRUE(lock_data_folder(folder.path()).lock.held());
+  // Without a data folder there is nothing to lock, and nothing in the way.
+  const auto none = lock_data_folder(std::nullopt);
+  EXPECT_FALSE(none.lock.held());
+  EXPECT_FALSE(none.held_elsewhere);
 }
