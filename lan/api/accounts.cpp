@@ -76,7 +76,7 @@ ApiOutcome rejoindre(const ApiInput& input, CollabState& state, std::int64_t now
   const auto expire = unsigned_field(*invitation, "expire_le_ms");
   if (expire && *expire != 0 && now_ms >= 0 && *expire < static_cast<std::uint64_t>(now_ms)) {
     (*invitation)["statut"] = "expiree";
-    state.invitations_changed = true;
+    mark_invitations_changed(state);
     return refuse(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   }
 
@@ -95,14 +95,15 @@ ApiOutcome rejoindre(const ApiInput& input, CollabState& state, std::int64_t now
   if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué.");
 
   (*invitation)["statut"] = "reservee";
-  state.invitations_changed = true;
+  mark_invitations_changed(state);
   return answer({{"ok", true},
                  {"identifiant", text_field(*account, "identifiant")},
                  {"nom_complet", text_field(*account, "nom_complet")},
                  {"role", role_or(*account, "operateur")},
                  {"premier_acces", true_field(*account, "premier_acces")},
                  {"a_mot_de_passe", has_password(*account)},
-                 {"sel_hex", text_field(*account, "sel_hex")}});
+                 {"sel_hex", text_field(*account, "sel_hex")}},
+                true);  // the reserved invitation is kept in the state file until the main device has it
 }
 
 ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
@@ -143,7 +144,8 @@ ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms)
     return refuse(401, pin_ok ? "Mot de passe incorrect." : kWrongPin);
   }
   watch.record_success(identifiant, request.peer, now_ms);
-  if (true_field(*account, "premier_acces")) {
+  const bool first_access = true_field(*account, "premier_acces");
+  if (first_access) {
     if (new_salt.empty() || new_pin.empty() || new_password.empty()) {
       return refuse(400,
                     "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre "
@@ -153,14 +155,14 @@ ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms)
     (*account)["pin_hash_hex"] = new_pin;
     (*account)["mot_de_passe_hash_hex"] = new_password;
     (*account)["premier_acces"] = false;
-    state.comptes_changed = true;
+    mark_comptes_changed(state);
   }
 
   if (!code_invite.empty()) {
     for (auto& i : state.invitations) {
       if (!i.is_object() || text_field(i.get_object(), "code") != code_invite) continue;
       auto& invitation = i.get_object();
-      if (text_field(invitation, "statut") != "consommee") state.invitations_changed = true;
+      if (text_field(invitation, "statut") != "consommee") mark_invitations_changed(state);
       invitation["statut"] = "consommee";
     }
   }
@@ -179,12 +181,16 @@ ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms)
       {"expire_le_ms", now_ms + kSessionLifetimeMs},
       {"revoquee", false},
   });
-  return answer({{"ok", true},
-                 {"token", token},
-                 {"compte", account_view(*account)},
-                 {"structure", structure_for_role(state.structure, role_or(*account, "lecteur"))},
-                 {"revision", state.revision}},
-                true);
+  auto outcome = answer({{"ok", true},
+                         {"token", token},
+                         {"compte", account_view(*account)},
+                         {"structure", structure_for_role(state.structure, role_or(*account, "lecteur"))},
+                         {"revision", state.revision}},
+                        true);
+  // A new PIN and password must be on disk before the collaborator is told they are set: else
+  // "try again", and the same first access is made again.
+  outcome.needs_saved_state = first_access;
+  return outcome;
 }
 
 ApiOutcome logout(const ApiInput& input, CollabState& state) {

@@ -256,12 +256,36 @@ std::size_t acknowledge(CollabState& state, const std::vector<std::string>& op_u
                                return e.is_object() && done.contains(text_field(e.get_object(), "op_uuid"));
                              }),
               queue.end());
-  const auto removed = before - queue.size();
-  if (removed > 0) {
+  auto removed = before - queue.size();
+  // The accounts and invitations as pulled: a later change has another number and stays.
+  if (state.comptes_changed && done.contains(comptes_op(state))) {
+    state.comptes_changed = false;
+    ++removed;
+  }
+  if (state.invitations_changed && done.contains(invitations_op(state))) {
+    state.invitations_changed = false;
+    ++removed;
+  }
+  if (before != queue.size()) {
     state.queue_bytes = 0;
     for (const auto& e : queue) state.queue_bytes += e.is_object() ? queue_entry_bytes(e.get_object()) : 0;
   }
   return removed;
+}
+
+void mark_comptes_changed(CollabState& state) {
+  state.comptes_changed = true;
+  ++state.comptes_change;
+}
+
+void mark_invitations_changed(CollabState& state) {
+  state.invitations_changed = true;
+  ++state.invitations_change;
+}
+
+std::string comptes_op(const CollabState& state) { return "comptes-" + std::to_string(state.comptes_change); }
+std::string invitations_op(const CollabState& state) {
+  return "invitations-" + std::to_string(state.invitations_change);
 }
 
 bool is_queue_entry(const json::value& entry) {
@@ -299,10 +323,11 @@ json::object take_pull_document(CollabState& state, std::int64_t now_ms) {
   json::object doc;
   // A copy: the queue leaves only once the main device says it holds the changes safely.
   doc["mutations"] = state.mutation_queue;
+  // Copies too: a pull lost on the way (the main device closed before storing it) loses nothing.
   doc["comptes_maj"] = state.comptes_changed ? json::value(state.comptes) : json::value(nullptr);
   doc["invitations_maj"] = state.invitations_changed ? json::value(state.invitations) : json::value(nullptr);
-  state.comptes_changed = false;
-  state.invitations_changed = false;
+  if (state.comptes_changed) doc["comptes_op"] = comptes_op(state);
+  if (state.invitations_changed) doc["invitations_op"] = invitations_op(state);
   doc["sessions"] = active_sessions(state, now_ms);
   doc["revision"] = state.revision;
   doc["tentatives"] = state.sign_in_watch.report(now_ms);

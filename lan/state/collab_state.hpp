@@ -52,8 +52,13 @@ class CollabState {
   json::value structure = json::object();
   std::uint64_t revision = 1;
   std::uint16_t port = 47820;
+  /// Accounts or invitations changed here (a new PIN, a used invitation) that the main device has
+  /// not acknowledged yet: kept in the state file, given with every pull, and kept over what the
+  /// main device publishes meanwhile. Each change has its number, named in the pull (`comptes_op`).
   bool comptes_changed = false;
   bool invitations_changed = false;
+  std::uint64_t comptes_change = 0;
+  std::uint64_t invitations_change = 0;
   /// Orders state-file saves: a save prepared later is never overwritten by an earlier one.
   std::uint64_t save_sequence = 0;
   /// Failed sign-ins by account (normalised identifier) and by peer address, failed joins by peer.
@@ -129,6 +134,14 @@ void enqueue(CollabState& state, json::object entry);
 /// Drops the queued changes whose `op_uuid` is listed (the main device has them safely);
 /// returns how many left the queue.
 std::size_t acknowledge(CollabState& state, const std::vector<std::string>& op_uuids);
+
+/// An account or invitation changed here, to reach the main device.
+void mark_comptes_changed(CollabState& state);
+void mark_invitations_changed(CollabState& state);
+/// The names a pull gives the pending account and invitation changes, which the main device
+/// acknowledges as it does a queued change ("comptes-3", "invitations-5").
+std::string comptes_op(const CollabState& state);
+std::string invitations_op(const CollabState& state);
 /// A queue entry as the state file may hold it: an object with an `op_uuid`, a `table`, and an
 /// upsert's `record` object or a delete's `id`. Anything else is not a change.
 bool is_queue_entry(const json::value& entry);
@@ -146,7 +159,8 @@ void apply_snapshot_header(CollabState& state, json::object& doc);
 /// {actif, ip, port, url_base, sessions (active), revision, publication (once tables were published)}.
 json::object status_document(const CollabState& state, bool running, std::int64_t now_ms);
 
-/// The queue (a copy: it stays until acknowledged), the changed accounts and invitations (taken),
+/// The queue (a copy: it stays until acknowledged), the changed accounts and invitations (they too
+/// stay until acknowledged, by `comptes_op` and `invitations_op`),
 /// and the failed sign-ins the owner is shown (`tentatives`): {mutations, comptes_maj,
 /// invitations_maj, sessions, revision, tentatives}.
 json::object take_pull_document(CollabState& state, std::int64_t now_ms);

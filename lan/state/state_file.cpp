@@ -43,6 +43,13 @@ std::string state_file_text(const CollabState& state) {
   doc["applied_op_uuids"] = std::move(ids);
   doc["revision"] = state.revision;
   doc[kQueueKey] = state.mutation_queue;
+  // Account and invitation changes the main device has not acknowledged (a collaborator's new PIN).
+  if (state.comptes_changed) {
+    doc[kPendingAccountsKey] = json::object{{"liste", state.comptes}, {"numero", state.comptes_change}};
+  }
+  if (state.invitations_changed) {
+    doc[kPendingInvitationsKey] = json::object{{"liste", state.invitations}, {"numero", state.invitations_change}};
+  }
   return json::serialize(doc);
 }
 
@@ -128,6 +135,20 @@ void load_state_file(CollabState& state, const std::filesystem::path& path, std:
     }
   }
   if (const auto revision = unsigned_field(doc, "revision")) state.revision = std::max(state.revision, *revision);
+
+  // Pending account and invitation changes come back over what the main device published, until
+  // it acknowledges them, and keep their number.
+  const auto take_pending = [&](std::string_view key, json::array& list, bool& changed, std::uint64_t& number) {
+    const auto* v = doc.if_contains(key);
+    if (v == nullptr || !v->is_object()) return;
+    const auto* kept = v->get_object().if_contains("liste");
+    if (kept == nullptr || !kept->is_array()) return;
+    list = kept->get_array();
+    changed = true;
+    number = std::max(number, unsigned_field(v->get_object(), "numero").value_or(0));
+  };
+  take_pending(kPendingAccountsKey, state.comptes, state.comptes_changed, state.comptes_change);
+  take_pending(kPendingInvitationsKey, state.invitations, state.invitations_changed, state.invitations_change);
 }
 
 bool StateFileWriter::write(const PendingSave& save) {

@@ -32,6 +32,9 @@ std::filesystem::path state_file_path(const std::filesystem::path& data_folder, 
 
 /// The file's key holding the queue. A key of its own, so a previous version still reads the file.
 inline constexpr std::string_view kQueueKey = "mutation_queue";
+/// The file's keys for the account and invitation lists changed here and not yet acknowledged.
+inline constexpr std::string_view kPendingAccountsKey = "comptes_en_attente";
+inline constexpr std::string_view kPendingInvitationsKey = "invitations_en_attente";
 /// Nesting a change body may have (its JSON values inside values): deeper, it reads as invalid.
 inline constexpr std::size_t kChangeMaxDepth = 32;
 /// Nesting the state file is read with. The file holds each change two levels deeper than its
@@ -40,7 +43,8 @@ inline constexpr std::size_t kStateFileMaxDepth = kChangeMaxDepth + 8;
 /// Longest file read: past it only the beginning is read (and its queue salvaged).
 inline constexpr std::size_t kMaxStateFileBytes = 64 * 1024 * 1024;
 
-/// {"sessions":[…],"applied_op_uuids":[…],"revision":N,"mutation_queue":[…]}, without spaces.
+/// {"sessions":[…],"applied_op_uuids":[…],"revision":N,"mutation_queue":[…]}, without spaces, and
+/// while some wait, "comptes_en_attente" and "invitations_en_attente": {"liste":[…],"numero":N}.
 std::string state_file_text(const CollabState& state);
 
 /// The queue entries a state file text holds, oldest first: from a whole file, or from one cut

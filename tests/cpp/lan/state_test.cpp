@@ -116,14 +116,14 @@ TEST(CollabState, SnapshotWithoutAnAccountRevokesItsSessions) {
   EXPECT_FALSE(state.sessions[2].at("revoquee").as_bool());
 }
 
-TEST(CollabState, AccountsAndInvitationsChangedByTheServerWaitForThePull) {
+TEST(CollabState, AccountsAndInvitationsChangedHereStayUntilTheMainDeviceAcknowledgesThem) {
   CollabState state;
   apply_snapshot(state, published_snapshot());
   state.sessions.push_back(session("t-awa", "c-awa", kNow, kNow));
   state.comptes[0].as_object()["premier_acces"] = false;
-  state.comptes_changed = true;
+  mark_comptes_changed(state);
   state.invitations[0].as_object()["statut"] = "reservee";
-  state.invitations_changed = true;
+  mark_invitations_changed(state);
 
   // A snapshot built before the main device pulled: the server's versions stay, no session is touched.
   apply_snapshot(state, parse(R"({"comptes":[],"invitations":[]})"));
@@ -131,13 +131,33 @@ TEST(CollabState, AccountsAndInvitationsChangedByTheServerWaitForThePull) {
   EXPECT_EQ(state.invitations.size(), 7u);
   EXPECT_FALSE(state.sessions[0].at("revoquee").as_bool());
 
-  const auto first = take_pull_document(state, kNow);
-  EXPECT_EQ(first.at("comptes_maj").as_array().size(), 7u);
-  EXPECT_EQ(first.at("invitations_maj").as_array()[0].at("statut").as_string(), "reservee");
-  const auto second = take_pull_document(state, kNow);
-  EXPECT_TRUE(second.at("comptes_maj").is_null());
-  EXPECT_TRUE(second.at("invitations_maj").is_null());
-  EXPECT_TRUE(second.at("mutations").as_array().empty());
+  // Pulled again and again (a pull may be lost on the way) until acknowledged by their names.
+  for (int pull = 0; pull < 2; ++pull) {
+    const auto doc = take_pull_document(state, kNow);
+    EXPECT_EQ(doc.at("comptes_maj").as_array().size(), 7u);
+    EXPECT_EQ(doc.at("invitations_maj").as_array()[0].at("statut").as_string(), "reservee");
+    EXPECT_EQ(doc.at("comptes_op").as_string(), "comptes-1");
+    EXPECT_EQ(doc.at("invitations_op").as_string(), "invitations-1");
+  }
+  // Saved in the state file, they come back after a restart, over what is published.
+  TempFolder folder;
+  std::ofstream(folder.path() / "f.json") << state_file_text(state);
+  CollabState restarted;
+  apply_snapshot(restarted, parse(R"({"comptes":[],"invitations":[]})"));
+  load_state_file(restarted, folder.path() / "f.json", kNow);
+  EXPECT_EQ(restarted.comptes.size(), 7u);
+  EXPECT_EQ(take_pull_document(restarted, kNow).at("comptes_op").as_string(), "comptes-1");
+
+  // A change made after the pull has another name: acknowledging the pulled one leaves it.
+  mark_invitations_changed(state);
+  EXPECT_EQ(acknowledge(state, {"comptes-1", "invitations-1"}), 1u);
+  const auto after = take_pull_document(state, kNow);
+  EXPECT_TRUE(after.at("comptes_maj").is_null());
+  EXPECT_FALSE(after.contains("comptes_op"));
+  EXPECT_EQ(after.at("invitations_op").as_string(), "invitations-2");
+  EXPECT_EQ(acknowledge(state, {"invitations-2"}), 1u);
+  EXPECT_TRUE(take_pull_document(state, kNow).at("invitations_maj").is_null());
+  EXPECT_EQ(json::parse(state_file_text(state)).as_object().size(), 4u);  // nothing pending is saved
 
   apply_snapshot(state, parse(R"({"comptes":[],"invitations":[]})"));
   EXPECT_TRUE(state.comptes.empty());

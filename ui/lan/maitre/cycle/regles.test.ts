@@ -119,6 +119,18 @@ describe('changes kept until applied', () => {
     expect(apresAcquittement(suite, ['0', '2']).a_acquitter).toEqual(['1']);
   });
 
+  it('acknowledges the account and invitation lists by their names once stored with the changes, never an unstored one', () => {
+    const listes = { mutations: [{ op_uuid: '3' }], comptes_maj: [{ id: 'a', v: 3 }], invitations_maj: [{ code: '2' }], comptes_op: 'comptes-4', invitations_op: 'invitations-9' };
+    expect(ajouterTirage(attente, listes)).toMatchObject({
+      comptes_maj: [{ id: 'a', v: 3 }],
+      invitations_maj: [{ code: '2' }],
+      a_acquitter: ['3', 'comptes-4', 'invitations-9'],
+    });
+    // An empty account list is not taken: its name is not acknowledged, the server sends it again.
+    expect(ajouterTirage(attente, { ...listes, comptes_maj: [] }).a_acquitter).toEqual(['3', 'invitations-9']);
+    expect(ajouterTirage(attente, { ...listes, comptes_maj: null, invitations_maj: null }).a_acquitter).toEqual(['3']);
+  });
+
   it('remembers a bounded number of taken operations', () => {
     const beaucoup = Array.from({ length: OPERATIONS_RETENUES }, (_, i) => `o${i}`);
     const prises = retenirPrises(beaucoup, ['neuve', '']);

@@ -65,7 +65,15 @@ export function ajouterTirage(attente: ChangementsEnAttente, tirage: DocumentTir
     mutations: [...attente.mutations, ...nouvelles],
     comptes_maj: tirage.comptes_maj && tirage.comptes_maj.length > 0 ? tirage.comptes_maj : attente.comptes_maj,
     invitations_maj: tirage.invitations_maj ?? attente.invitations_maj,
-    a_acquitter: [...new Set([...attente.a_acquitter, ...tirees.map(opDe).filter((op) => op !== '')])],
+    // The account and invitation lists are acknowledged by their names, stored here with them.
+    a_acquitter: [
+      ...new Set([
+        ...attente.a_acquitter,
+        ...tirees.map(opDe).filter((op) => op !== ''),
+        ...(tirage.comptes_maj && tirage.comptes_maj.length > 0 && tirage.comptes_op ? [tirage.comptes_op] : []),
+        ...(tirage.invitations_maj && tirage.invitations_op ? [tirage.invitations_op] : []),
+      ]),
+    ],
     prises: attente.prises,
   };
 }

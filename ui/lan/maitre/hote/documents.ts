@@ -11,6 +11,12 @@ export interface DocumentTirage {
   mutations: Record<string, unknown>[];
   comptes_maj: Record<string, unknown>[] | null;
   invitations_maj: Record<string, unknown>[] | null;
+  /**
+   * The names the server gives the account and invitation lists it sent: acknowledged like a
+   * change once stored here, and until then sent again with every pull.
+   */
+  comptes_op?: string;
+  invitations_op?: string;
   sessions?: unknown[];
   revision?: number;
   /** Accounts with refused sign-ins on the LAN server (see `lireTentatives`). */
@@ -53,6 +59,8 @@ export function lireTirage(reponse: unknown): DocumentTirage | null {
     mutations: Array.isArray(v.mutations) ? v.mutations.filter(estObjet) : [],
     comptes_maj: listeObjets(v.comptes_maj),
     invitations_maj: listeObjets(v.invitations_maj),
+    ...(typeof v.comptes_op === 'string' && v.comptes_op !== '' ? { comptes_op: v.comptes_op } : {}),
+    ...(typeof v.invitations_op === 'string' && v.invitations_op !== '' ? { invitations_op: v.invitations_op } : {}),
     ...(Array.isArray(v.sessions) ? { sessions: v.sessions } : {}),
     ...(entierPositif(v.revision) ? { revision: v.revision } : {}),
     ...(Array.isArray(v.tentatives) ? { tentatives: v.tentatives } : {}),
