@@ -47,10 +47,16 @@ ApiOutcome info(const CollabState& state) {
                  {"revision", state.revision}});
 }
 
-ApiOutcome salt(const ApiInput& input, const CollabState& state) {
+ApiOutcome salt(const ApiInput& input, CollabState& state, std::int64_t now_ms) {
+  // Throttled with the sign-ins of the address: the names of the accounts cannot be walked either.
+  auto& by_peer = state.login_failures_by_peer;
+  if (const auto wait = by_peer.locked_for_ms(input.request.peer, now_ms)) return too_many_attempts(wait);
   const auto identifiant = normalised_identifier(query_value(input.request.query, "identifiant"));
   const auto* account = find_account_by_identifier(state.comptes, identifiant);
-  if (account == nullptr) return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (account == nullptr) {
+    by_peer.record_failure(input.request.peer, now_ms);
+    return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  }
   if (!true_field(*account, "actif")) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
   return answer({{"ok", true},
                  {"sel_hex", text_field(*account, "sel_hex")},

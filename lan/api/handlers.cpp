@@ -16,7 +16,7 @@ ApiInput ApiInput::for_route(http::ApiRoute route, const http::Request& r) {
 ApiOutcome handle(http::ApiRoute route, const ApiInput& input, CollabState& state, std::int64_t now_ms) {
   switch (route) {
     case http::ApiRoute::Info: return info(state);
-    case http::ApiRoute::Salt: return salt(input, state);
+    case http::ApiRoute::Salt: return salt(input, state, now_ms);
     case http::ApiRoute::Rejoindre: return rejoindre(input, state, now_ms);
     case http::ApiRoute::Login: return login(input, state, now_ms);
     case http::ApiRoute::Snapshot: return snapshot(input, state, now_ms);

@@ -39,7 +39,7 @@ struct ApiInput {
 ApiOutcome handle(http::ApiRoute route, const ApiInput& input, CollabState& state, std::int64_t now_ms);
 
 ApiOutcome info(const CollabState& state);
-ApiOutcome salt(const ApiInput& input, const CollabState& state);
+ApiOutcome salt(const ApiInput& input, CollabState& state, std::int64_t now_ms);
 ApiOutcome rejoindre(const ApiInput& input, CollabState& state, std::int64_t now_ms);
 ApiOutcome login(const ApiInput& input, CollabState& state, std::int64_t now_ms);
 ApiOutcome snapshot(const ApiInput& input, CollabState& state, std::int64_t now_ms);

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace quorix::lan {
+namespace {
+
+/// How far past its size the table grows rather than forget a paused address.
+constexpr std::size_t kPausedEntriesFactor = 16;
+
+}  // namespace
 
 std::int64_t FailureThrottle::locked_for_ms(std::string_view key, std::int64_t now_ms) const {
   const auto it = entries_.find(std::string(key));
@@ -37,10 +43,21 @@ void FailureThrottle::make_room(std::int64_t now_ms) {
     return now_ms >= kv.second.locked_until_ms && now_ms - kv.second.last_failure_ms > policy_.forget_after_ms;
   });
   if (entries_.size() < policy_.max_entries) return;
-  const auto stalest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-    return a.second.last_failure_ms < b.second.last_failure_ms;
-  });
-  entries_.erase(stalest);
+  // The stalest address that is not paused makes room: failing from many other addresses must not
+  // free a paused one. Only past a hard bound, all of them paused, does the stalest go.
+  const auto stalest_of = [&](bool paused_too) {
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (!paused_too && now_ms < it->second.locked_until_ms) continue;
+      if (best == entries_.end() || it->second.last_failure_ms < best->second.last_failure_ms) best = it;
+    }
+    return best;
+  };
+  if (const auto free_one = stalest_of(false); free_one != entries_.end()) {
+    entries_.erase(free_one);
+  } else if (entries_.size() >= policy_.max_entries * kPausedEntriesFactor) {
+    entries_.erase(stalest_of(true));
+  }
 }
 
 }  // namespace quorix::lan

@@ -145,17 +145,34 @@ TEST_F(Api, Salt) {
       {"identifiant=ancien", 403, "Ce compte a été révoqué par le Propriétaire."},
   };
   for (const auto& c : cases) {
-    const auto o = salt(request({}, {}, c.query), state);
+    state.login_failures_by_peer.reset("");  // each case from a fresh address
+    const auto o = salt(request({}, {}, c.query), state, kNow);
     EXPECT_EQ(o.response.status, c.status) << c.query;
     if (c.erreur != nullptr) {
       EXPECT_EQ(erreur(o), c.erreur) << c.query;
     }
   }
-  const auto awa = body_of(salt(request({}, {}, "identifiant=awa"), state));
+  const auto awa = body_of(salt(request({}, {}, "identifiant=awa"), state, kNow));
   EXPECT_EQ(json::serialize(awa),
             R"({"ok":true,"sel_hex":"00112233445566778899aabbccddeeff","a_mot_de_passe":true,"premier_acces":false})");
-  EXPECT_FALSE(body_of(salt(request({}, {}, "identifiant=elodie%C3%A9"), state)).contains("sel_hex"));
-  EXPECT_FALSE(body_of(salt(request({}, {}, "identifiant=%C3%A9lodie"), state)).at("a_mot_de_passe").as_bool());
+  EXPECT_FALSE(body_of(salt(request({}, {}, "identifiant=elodie%C3%A9"), state, kNow)).contains("sel_hex"));
+  EXPECT_FALSE(body_of(salt(request({}, {}, "identifiant=%C3%A9lodie"), state, kNow)).at("a_mot_de_passe").as_bool());
+}
+
+TEST_F(Api, SaltLookupsOfUnknownNamesPauseTheAddressAsFailedSignInsDo) {
+  auto from = [](const char* peer, const char* query) {
+    auto r = request({}, {}, query);
+    r.peer = peer;
+    return r;
+  };
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(salt(from("10.0.0.9", "identifiant=inconnu" ), state, kNow + i).response.status, 404) << i;
+  }
+  // Paused now, even for a real name, and its sign-ins with it; other addresses go on.
+  EXPECT_EQ(salt(from("10.0.0.9", "identifiant=awa"), state, kNow + 10).response.status, 429);
+  EXPECT_TRUE(state.login_failures_by_peer.locked("10.0.0.9", kNow + 10));
+  EXPECT_EQ(salt(from("10.0.0.8", "identifiant=awa"), state, kNow + 10).response.status, 200);
+  EXPECT_EQ(salt(from("10.0.0.9", "identifiant=awa"), state, kNow + 30011).response.status, 200);
 }
 
 TEST_F(Api, JoinRefusals) {

@@ -46,11 +46,21 @@ TEST(FailureThrottle, ForgetsAfterADayAndBoundsItsMemory) {
   t.record_failure("a", 86400001 + 30000);
   EXPECT_FALSE(t.locked("a", 86400001 + 30000));
 
+  // Failing addresses past the bound make room among themselves: a paused address stays paused.
   FailureThrottle small({.max_entries = 3});
   for (int i = 0; i < 5; ++i) small.record_failure("ancien", 1000);
-  for (const char* key : {"b", "c", "d", "e", "f"}) small.record_failure(key, 2000);
+  for (const char* key : {"b", "c", "d", "e", "f"}) small.record_failure(key, 2000 + key[0]);
   EXPECT_EQ(small.size(), 3u);
-  EXPECT_FALSE(small.locked("ancien", 2000));  // the stalest made room
+  EXPECT_TRUE(small.locked("ancien", 3000));
+  EXPECT_EQ(small.locked_for_ms("f", 3000), 0);
+  // Every address paused: the table grows up to a hard bound, then the stalest goes all the same.
+  FailureThrottle paused({.max_entries = 2});
+  for (int k = 0; k < 40; ++k) {
+    for (int i = 0; i < 5; ++i) paused.record_failure("p" + std::to_string(k), 1000 + k);
+  }
+  EXPECT_EQ(paused.size(), 32u);
+  EXPECT_FALSE(paused.locked("p0", 2000));
+  EXPECT_TRUE(paused.locked("p39", 2000));
 }
 
 namespace {
