@@ -23,5 +23,7 @@ export default async function principal(args: string[]): Promise<void> {
   console.log(`  redémarrages du programme (serveur tué) : ${b.redemarrages}, coupures du partage : ${b.coupuresPartage}`);
   console.log(`  conflits : ${b.conflits} (${b.conflitsRegles} tranchés pendant l'essai)`);
   console.log(`  modifications restées en file sur les téléphones : ${b.reportes}`);
+  console.log(`  modifications d'un téléphone depuis un formulaire ouvert avant un rafraîchissement : ${b.depuisFormulaire}`);
+  console.log(`  exemples modifiés sur un téléphone : ${b.exemplesModifies}, restés exemples : ${b.exemplesRestes}`);
   console.log(`  modifications perdues : ${b.perdus.length}${b.perdus.length > 0 ? ` — rejouer avec la graine ${graine}` : ''}`);
 }

@@ -40,12 +40,15 @@ describe.skipIf(!existsSync(OUTIL))('a team working for a while', () => {
     console.log(
       `Endurance : ${bilan.operations} opérations, ${bilan.ditesEnregistrees} modifications dites enregistrées, ` +
         `${bilan.redemarrages} redémarrages, ${bilan.coupuresPartage} coupures du partage, ${bilan.conflits} conflits (${bilan.conflitsRegles} réglés), ` +
+        `${bilan.depuisFormulaire} depuis un formulaire ouvert avant un rafraîchissement, ${bilan.exemplesModifies} exemples modifiés, ` +
         `${bilan.perdus.length} perdue(s)`,
     );
     expect(bilan.perdus, `graine ${graine}`).toEqual([]);
     expect(bilan.reportes, `graine ${graine}`).toBe(0);
+    expect(bilan.exemplesRestes, `graine ${graine}`).toBe(0);
     // The run did what it is for.
     expect(bilan.redemarrages + bilan.coupuresPartage).toBeGreaterThan(0);
     expect(bilan.ditesEnregistrees).toBeGreaterThan(50);
+    expect(bilan.depuisFormulaire).toBeGreaterThan(0);
   });
 });

@@ -51,6 +51,11 @@ export interface BilanEndurance extends Verdict {
   conflits: number;
   conflitsRegles: number;
   reportes: number;
+  /** Samples edited on a phone (that edit told saved and standing) still marked as samples. */
+  exemplesRestes: number;
+  /** Phone edits saved from a form opened before a refresh, and phone edits of a sample. */
+  depuisFormulaire: number;
+  exemplesModifies: number;
 }
 
 /** Seeded generator (mulberry32): the same seed plays the same choices. */
@@ -79,6 +84,8 @@ interface Telephone {
   etat: EtatClientWifi;
   conflits: ConflitWifi[];
   dernierUuid: string;
+  /** A form left open on the version it showed: saved again later, after refreshes. */
+  formulaire?: FicheModule;
 }
 
 export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEndurance> {
@@ -86,12 +93,14 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
   const log = o.journal ?? (() => undefined);
   const dits: ChangementDit[] = [];
   const regles: ConflitVu[] = [];
-  const bilan = { operations: 0, redemarrages: 0, coupuresPartage: 0, conflitsRegles: 0, reportes: 0 };
+  const bilan = { operations: 0, redemarrages: 0, coupuresPartage: 0, conflitsRegles: 0, reportes: 0, depuisFormulaire: 0, exemplesModifies: 0 };
   let uuid = 0;
   const nouvelUuid = (prefixe: string) => `${prefixe}-${o.graine}-${++uuid}`;
 
   // Ids the devices work on: a few live at a time, a deleted one never comes back as a creation.
   const vivantes: string[] = [];
+  /** Operations of the phones' edits told saved. */
+  const editionsTelephone = new Set<string>();
   let prochaineFiche = 0;
   const fichesVoulues = o.fiches ?? 6;
   const nouvelleId = () => `f${++prochaineFiche}`;
@@ -184,10 +193,21 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
       const r = await supprimerEnregistrements(TABLE, [choisie.id], { ...contexte, bases: new Map([[choisie.id, baseDe(choisie)]]) });
       if (r.ok) dits.push({ appareil: t.nom, type: 'delete', id: choisie.id, op: t.dernierUuid, bases: [choisie.op_uuid] });
     } else {
+      // Now and then from a form opened before the list refreshed (kept open after its own save):
+      // it names the version it opened on, whatever the list shows by now.
+      const depuis = t.formulaire && hasard.chance(0.5) ? t.formulaire : choisie;
+      t.formulaire = undefined;
       const op = nouvelUuid(t.nom);
-      const { op_uuid: _ancien, ...champs } = choisie;
-      const r = await ecrireEnregistrement(TABLE, { ...champs, op_uuid: op, nom_complet: `${t.nom} modifie ${choisie.id} (${op})` }, baseDe(choisie), contexte, choisie.cree_le);
-      if (r.ok) dits.push({ appareil: t.nom, type: 'upsert', id: choisie.id, op, bases: [choisie.op_uuid] });
+      const { op_uuid: _ancien, ...champs } = depuis;
+      // As the form saves it: an edited sample becomes a real record.
+      const r = await ecrireEnregistrement(TABLE, { ...champs, est_exemple: false, op_uuid: op, nom_complet: `${t.nom} modifie ${depuis.id} (${op})` }, baseDe(depuis), contexte, depuis.cree_le);
+      if (r.ok) {
+        dits.push({ appareil: t.nom, type: 'upsert', id: depuis.id, op, bases: [depuis.op_uuid] });
+        editionsTelephone.add(op);
+        if (depuis !== choisie) bilan.depuisFormulaire++;
+        if (depuis.est_exemple === true) bilan.exemplesModifies++;
+        if (hasard.chance(0.3) && r.fiche) t.formulaire = r.fiche as FicheModule;
+      }
     }
   }
 
@@ -214,7 +234,9 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
     if (!choisie) {
       const id = nouvelleId();
       const op = nouvelUuid('patron');
-      const r = await ecrireEnregistrement(TABLE, { id, op_uuid: op, nom_complet: `patron crée ${id}` }, undefined, contexte);
+      // Some are samples, as the sample records are: a phone's edit must make them real.
+      const exemple = hasard.chance(0.3) ? { est_exemple: true } : {};
+      const r = await ecrireEnregistrement(TABLE, { id, op_uuid: op, nom_complet: `patron crée ${id}`, ...exemple }, undefined, contexte);
       if (r.ok) {
         dits.push({ appareil: 'principal', type: 'upsert', id, op, bases: [] });
         vivantes.push(id);
@@ -336,7 +358,14 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
   const nonLivrees = telephones.reduce((n, t) => n + t.etat.file.peek().length, 0);
 
   const fiches = new Map<string, string>();
-  for (const f of await lireFiches(TABLE)) fiches.set(String(f.id), String(f.op_uuid));
+  let exemplesRestes = 0;
+  for (const f of await lireFiches(TABLE)) {
+    fiches.set(String(f.id), String(f.op_uuid));
+    if (editionsTelephone.has(String(f.op_uuid)) && f.est_exemple === true) {
+      exemplesRestes++;
+      log(`exemple resté après une modification du téléphone : ${JSON.stringify(f)}`);
+    }
+  }
   await restaurerConflitsEnAttente();
   const enAttente = [...conflitsEnAttente.peek(), ...telephones.flatMap((t) => t.conflits)].map(conflitVu);
   const verdict = verifierInvariant(dits, { fiches, enAttente, regles });
@@ -360,6 +389,9 @@ export async function lancerEndurance(o: OptionsEndurance): Promise<BilanEnduran
     conflits: enAttente.length + regles.length,
     conflitsRegles: bilan.conflitsRegles,
     reportes: nonLivrees,
+    exemplesRestes,
+    depuisFormulaire: bilan.depuisFormulaire,
+    exemplesModifies: bilan.exemplesModifies,
   };
 }
 
