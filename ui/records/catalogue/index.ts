@@ -27,6 +27,7 @@ export { STATUT_ANNULEE } from './indicateurs';
 export { lireNombre, nombreFini, valeurDe } from './nombres';
 export { dateDuJour, generateurDateDuJour, generateurNumero, numeroGenere } from './numeros';
 export { estEnAlerteStock } from './module3';
+export { cleNom, contactDuClient, type ContactClient } from './contacts';
 export {
   CLE_LIGNES_CAMPAGNE,
   CLE_TAXE_CAMPAGNE,
