@@ -3,6 +3,7 @@
 // again gives the same number, date and file name). Only the main device gives numbers: a
 // collaborator's phone asks for one and the main device gives it when it takes the change in.
 // The rules here are pure; `emission.ts` applies them inside one database batch.
+import { CLE_NUMERO_DEVIS, CLE_NUMERO_FACTURE } from '../../records/catalogue';
 import { formerDateFr } from '../../records/dates/conversions';
 
 export type GenreCommercial = 'devis' | 'facture';
@@ -16,8 +17,8 @@ export interface ClesNumero {
 }
 
 export const CLES_NUMERO: Readonly<Record<GenreCommercial, ClesNumero>> = {
-  devis: { prefixe: 'DEV', numero: 'numero_devis', date: 'date_devis', demande: 'demande_numero_devis' },
-  facture: { prefixe: 'FAC', numero: 'numero_facture', date: 'date_facture', demande: 'demande_numero_facture' },
+  devis: { prefixe: 'DEV', numero: CLE_NUMERO_DEVIS, date: 'date_devis', demande: 'demande_numero_devis' },
+  facture: { prefixe: 'FAC', numero: CLE_NUMERO_FACTURE, date: 'date_facture', demande: 'demande_numero_facture' },
 };
 
 /** Record key of a quote's last day of validity ("JJ/MM/AAAA"), fixed when it is first issued. */

@@ -9,6 +9,10 @@
 // record, its CSV line, a package, a backup or a snapshot alike.
 import { lireNombre, nombreFini, valeurDe } from './nombres';
 
+/** Record keys of the numbers of the quote and the invoice a campaign was issued (see the documents' numbering). */
+export const CLE_NUMERO_DEVIS = 'numero_devis';
+export const CLE_NUMERO_FACTURE = 'numero_facture';
+
 /** Record key of a campaign's detailed lines. */
 export const CLE_LIGNES_CAMPAGNE = 'lignes_devis';
 /** Record key of the tax a campaign bills on top of its lines. */
@@ -119,4 +123,25 @@ export function lignesAccordees(fiche: unknown): boolean {
   const lignes = lignesStockees(fiche);
   if (!lignes) return true;
   return totauxLignes(lignes, taxeCampagne(fiche)).ttc === reglementCampagne(fiche).total;
+}
+
+/** The quote and invoice numbers a campaign was issued ("Devis DEV-2026-0001"), in that order. */
+export function numerosEmis(fiche: unknown): string[] {
+  const numeros: string[] = [];
+  const devis = texte(valeurDe(fiche, CLE_NUMERO_DEVIS)).trim();
+  const facture = texte(valeurDe(fiche, CLE_NUMERO_FACTURE)).trim();
+  if (devis) numeros.push(`le devis ${devis}`);
+  if (facture) numeros.push(`la facture ${facture}`);
+  return numeros;
+}
+
+/**
+ * Why a campaign may not be deleted: once a quote or an invoice was issued for it, it stays, so
+ * that the numbering keeps no gap and every number sent to a client still leads to its campaign.
+ */
+export function suppressionCampagneRefusee(fiche: unknown): string | undefined {
+  const numeros = numerosEmis(fiche);
+  if (numeros.length === 0) return undefined;
+  const dossier = texte(valeurDe(fiche, 'numero_dossier')).trim() || 'Cette campagne';
+  return `Suppression refusée : ${dossier} porte ${numeros.join(' et ')}. Une campagne dont un devis ou une facture a été émis est conservée, pour que leur numérotation reste sans trou.`;
 }

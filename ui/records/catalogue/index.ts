@@ -29,6 +29,10 @@ export { dateDuJour, generateurDateDuJour, generateurNumero, numeroGenere } from
 export { estEnAlerteStock } from './module3';
 export { cleNom, contactDuClient, type ContactClient } from './contacts';
 export {
+  CLE_NUMERO_DEVIS,
+  CLE_NUMERO_FACTURE,
+  numerosEmis,
+  suppressionCampagneRefusee,
   CLE_LIGNES_CAMPAGNE,
   CLE_TAXE_CAMPAGNE,
   designationCampagne,

@@ -1,5 +1,5 @@
 // Campaigns and quotes: orders, advertising campaigns, display and payments.
-import { reglementCampagne, totalFacture } from './campagnes';
+import { reglementCampagne, suppressionCampagneRefusee, totalFacture } from './campagnes';
 import { nombreAvecStatut, nombreDeFiches, sommeHorsAnnuleesDe } from './indicateurs';
 import { generateurDateDuJour, generateurNumero } from './numeros';
 import { MODES_PAIEMENT } from './options';
@@ -81,6 +81,7 @@ export const module1: DefinitionModule = {
     { libelle: 'Total campagnes & devis', formule: nombreDeFiches },
   ],
   champNom: 'nom_client',
+  suppressionRefusee: suppressionCampagneRefusee,
   documents: [{ nom: 'Devis, bon de commande et facture campagne publicitaire A4' }],
   exemples: [
     {

@@ -13,6 +13,7 @@ import { BarreMessage } from '../../base/BarreMessage';
 import { BarreVue, EnteteListe } from './BarresEspace';
 import { DialogueSuppression } from './DialogueSuppression';
 import { SANS_EXTENSION, type ExtensionEspace } from './extension';
+import { fichesVisibles } from './chargement';
 import { texteValeur, type Fiche } from './liste';
 import { MenuLigne } from './MenuLigne';
 import { actionWhatsApp, outilsListe } from './outils';
@@ -148,6 +149,16 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const suppression = useSuppressionEspace({
     table: () => actuel.current.p.config.table,
     peutSupprimer: () => actuel.current.p.peutSupprimer,
+    refus: (ids) => {
+      const regle = actuel.current.p.config.suppressionRefusee;
+      if (!regle) return undefined;
+      const demandes = new Set(ids);
+      for (const f of fichesAffichees.current) {
+        const r = demandes.has(texteValeur(f.id)) ? regle(f) : undefined;
+        if (r) return r;
+      }
+      return undefined;
+    },
     contexte: contexteEcriture,
     message: setMessage,
     avantDemande: vues.fermerMenu,
@@ -219,7 +230,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     onImporte: rechargerEtSignaler,
     fermerTiroir: vues.fermerTiroir,
   });
-  const whatsapp = actionWhatsApp(module, p.structure, p.devise, setMessage);
+  const lireTable = (table: string) => fichesVisibles(table, actuel.current.p.tablesExternes);
+  const whatsapp = actionWhatsApp(module, p.structure, p.devise, lireTable, setMessage);
   const apports = (p.extension ?? SANS_EXTENSION)({
     module,
     cle,
