@@ -240,6 +240,12 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     onMessage: setMessage,
     onWhatsApp: whatsapp,
     idsExistants: () => new Set(fiches.map((f) => texteValeur(f.id))),
+    utilisateur: p.utilisateur,
+    peutEcrire: p.peutEcrire,
+    modeFormation: formation,
+    onMutationExterne: p.onMutationExterne,
+    lireTable,
+    apresEcriture: rechargerEtSignaler,
   });
 
   const { ficheOuverte, menuLigne } = vues;
