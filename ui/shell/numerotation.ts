@@ -4,7 +4,6 @@
 import { effect } from '@preact/signals';
 import { compteCourant, modeCollaborateur } from '../accounts/etat-session';
 import { revisionDonnees, signalerDonneesModifiees } from '../base/donnees';
-import { demanderCycle, partageActif } from '../lan/cycle';
 import { structure } from '../records/structure/etat';
 import { validiteDevisJours } from '../records/structure/commercial';
 
@@ -27,7 +26,10 @@ export function installerNumerotationDemandee(): () => void {
       do {
         encore = false;
         const compte = compteCourant.peek();
-        if (modeCollaborateur.peek() || !compte || !partageActif()) return;
+        if (modeCollaborateur.peek() || !compte) return;
+        // Both loaded on use: the first screen's script carries neither the cycle nor the numbering.
+        const { demanderCycle, partageActif } = await import('../lan/cycle');
+        if (!partageActif()) return;
         const { attribuerNumerosDemandes } = await import('../documents/devis/emission');
         const n = await attribuerNumerosDemandes({ utilisateur: compte.identifiant, validiteJours: validiteDevisJours(structure.peek()) });
         if (n > 0) {

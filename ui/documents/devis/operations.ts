@@ -27,8 +27,8 @@ export interface ContexteEmission {
   onMutationExterne?: GestionnaireMutation;
   /** A table's real records as this device sees them. */
   lireTable(table: string): Promise<readonly unknown[]>;
-  /** After a write (the number given, or asked): reload the list and the sheet. */
-  apresEcriture(): Promise<void>;
+  /** After a write (the number given, or asked): the sheet shows the campaign as written, the list reloads. */
+  apresEcriture(fiche: Readonly<Record<string, unknown>> | undefined): Promise<void>;
 }
 
 const NOMS: Record<GenreCommercial, string> = { devis: 'Devis', facture: 'Facture' };
@@ -61,7 +61,7 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
     } catch (e) {
       return e instanceof ErreurEmission ? e.message : messageErreurExport(e);
     }
-    await c.apresEcriture();
+    await c.apresEcriture(fiche);
   } else if (etat.etat === 'a-demander') {
     note = messageDemande(genre);
     const demande = CLES_NUMERO[genre].demande;
@@ -75,7 +75,7 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
         onMutationExterne: c.onMutationExterne,
       });
       if (!r.ok) return r.message ?? "La demande de numéro n'a pas pu être envoyée à l'appareil principal.";
-      await c.apresEcriture();
+      await c.apresEcriture(r.fiche);
     }
   }
   const annuaire = await c.lireTable(TABLE_ANNUAIRE).catch(() => []);

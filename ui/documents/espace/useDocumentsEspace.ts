@@ -53,7 +53,7 @@ export interface ParametresDocumentsEspace {
   modeFormation?: boolean;
   onMutationExterne?: GestionnaireMutation;
   lireTable?(table: string): Promise<readonly unknown[]>;
-  apresEcriture?(): Promise<void>;
+  apresEcriture?(fiche: Readonly<Record<string, unknown>> | undefined): Promise<void>;
 }
 
 const chargerOperations = () => import('./operations');
@@ -171,7 +171,7 @@ export function useDocumentsEspace(p: ParametresDocumentsEspace) {
           modeFormation: c.modeFormation === true,
           onMutationExterne: c.onMutationExterne,
           lireTable: c.lireTable ?? (() => Promise.resolve([])),
-          apresEcriture: c.apresEcriture ?? (() => Promise.resolve()),
+          apresEcriture: (fiche: Readonly<Record<string, unknown>> | undefined) => c.apresEcriture?.(fiche) ?? Promise.resolve(),
         };
         return vers === 'pdf' ? ops.emettrePdf(emission) : ops.apercuCommercial(emission, message);
       }),

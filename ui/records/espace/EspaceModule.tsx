@@ -245,7 +245,10 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     modeFormation: formation,
     onMutationExterne: p.onMutationExterne,
     lireTable,
-    apresEcriture: rechargerEtSignaler,
+    apresEcriture: async (fiche) => {
+      if (fiche && vues.vueCourante() === 'fiche') vues.garderFiche(fiche);
+      await rechargerEtSignaler();
+    },
   });
 
   const { ficheOuverte, menuLigne } = vues;

@@ -30,8 +30,8 @@ export interface ContexteExtensionEspace {
   onMutationExterne?: GestionnaireMutation;
   /** A table's real records as this device sees them (the snapshot's on a collaborator device). */
   lireTable(table: string): Promise<readonly Fiche[]>;
-  /** After the extension wrote a record: reload (the open sheet follows) and tell the shell. */
-  apresEcriture(): Promise<void>;
+  /** After the extension wrote a record: the open sheet shows it as written, the list reloads, the shell hears of it. */
+  apresEcriture(fiche: Fiche | undefined): Promise<void>;
 }
 
 /** What an extension adds to the open module's views; each piece is optional. */
