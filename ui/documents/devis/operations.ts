@@ -2,6 +2,7 @@
 // (given here on the main device, asked of it from a phone), the client from the directory, the
 // document, then the PDF file or the viewer. Each answers the message the workspace shows.
 import { contactDuClient } from '../../records/catalogue';
+import { genererUuid } from '../../records/crypto/aleatoire';
 import { ecrireEnregistrement, type GestionnaireMutation } from '../../records/formulaire/ecriture';
 import { TABLE_ANNUAIRE } from '../../records/resume';
 import { validiteDevisJours } from '../../records/structure/commercial';
@@ -68,7 +69,8 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
     // Asked once: the request waits on the campaign until the main device answers it.
     if (!fiche[demande]) {
       const version = typeof fiche.version_enregistrement === 'number' ? fiche.version_enregistrement : undefined;
-      fiche = { ...fiche, [demande]: new Date().toISOString() };
+      // A new operation: the record's own is that of its last change, which the main device already took.
+      fiche = { ...fiche, op_uuid: genererUuid(), [demande]: new Date().toISOString() };
       const r = await ecrireEnregistrement(TABLE_CAMPAGNES, fiche, version, {
         utilisateur: c.utilisateur,
         modeFormation: false,
