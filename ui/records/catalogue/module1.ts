@@ -82,6 +82,7 @@ export const module1: DefinitionModule = {
   ],
   champNom: 'nom_client',
   suppressionRefusee: suppressionCampagneRefusee,
+  lignesFacturees: true,
   documents: [{ nom: 'Devis, bon de commande et facture campagne publicitaire A4' }],
   exemples: [
     {

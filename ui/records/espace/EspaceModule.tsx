@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
+import { taxeAgence } from '../structure/commercial';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
@@ -51,6 +52,9 @@ export interface ProprietesEspaceModule extends DemandesShell, RapportsShell {
   onEntrainerFormulaire?: (moduleId: string) => void;
 }
 
+/** The tax the agency bills, when it is subject to one. */
+const taxeDeLAgence = (s: StructureOrganisme | undefined) => (s ? taxeAgence(s) : null);
+
 const cleOuverture = (module: DefinitionModule, formation: boolean) => `${module.id}|${formation ? 'form' : 'op'}`;
 
 export function EspaceModule(p: ProprietesEspaceModule) {
@@ -66,6 +70,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     modeFormation: () => actuel.current.p.modeFormation === true,
     cle: () => actuel.current.cle,
     peutEcrire: () => actuel.current.p.peutEcrire,
+    taxeAgence: () => taxeDeLAgence(actuel.current.p.structure),
     contexte: contexteEcriture,
     message: setMessage,
     avantOuverture: () => {
@@ -314,6 +319,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           suggestions={suggestions}
           onEntrainer={p.onEntrainerFormulaire ? () => p.onEntrainerFormulaire?.(module.id) : undefined}
           onChanger={form.changer}
+          onChangerValeurs={form.changerValeurs}
+          taxeAgence={taxeDeLAgence(p.structure)}
           onEnregistrer={() => void form.enregistrer()}
           onAnnuler={() => revenirListe(false)}
         />
