@@ -42,6 +42,8 @@ export const messageDemande = (genre: GenreCommercial) =>
 interface Prepare {
   /** The campaign as issued (numbered, or with its request). */
   fiche: Readonly<Record<string, unknown>>;
+  /** The campaign was written (numbered, or its request sent): the workspace follows once the file is out. */
+  ecrite: boolean;
   def: DefinitionDocument;
   numero: string | null;
   nomFichier: string;
@@ -54,15 +56,20 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
   const { genre } = c;
   let fiche = c.fiche;
   let note: string | undefined;
+  let ecrite = false;
   const etat = etatNumero(fiche, genre, c.onMutationExterne !== undefined && !c.modeFormation);
   if ((etat.etat === 'a-attribuer' || etat.etat === 'a-demander') && !c.peutEcrire) return messageLecteur(genre);
+  // A document that would be refused (an amount with centimes, lines that no longer add up) gets
+  // no number: none is spent on a document that never existed.
+  const essai = construireDocumentCommercial(genre, fiche, { structure: c.structure, contact: null, collaborateur: true });
+  if (!essai.ok) return essai.message;
   if (etat.etat === 'a-attribuer') {
     try {
       fiche = await attribuerNumero(genre, String(fiche.id ?? ''), { utilisateur: c.utilisateur, validiteJours: validiteDevisJours(c.structure) });
     } catch (e) {
       return e instanceof ErreurEmission ? e.message : messageErreurExport(e);
     }
-    await c.apresEcriture(fiche);
+    ecrite = true;
   } else if (etat.etat === 'a-demander') {
     note = messageDemande(genre);
     const demande = CLES_NUMERO[genre].demande;
@@ -77,7 +84,8 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
         onMutationExterne: c.onMutationExterne,
       });
       if (!r.ok) return r.message ?? "La demande de numéro n'a pas pu être envoyée à l'appareil principal.";
-      await c.apresEcriture(r.fiche);
+      if (r.fiche) fiche = r.fiche;
+      ecrite = true;
     }
   }
   const annuaire = await c.lireTable(TABLE_ANNUAIRE).catch(() => []);
@@ -89,11 +97,19 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
   });
   if (!r.ok) return r.message;
   const dossier = typeof fiche.numero_dossier === 'string' ? fiche.numero_dossier : String(fiche.id ?? '');
-  return { fiche, def: r.def, numero: r.numero, nomFichier: nomFichierCommercial(genre, r.numero, dossier), note };
+  return { fiche, ecrite, def: r.def, numero: r.numero, nomFichier: nomFichierCommercial(genre, r.numero, dossier), note };
 }
 
 const prefixe = (genre: GenreCommercial, numero: string | null) => (numero ? `${NOMS[genre]} ${numero}` : `${NOMS[genre]} provisoire`);
 const avecNote = (message: string, note?: string) => (note ? `${message} ${note}` : message);
+
+/**
+ * After the document is out: the sheet shows the campaign as written and the list reloads (not
+ * awaited: reloading a large list must not hold the file back).
+ */
+function suivre(c: ContexteEmission, p: Prepare): void {
+  if (p.ecrite) void c.apresEcriture(p.fiche);
+}
 
 /** "Devis PDF" / "Facture PDF": the document saved as its file. */
 export async function emettrePdf(c: ContexteEmission): Promise<string> {
@@ -104,6 +120,8 @@ export async function emettrePdf(c: ContexteEmission): Promise<string> {
     return avecNote(`${prefixe(c.genre, p.numero)} : ${r.message}`, p.note);
   } catch (e) {
     return messageErreurExport(e);
+  } finally {
+    suivre(c, p);
   }
 }
 
@@ -130,5 +148,6 @@ export async function apercuCommercial(c: ContexteEmission, onMessage: (m: strin
     onTelechargerPdf: () => enregistrer(false),
     onOuvrirExterne: () => enregistrer(true),
   });
+  suivre(c, p);
   return p.note;
 }
