@@ -7,6 +7,7 @@ import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
 import { taxeAgence } from '../structure/commercial';
+import { refusSuppression } from './suppression';
 import type { GestionnaireMutation } from '../formulaire/ecriture';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
@@ -24,8 +25,8 @@ import { useFichesModule } from './useFichesModule';
 import { useFormulaireEspace } from './useFormulaireEspace';
 import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsShell } from './useLienShell';
 import { useListeEspace } from './useListeEspace';
-import { lireMemoire, reglagesInitiaux } from './memoire';
-import { chargerResume, garderResume, LIGNES_PREMIER_ECRAN, premierEcranDeLecture, resumeConvient, resumer } from './premier-ecran';
+import { garderResume, resumer } from './premier-ecran';
+import { sourceFichesEspace } from './source-fiches';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
 import { useSuggestions } from './useSuggestions';
@@ -52,9 +53,6 @@ export interface ProprietesEspaceModule extends DemandesShell, RapportsShell {
   onEntrainerFormulaire?: (moduleId: string) => void;
 }
 
-/** The tax the agency bills, when it is subject to one. */
-const taxeDeLAgence = (s: StructureOrganisme | undefined) => (s ? taxeAgence(s) : null);
-
 const cleOuverture = (module: DefinitionModule, formation: boolean) => `${module.id}|${formation ? 'form' : 'op'}`;
 
 export function EspaceModule(p: ProprietesEspaceModule) {
@@ -70,7 +68,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     modeFormation: () => actuel.current.p.modeFormation === true,
     cle: () => actuel.current.cle,
     peutEcrire: () => actuel.current.p.peutEcrire,
-    taxeAgence: () => taxeDeLAgence(actuel.current.p.structure),
+    taxeAgence: () => taxeAgence(actuel.current.p.structure),
     contexte: contexteEcriture,
     message: setMessage,
     avantOuverture: () => {
@@ -93,27 +91,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const fichesAffichees = useRef<readonly Record<string, unknown>[]>([]);
   const { fiches, chargement, partiel, donnees, charger } = useFichesModule(
     cle,
-    () => ({
-      cle: actuel.current.cle,
-      table: actuel.current.p.config.table,
-      modeFormation: actuel.current.p.modeFormation === true,
-      tablesExternes: actuel.current.p.tablesExternes,
-      premierEcran: () => {
-        const { p: props } = actuel.current;
-        const memoire = lireMemoire(props.config.id);
-        // A list left scrolled down reopens there: its first screenful is not what shows.
-        if ((memoire?.defilement ?? 0) > 0) return undefined;
-        const resume = chargerResume(props.config.table, props.modeFormation === true);
-        return resume && resumeConvient(resume, reglagesInitiaux(props.config, memoire), props.devise ?? '') ? resume : undefined;
-      },
-      premierEcranDeLecture: (lues, generation) => {
-        const { p: props } = actuel.current;
-        const memoire = lireMemoire(props.config.id);
-        // A short list gains nothing; a list left scrolled down does not reopen on its first rows.
-        if (lues.length <= LIGNES_PREMIER_ECRAN || (memoire?.defilement ?? 0) > 0) return undefined;
-        return premierEcranDeLecture(props.config, lues, reglagesInitiaux(props.config, memoire), props.devise ?? '', generation ?? '');
-      },
-    }),
+    () => sourceFichesEspace(actuel.current.p, actuel.current.cle),
     (liste) => vues.suivreListe(liste),
   );
 
@@ -154,16 +132,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const suppression = useSuppressionEspace({
     table: () => actuel.current.p.config.table,
     peutSupprimer: () => actuel.current.p.peutSupprimer,
-    refus: (ids) => {
-      const regle = actuel.current.p.config.suppressionRefusee;
-      if (!regle) return undefined;
-      const demandes = new Set(ids);
-      for (const f of fichesAffichees.current) {
-        const r = demandes.has(texteValeur(f.id)) ? regle(f) : undefined;
-        if (r) return r;
-      }
-      return undefined;
-    },
+    refus: (ids) => refusSuppression(actuel.current.p.config, fichesAffichees.current, ids),
     contexte: contexteEcriture,
     message: setMessage,
     avantDemande: vues.fermerMenu,
@@ -320,7 +289,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           onEntrainer={p.onEntrainerFormulaire ? () => p.onEntrainerFormulaire?.(module.id) : undefined}
           onChanger={form.changer}
           onChangerValeurs={form.changerValeurs}
-          taxeAgence={taxeDeLAgence(p.structure)}
+          taxeAgence={taxeAgence(p.structure)}
           onEnregistrer={() => void form.enregistrer()}
           onAnnuler={() => revenirListe(false)}
         />

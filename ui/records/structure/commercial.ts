@@ -21,9 +21,9 @@ export function validiteDevisJours(s: Pick<StructureOrganisme, 'validiteDevisJou
   return lireValidite(s.validiteDevisJours) ?? 30;
 }
 
-/** The tax a new campaign bills: the agency's when it is subject to one with a usable rate. */
-export function taxeAgence(s: Pick<StructureOrganisme, 'assujettiTva' | 'tauxTva' | 'libelleTva'>): TaxeCampagne | null {
-  const taux = lireTaux(s.tauxTva);
-  if (s.assujettiTva !== true || taux === null) return null;
+/** The tax a new campaign bills: the agency's when it is subject to one with a usable rate (none without an identity). */
+export function taxeAgence(s: Pick<StructureOrganisme, 'assujettiTva' | 'tauxTva' | 'libelleTva'> | undefined): TaxeCampagne | null {
+  const taux = lireTaux(s?.tauxTva);
+  if (!s || s.assujettiTva !== true || taux === null) return null;
   return { libelle: (typeof s.libelleTva === 'string' && s.libelleTva.trim()) || 'TVA', taux };
 }
