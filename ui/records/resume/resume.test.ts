@@ -74,17 +74,23 @@ describe('who the summary goes to', () => {
 });
 
 describe('sending the summary', () => {
-  it("opens WhatsApp with the text for the record's contact, or for nobody", async () => {
+  it("opens WhatsApp with the text for the record's contact, without the internal status and notes, or for nobody", async () => {
     const open = vi.fn();
     vi.stubGlobal('window', { open });
-    const r = await envoyerResumeWhatsApp(module1, campagne, agence, '+242 06 000 11 22');
-    expect(r).toEqual({ ok: true, texte: texteResumeFiche(module1, campagne, agence), message: MESSAGE_RESUME_OUVERT });
+    const notee = { ...campagne, observations: 'sono + tente réservées' };
+    const r = await envoyerResumeWhatsApp(module1, notee, agence, '+242 06 000 11 22');
+    expect(r).toEqual({ ok: true, texte: texteResumeFiche(module1, notee, agence, true), message: MESSAGE_RESUME_OUVERT });
+    expect(r.texte).not.toContain('En diffusion');
+    expect(r.texte).not.toContain('sono + tente');
+    expect(r.texte).toContain('- Solde à payer : 140');
     const adresse = new URL(open.mock.calls[0]![0] as string);
     expect(adresse.href.startsWith(`${PREFIXE_WHATSAPP}242060001122?`)).toBe(true);
     expect(adresse.searchParams.get('text')).toBe(r.texte);
 
-    await envoyerResumeWhatsApp(module2, { intitule_offre: 'Pack' }, agence);
+    // Nobody named: the user picks the recipient, and the summary stays whole.
+    const sans = await envoyerResumeWhatsApp(module1, notee, agence);
     expect((open.mock.calls[1]![0] as string).startsWith(`${PREFIXE_WHATSAPP}?text=`)).toBe(true);
+    expect(sans.texte).toContain('sono + tente');
   });
 
   it('reports an opening that fails', async () => {

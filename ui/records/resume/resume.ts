@@ -21,10 +21,18 @@ function texteValeur(valeur: unknown): string {
   return String(valeur);
 }
 
-/** The summary text of one record of the module, lines joined by LF. */
-export function texteResumeFiche(module: DefinitionModule, fiche: Readonly<Record<string, unknown>>, identite: IdentiteResume): string {
+/** Fields the agency keeps to itself: the internal status and the notes. */
+const estInterne = (type: string) => type === 'statut' || type === 'textarea';
+
+/**
+ * The summary text of one record of the module, lines joined by LF. `pourLeContact`: the message
+ * goes to the record's own contact (a campaign's client), who never reads the internal status or
+ * the notes.
+ */
+export function texteResumeFiche(module: DefinitionModule, fiche: Readonly<Record<string, unknown>>, identite: IdentiteResume, pourLeContact = false): string {
   const lignes = [`*${identite.nomOrganisme} — ${module.objetCentral}*`];
   for (const champ of module.champs) {
+    if (pourLeContact && estInterne(champ.type)) continue;
     const valeur = fiche[champ.cle];
     if (valeur === undefined || valeur === null || texteValeur(valeur).trim() === '') continue;
     const texte = estMontantAffichage(champ.cle, champ.type) ? texteMontant(valeur, identite.devise) : texteValeur(valeur);
@@ -66,8 +74,8 @@ export interface ResultatResume {
 }
 
 /**
- * Opens WhatsApp with the record's summary for `telephone` (see `telephoneDeLaFiche`), or without
- * a recipient when it is empty. `ouvrir` is the opening operation (tests); an opening that throws
+ * Opens WhatsApp with the record's summary for `telephone` (see `telephoneDeLaFiche`; the summary
+ * then leaves out what the agency keeps to itself), or without a recipient when it is empty. `ouvrir` is the opening operation (tests); an opening that throws
  * is reported, not hidden.
  */
 export async function envoyerResumeWhatsApp(
@@ -77,7 +85,7 @@ export async function envoyerResumeWhatsApp(
   telephone = '',
   ouvrir: (texte: string, numero: string) => Promise<unknown> = ouvrirWhatsApp,
 ): Promise<ResultatResume> {
-  const texte = texteResumeFiche(module, fiche, identite);
+  const texte = texteResumeFiche(module, fiche, identite, telephone.replace(/\D/g, '') !== '');
   try {
     await ouvrir(texte, telephone);
   } catch (e) {
