@@ -4,23 +4,14 @@
 // like the identity card; "Enregistrer" stores it once the two numbers read right.
 import { useState } from 'preact/hooks';
 import { structure } from '../../records/structure/etat';
-import { lireTaux, lireValidite, VALIDITE_MAX_JOURS, VALIDITE_MIN_JOURS } from '../../records/structure/commercial';
+import { ERREUR_TAUX, ERREUR_VALIDITE, lireNombreSaisi, MESSAGE_DEVIS_ENREGISTRE } from './devis';
+import { lireTaux, lireValidite } from '../../records/structure/commercial';
 import type { StructureOrganisme } from '../../records/structure/structure';
 import { messageParametres } from '../../base/message-parametres';
 import { enregistrerStructure } from './enregistrement';
 
-export const MESSAGE_DEVIS_ENREGISTRE = 'Paramètres des devis et factures enregistrés.';
-export const ERREUR_VALIDITE = `Validité : un nombre entier de jours, de ${VALIDITE_MIN_JOURS} à ${VALIDITE_MAX_JOURS}.`;
-export const ERREUR_TAUX = 'Taux de TVA : un pourcentage supérieur à 0 et au plus 100 (par exemple 18 ou 18,9).';
 
 type ChampTexte = 'coordonneesAgence' | 'rccm' | 'niu' | 'coordonneesBancaires' | 'numerosMobileMoney' | 'conditionsPaiement' | 'libelleTva';
-
-/** A typed number: spaces dropped, a decimal comma read as a point; anything else is not a number. */
-export function lireNombreSaisi(texte: string): number | null {
-  const t = texte.replace(/[\s\u00A0\u202F]/g, '').replace(',', '.');
-  if (!/^\d+(\.\d+)?$/.test(t)) return null;
-  return Number(t);
-}
 
 function modifier<K extends keyof StructureOrganisme>(cle: K, valeur: StructureOrganisme[K]): void {
   structure.value = { ...structure.value, [cle]: valeur };
