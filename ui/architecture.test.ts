@@ -1,18 +1,16 @@
 // The interface's floors, checked on every import: a file imports from its own subsystem or from
 // a lower floor, never upward and never sideways into another subsystem of its floor. The shell
-// only assembles, and the database is reached through its public face. Tests and test utilities
-// may import anything.
+// only assembles, the database is reached through its public face, and no two folders import each
+// other, even through others. Tests and test utilities may import anything.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { posix } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import ts from 'typescript';
 import { describe, expect, it } from 'vitest';
+import { arcEntreDossiers, boucles, FICHIER_DE_TEST, resoudre, specificateurs } from './imports.test-util';
 
 /** Floor of each subsystem folder of `ui/`; two subsystems on one floor may not import each other. */
 const ETAGES: Readonly<Record<string, number>> = { base: 0, records: 1, accounts: 2, documents: 3, lan: 3, shell: 4 };
 
-/** Files of the interface that hold no production code. */
-const FICHIER_DE_TEST = /\.(?:test|test-util)\.tsx?$/;
 const SOURCE = /\.tsx?$/;
 
 /**
@@ -21,18 +19,6 @@ const SOURCE = /\.tsx?$/;
  * occurs fails the check, so the list only shrinks.
  */
 const MONTEES_TOLEREES: readonly string[] = [];
-
-/** The module specifiers a file names: static imports, `export … from`, `import type` and `import()`. */
-export function specificateurs(source: string): string[] {
-  return ts.preProcessFile(source, true, true).importedFiles.map((f) => f.fileName);
-}
-
-/** The file a relative specifier names, as the bundler finds it (extension or folder index added). */
-export function resoudre(importeur: string, specificateur: string, existe: (chemin: string) => boolean): string {
-  const base = posix.normalize(posix.join(posix.dirname(importeur), specificateur.replace(/\?.*$/, '')));
-  const candidats = [base, `${base}.ts`, `${base}.tsx`, `${base}/index.ts`, `${base}/index.tsx`];
-  return candidats.find(existe) ?? base;
-}
 
 /** The subsystem folder of a path under `ui/`, or null for what lies elsewhere or at the root. */
 function subsysteme(chemin: string): string | null {
@@ -56,20 +42,33 @@ export function raisonMontee(importeur: string, importe: string): string | null 
 
 /**
  * Folders whose inside is private: a file outside them reaches them only through their
- * `index.ts`. The database and the journal keep transactions and requests to themselves (they
- * share them with each other), so every writer goes through the named operations.
+ * `index.ts`. The database keeps transactions and requests to itself, so every writer goes
+ * through the named operations.
  */
-const FACES_PRIVEES: readonly { dossier: string; voisins: readonly string[] }[] = [
-  { dossier: 'ui/records/db/', voisins: ['ui/records/journal/'] },
-  { dossier: 'ui/records/journal/', voisins: ['ui/records/db/'] },
-];
+const FACES_PRIVEES: readonly string[] = ['ui/records/db/'];
 
 /** Why an import reaches inside a private folder, or null when it may stand. */
 export function raisonInterne(importeur: string, importe: string): string | null {
-  for (const { dossier, voisins } of FACES_PRIVEES) {
-    if (!importe.startsWith(dossier) || importeur.startsWith(dossier) || voisins.some((v) => importeur.startsWith(v))) continue;
+  for (const dossier of FACES_PRIVEES) {
+    if (!importe.startsWith(dossier) || importeur.startsWith(dossier)) continue;
     if (importe === `${dossier}index.ts`) return null;
     return `${dossier.slice(0, -1)} is reached through its index only`;
+  }
+  return null;
+}
+
+/**
+ * Folders that never import each other: a collaborator device runs only its client, the main
+ * device only its sharing, and what both need (the change of a record) lives below them.
+ */
+const SEPARES: readonly (readonly [string, string])[] = [['ui/lan/collaborateur/', 'ui/lan/maitre/']];
+
+/** Why an import joins two folders kept apart, or null when it may stand. */
+export function raisonSeparation(importeur: string, importe: string): string | null {
+  for (const [a, b] of SEPARES) {
+    if ((importeur.startsWith(a) && importe.startsWith(b)) || (importeur.startsWith(b) && importe.startsWith(a))) {
+      return `${a.slice(0, -1)} and ${b.slice(0, -1)} are kept apart`;
+    }
   }
   return null;
 }
@@ -88,7 +87,7 @@ export function montees(fichiers: ReadonlyMap<string, string>, existe: (chemin: 
     for (const specificateur of specificateurs(source)) {
       if (!specificateur.startsWith('.')) continue;
       const importe = resoudre(importeur, specificateur, existe);
-      const raison = raisonMontee(importeur, importe) ?? raisonInterne(importeur, importe);
+      const raison = raisonMontee(importeur, importe) ?? raisonInterne(importeur, importe) ?? raisonSeparation(importeur, importe);
       if (raison) trouvees.push({ importeur, importe, raison });
     }
   }
@@ -113,6 +112,11 @@ describe('interface floors', () => {
     expect(trouvees.filter((m) => !MONTEES_TOLEREES.includes(m)), 'imports that climb the floors').toEqual([]);
     expect(MONTEES_TOLEREES.filter((m) => !trouvees.includes(m)), 'tolerated climbs that are gone').toEqual([]);
   });
+
+  it('no two folders import each other, directly or through others', () => {
+    const existe = (chemin: string) => existsSync(posix.join(RACINE, chemin)) && SOURCE.test(chemin);
+    expect(boucles(sourcesInterface(), existe), 'loops between folders').toEqual([]);
+  });
 });
 
 describe('the floor check itself', () => {
@@ -129,12 +133,16 @@ describe('the floor check itself', () => {
     ['ui/lan/f.test.ts', `import { x } from '../shell/x';`],
     ['ui/base/memoire.test-util.ts', `import { x } from '../shell/x';`],
     ['ui/accounts/h.ts', `import { lireEtEcrire } from '../records/db';\nimport { attendre } from '../records/db/requetes';`],
-    ['ui/records/db/lot.ts', `import { derniereEntree } from '../journal/journal';\nimport { attendre } from './requetes';`],
+    ['ui/records/db/lot.ts', `import { derniereEntree } from './journal';\nimport { attendre } from './requetes';`],
+    ['ui/records/journal/EcranJournal.tsx', `import { verifierJournal } from '../db';\nimport { attendre } from '../db/requetes';`],
     ['ui/records/espace/k.ts', `import type { FicheModule } from '../db/types';`],
     ['ui/records/db/requetes.ts', ''],
     ['ui/records/db/types.ts', ''],
+    ['ui/records/db/journal.ts', ''],
     ['ui/records/db/index.ts', ''],
-    ['ui/records/journal/journal.ts', ''],
+    ['ui/lan/maitre/cycle/regles.ts', `import { lireEntree } from '../../collaborateur/file';`],
+    ['ui/lan/collaborateur/file.ts', `import { idCible } from '../../records/formulaire/changement';`],
+    ['ui/records/formulaire/changement.ts', ''],
   ]);
   const existe = (chemin: string) => arbre.has(chemin) || chemin === 'ui/records/index.ts';
 
@@ -147,7 +155,9 @@ describe('the floor check itself', () => {
       { importeur: 'ui/documents/g.ts', importe: 'ui/lan/style.css', raison: 'documents and lan share a floor' },
       { importeur: 'ui/nouveau/n.ts', importe: 'ui/base/c', raison: 'ui/nouveau is on no floor' },
       { importeur: 'ui/accounts/h.ts', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
+      { importeur: 'ui/records/journal/EcranJournal.tsx', importe: 'ui/records/db/requetes.ts', raison: 'ui/records/db is reached through its index only' },
       { importeur: 'ui/records/espace/k.ts', importe: 'ui/records/db/types.ts', raison: 'ui/records/db is reached through its index only' },
+      { importeur: 'ui/lan/maitre/cycle/regles.ts', importe: 'ui/lan/collaborateur/file.ts', raison: 'ui/lan/collaborateur and ui/lan/maitre are kept apart' },
     ]);
   });
 
@@ -156,9 +166,9 @@ describe('the floor check itself', () => {
   });
 
   it.each([
-    ['a file of its own subsystem', 'ui/lan/client.ts', 'ui/lan/api.ts', null],
-    ['a lower floor', 'ui/lan/client.ts', 'ui/accounts/conflits/types.ts', null],
-    ['the shell assembling every floor', 'ui/shell/x.ts', 'ui/lan/api.ts', null],
+    ['a file of its own subsystem', 'ui/lan/collaborateur/client.ts', 'ui/lan/collaborateur/api.ts', null],
+    ['a lower floor', 'ui/lan/collaborateur/client.ts', 'ui/accounts/conflits/types.ts', null],
+    ['the shell assembling every floor', 'ui/shell/x.ts', 'ui/lan/collaborateur/api.ts', null],
     ['the entry point', 'ui/main.tsx', 'ui/shell/Application.tsx', null],
     ['a file outside the interface', 'ui/documents/g.ts', 'config/app-config.ts', null],
     ['the floor above', 'ui/records/b.ts', 'ui/accounts/roles.ts', 'records is below accounts'],
@@ -169,13 +179,42 @@ describe('the floor check itself', () => {
 
   it.each([
     ['the database index from another floor', 'ui/accounts/x.ts', 'ui/records/db/index.ts', null],
-    ['the journal index from the same subsystem', 'ui/records/exemples/x.ts', 'ui/records/journal/index.ts', null],
     ['the database from inside', 'ui/records/db/fiches.ts', 'ui/records/db/requetes.ts', null],
-    ['the journal reaching the database', 'ui/records/journal/journal.ts', 'ui/records/db/connexion.ts', null],
+    ['the journal screen reaching inside the database', 'ui/records/journal/EcranJournal.tsx', 'ui/records/db/connexion.ts', 'ui/records/db is reached through its index only'],
     ['a database file from the same subsystem', 'ui/records/csv/x.ts', 'ui/records/db/fiches.ts', 'ui/records/db is reached through its index only'],
-    ['a journal file from above', 'ui/shell/x.ts', 'ui/records/journal/journal.ts', 'ui/records/journal is reached through its index only'],
     ['a folder whose name starts the same', 'ui/records/x.ts', 'ui/records/dbx/y.ts', null],
   ])('private inside: %s', (_cas, importeur, importe, attendu) => {
     expect(raisonInterne(importeur, importe)).toBe(attendu);
+  });
+});
+
+describe('the loop check itself', () => {
+  it.each([
+    ['two sibling folders', 'ui/records/db/lot.ts', 'ui/records/journal/journal.ts', ['ui/records/db', 'ui/records/journal']],
+    ['two subsystems', 'ui/lan/maitre/cycle/cycle.ts', 'ui/records/db/index.ts', ['ui/lan', 'ui/records']],
+    ['deeper folders, where their paths part', 'ui/lan/maitre/cycle/regles.ts', 'ui/lan/collaborateur/x.ts', ['ui/lan/maitre', 'ui/lan/collaborateur']],
+    ['the same folder', 'ui/records/db/lot.ts', 'ui/records/db/journal.ts', null],
+    ['a folder inside its own', 'ui/documents/vues.ts', 'ui/documents/espace/Boutons.tsx', null],
+    ['the files of a folder around it', 'ui/documents/espace/Barre.tsx', 'ui/documents/preferences.ts', null],
+  ])('an import between %s', (_cas, importeur, importe, attendu) => {
+    expect(arcEntreDossiers(importeur, importe)).toEqual(attendu);
+  });
+
+  it('finds each loop once with the imports that make it, through other folders too, and skips tests', () => {
+    const arbre = new Map<string, string>([
+      ['ui/records/a/x.ts', `import { y } from '../b/y';`],
+      ['ui/records/b/y.ts', `import { z } from '../c/z';`],
+      ['ui/records/c/z.ts', `import { x } from '../a/x';`],
+      ['ui/accounts/p/p.ts', `import { q } from '../q/q';\nimport { r } from '../../records/a/x';`],
+      ['ui/accounts/q/q.ts', `import { p } from '../p/p';`],
+      ['ui/accounts/q/q.test.ts', `import { s } from '../s/s';`],
+      ['ui/accounts/s/s.ts', `import { q } from '../q/q';`],
+      ['ui/documents/vues.ts', `import { b } from './espace/b';`],
+      ['ui/documents/espace/b.ts', `import { v } from '../vues';`],
+    ]);
+    expect(boucles(arbre, (c) => arbre.has(c))).toEqual([
+      { dossiers: ['ui/records/a', 'ui/records/b', 'ui/records/c'], imports: ['ui/records/a/x.ts -> ui/records/b/y.ts', 'ui/records/b/y.ts -> ui/records/c/z.ts', 'ui/records/c/z.ts -> ui/records/a/x.ts'] },
+      { dossiers: ['ui/accounts/p', 'ui/accounts/q'], imports: ['ui/accounts/p/p.ts -> ui/accounts/q/q.ts', 'ui/accounts/q/q.ts -> ui/accounts/p/p.ts'] },
+    ]);
   });
 });

@@ -9,7 +9,7 @@ import { EnteteNue } from './cadre/EnteteNue';
 import { demarrer } from './demarrage';
 import { connecter, connecterCollaborateur, creerCompteProprietaire } from './sessions';
 import { comptes, compteCourant, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
-import { detection, messageRejoindre } from '../lan/etat-collaborateur';
+import { detection, messageRejoindre } from '../lan/collaborateur/etat';
 import { erreurDemarrage, pret } from './etat';
 import { NOM_PRODUIT } from '../base/produit';
 import {
@@ -26,7 +26,7 @@ import { installerNumerotationDemandee } from './numerotation';
 
 const Cadre = ecranDiffere(() => import('./cadre/Cadre').then((m) => m.Cadre));
 const AssistantProprietaire = ecranDiffere(() => import('../accounts/AssistantProprietaire').then((m) => m.AssistantProprietaire));
-const RejoindreEquipe = ecranDiffere(() => import('../lan/rejoindre/RejoindreEquipe').then((m) => m.RejoindreEquipe));
+const RejoindreEquipe = ecranDiffere(() => import('../lan/collaborateur/rejoindre/RejoindreEquipe').then((m) => m.RejoindreEquipe));
 
 export function Application() {
   useEffect(() => {

@@ -1,13 +1,13 @@
-// Plugs the LAN client into the controller: its state is the controller's signals, its actions
-// are the collaborator actions the frame and the workspace call.
+// Plugs the LAN client into the controller: its state is the controller's signals, and the client
+// itself is what the frame calls and whose write function the workspace is handed (collaborateur.ts).
 import { ajouterConflits, enregistrerResolution } from '../accounts/conflits';
 import { messageResolution } from '../accounts/conflits/textes';
 import { CATALOGUE } from '../records/catalogue';
-import { creerApiWifi } from '../lan/api';
-import { creerClientWifi, type ClientWifi } from '../lan/client';
-import { creerStockageCollaborateur } from '../lan/stockage';
-import { MESSAGE_CONFLIT_REFUSE } from '../lan/textes';
-import { enregistrerActionsCollaborateur } from './collaborateur';
+import { creerApiWifi } from '../lan/collaborateur/api';
+import { creerClientWifi, type ClientWifi } from '../lan/collaborateur/client';
+import { creerStockageCollaborateur } from '../lan/collaborateur/stockage';
+import { MESSAGE_CONFLIT_REFUSE } from '../lan/collaborateur/textes';
+import { clientWifi } from './collaborateur';
 import { compterFiches } from './controleur';
 import { compteCourant } from '../accounts/etat-session';
 import {
@@ -18,7 +18,7 @@ import {
   jetonCollaborateur,
   messageRejoindre,
   tablesExternes,
-} from '../lan/etat-collaborateur';
+} from '../lan/collaborateur/etat';
 import { adopterStructure } from '../records/structure/etat';
 
 let client: ClientWifi | null = null;
@@ -44,15 +44,7 @@ export function brancherClientWifi(): ClientWifi {
     donneesModifiees: () => void compterFiches(),
   });
   const c = client;
-  enregistrerActionsCollaborateur({
-    restaurerSession: () => c.restaurerSession(),
-    ouvrirSession: (r) => c.ouvrirSession(r),
-    deconnecter: (m) => c.deconnecter(m),
-    synchroniser: () => c.synchroniser(),
-    ecrire: (ch) => c.ecrireViaWifi(ch),
-    resoudreConflit: (conflit, choix) => c.resoudreConflit(conflit, choix),
-    demarrerMinuterie: () => c.demarrerMinuterie(),
-  });
+  clientWifi.value = c;
   // On a collaborator device a LAN conflict is settled by the main device: "mine" is sent again
   // over the version the dialog showed, "theirs" sends nothing.
   enregistrerResolution(

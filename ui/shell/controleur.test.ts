@@ -4,13 +4,11 @@
 import 'fake-indexeddb/auto';
 import { effect } from '@preact/signals';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { signalerDonneesModifiees } from '../base/donnees';
 import { demandeEspace } from './canal-espace';
 import { enregistrerCoucheRetour, fermerPremiereCouche } from '../base/couches-retour';
 import { installerDonnees } from './surveillances';
 import { hacherSecret } from '../records/crypto';
-import { ecrireCompte, ecrireFiche, ecrireParametre, lireComptes, lireParametre, supprimerBase, type Compte, type EntreeJournal } from '../records/db';
-import { lireJournalComplet } from '../records/journal';
+import { ecrireCompte, ecrireFiche, ecrireParametre, lireComptes, lireParametre, supprimerBase, lireJournalComplet, type Compte, type EntreeJournal } from '../records/db';
 import { CLE_SESSION, RAISON_DEMARRAGE, RAISON_MANUELLE } from '../accounts/session';
 import { structureDepuisAssistant, BROUILLON_DEFAUT } from '../accounts/assistant';
 import { paysParCode } from '../records/champs/pays';
@@ -23,7 +21,7 @@ import * as etatCadre from './etat';
 import * as etatConflits from '../accounts/conflits/etat';
 import * as etatSession from '../accounts/etat-session';
 import * as etatSauvegarde from '../accounts/sauvegarde/etat';
-import * as etatCollaborateur from '../lan/etat-collaborateur';
+import * as etatCollaborateur from '../lan/collaborateur/etat';
 import * as vue from '../records/espace/vue';
 import * as identite from '../records/structure/etat';
 
@@ -196,7 +194,8 @@ describe('boot and owner creation', () => {
     etat.modeCollaborateur.value = false;
     const arret = installerDonnees();
     try {
-      signalerDonneesModifiees();
+      // A write from outside the workspace: the feed moves the signal, the counts follow.
+      await ecrireFiche('caisse_agence', { libelle_operation: 'x' }, 'p');
       await vi.waitFor(() => expect(etat.compteurs.value.module1).toBe(1));
     } finally {
       arret();

@@ -3,16 +3,15 @@
 // they change the frame's signals (etat.ts) and the owners' ones. Sessions live in sessions.ts, the boot in demarrage.ts.
 import { batch, signal } from '@preact/signals';
 import { CATALOGUE, moduleParId } from '../records/catalogue';
-import { lireComptes, lireFiches, type EntreeJournal, type TableModule } from '../records/db';
-import { lireJournalRecent } from '../records/journal';
-import { creerGardeDernier } from '../base/donnees';
+import { lireComptes, lireFiches, lireJournalRecent, type EntreeJournal, type TableModule } from '../records/db';
+import { creerGardeDernier } from '../base/garde-dernier';
 import { demanderEspace } from './canal-espace';
 import { enregistrerCoucheRetour, fermerPremiereCouche } from '../base/couches-retour';
 import { ecranAutorise } from './droits';
 import { conflits } from '../accounts/conflits/etat';
 import { comptes, modeCollaborateur, permissions } from '../accounts/etat-session';
 import { dialogueSauvegarde } from '../accounts/sauvegarde/etat';
-import { tablesExternes } from '../lan/etat-collaborateur';
+import { tablesExternes } from '../lan/collaborateur/etat';
 import { EVENEMENT_RETOUR_MODULE, vueEspace } from '../records/espace/vue';
 import { EVENEMENT_RETOUR_CALENDRIER } from '../records/dates/textes';
 import {

@@ -3,16 +3,16 @@
 import { lireComptes, lireMeta, lireParametre, type Compte } from '../records/db';
 import { RAISON_DEMARRAGE, compteDeSession, lireMarqueurSession } from '../accounts/session';
 import { restaurerConflitsEnAttente } from '../accounts/conflits/file';
-import { actionsCollaborateur } from './collaborateur';
+import { clientWifi } from './collaborateur';
 import { compterFiches } from './controleur';
 import { detecterModeCollaborateur } from './detection';
 import { compteCourant, comptes, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
 import { invitations } from '../accounts/invitations/etat';
-import { detection as detectionCourante } from '../lan/etat-collaborateur';
-import { etatServeurWifi as etatServeurConnu } from '../lan/etat-serveur';
+import { detection as detectionCourante } from '../lan/collaborateur/etat';
+import { etatServeurWifi as etatServeurConnu } from '../lan/maitre/etat-serveur';
 import { erreurDemarrage, pret } from './etat';
 import { hotePresent } from '../base/hote';
-import { etatServeurWifi } from '../lan/hote/commandes';
+import { etatServeurWifi } from '../lan/maitre/hote/commandes';
 import { adopterStructure } from '../records/structure/etat';
 import { CLE_STRUCTURE } from '../records/structure/structure';
 
@@ -38,7 +38,7 @@ export async function demarrer(): Promise<void> {
     try {
       // The LAN client only serves a collaborator device: its code is loaded here, not at start.
       await brancherClientWifiDiffere();
-      await actionsCollaborateur().restaurerSession();
+      await clientWifi.peek()?.restaurerSession();
     } finally {
       pret.value = true;
     }
@@ -90,5 +90,5 @@ export async function demarrer(): Promise<void> {
   // Changes collaborators sent before the program last ended come in now.
   // The cycle's code is loaded after the first screen, like the rest of the LAN main-device side.
   // What cannot be taken in now stays in the host's state file for the next cycle or start.
-  if (hotePresent()) void import('../lan/cycle').then((cycle) => cycle.reprendreChangementsEnAttente(), () => undefined);
+  if (hotePresent()) void import('../lan/maitre/cycle').then((cycle) => cycle.reprendreChangementsEnAttente(), () => undefined);
 }

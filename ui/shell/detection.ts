@@ -2,7 +2,7 @@
 // server of the main device? The desktop window only enters that mode on a join path or with an
 // invitation parameter.
 import { hotePresent } from '../base/hote';
-import type { DetectionCollaborateur } from '../lan/etat-collaborateur';
+import type { DetectionCollaborateur } from '../lan/collaborateur/etat';
 
 interface EnvironnementPage {
   url: string;

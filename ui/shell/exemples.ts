@@ -1,9 +1,9 @@
 // The dashboard's "Charger des exemples (5 modules)": the sample records of every module, written
-// as the signed-in account, then every view of the records told. A failure is shown on the
-// dashboard (nothing is written: one transaction) and the button stays for another try.
+// as the signed-in account (every view of the records follows the database's change feed). A
+// failure is shown on the dashboard (nothing is written: one transaction) and the button stays for
+// another try.
 import { signal } from '@preact/signals';
 import { genererExemples } from '../records/exemples';
-import { signalerDonneesModifiees } from '../base/donnees';
 import { compteCourant } from '../accounts/etat-session';
 
 export const MESSAGE_ECHEC_EXEMPLES = "Impossible de charger les exemples : rien n'a été enregistré. Réessayez.";
@@ -22,6 +22,5 @@ export async function chargerExemples(): Promise<void> {
     erreurExemples.value = MESSAGE_ECHEC_EXEMPLES;
   } finally {
     exemplesEnCours.value = false;
-    signalerDonneesModifiees();
   }
 }

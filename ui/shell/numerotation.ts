@@ -1,9 +1,11 @@
-// The main device gives the quote and invoice numbers its collaborators' phones asked for: when
-// records come in from them (the synchronisation cycle moves the "data changed" signal), the
-// asked campaigns are numbered in one batch and published at once. Phones never number.
-import { effect } from '@preact/signals';
+// The main device gives the quote and invoice numbers its collaborators' phones asked for: when a
+// change from outside the workspace touches campaigns (the synchronisation cycle taking a phone's
+// change in), the asked ones among them are numbered in one batch and published at once. The
+// first pass of a session looks at every campaign, for requests taken in before a crash. Phones
+// never number.
 import { compteCourant, modeCollaborateur } from '../accounts/etat-session';
-import { revisionDonnees, signalerDonneesModifiees } from '../base/donnees';
+import { ecouterEcritures, type TableModule } from '../records/db';
+import { module1 } from '../records/catalogue';
 import { structure } from '../records/structure/etat';
 import { validiteDevisJours } from '../records/structure/commercial';
 
@@ -11,47 +13,49 @@ import { validiteDevisJours } from '../records/structure/commercial';
 const DELAI_APRES_CHANGEMENT_MS = 300;
 
 export function installerNumerotationDemandee(): () => void {
-  let premier = true;
   let minuterie: number | undefined;
   let enCours = false;
-  let encore = false;
+  /** Campaigns touched since the last pass; null: look at them all. */
+  let touchees: Set<string> | null = null;
+  let premierePasse = true;
 
   async function numeroter(): Promise<void> {
-    if (enCours) {
-      encore = true;
-      return;
-    }
+    if (enCours) return;
+    const compte = compteCourant.peek();
+    if (modeCollaborateur.peek() || !compte) return;
     enCours = true;
     try {
-      do {
-        encore = false;
-        const compte = compteCourant.peek();
-        if (modeCollaborateur.peek() || !compte) return;
-        // Both loaded on use: the first screen's script carries neither the cycle nor the numbering.
-        const { demanderCycle, partageActif } = await import('../lan/cycle');
-        if (!partageActif()) return;
-        const { attribuerNumerosDemandes } = await import('../documents/devis/emission');
-        const n = await attribuerNumerosDemandes({ utilisateur: compte.identifiant, validiteJours: validiteDevisJours(structure.peek()) });
-        if (n > 0) {
-          signalerDonneesModifiees();
-          void demanderCycle();
-        }
-      } while (encore);
+      // Both loaded on use: the first screen's script carries neither the cycle nor the numbering.
+      const { demanderCycle, partageActif } = await import('../lan/maitre/cycle');
+      if (!partageActif()) return;
+      const ids = premierePasse ? undefined : touchees;
+      touchees = new Set();
+      premierePasse = false;
+      const { attribuerNumerosDemandes } = await import('../documents/devis/emission');
+      const n = await attribuerNumerosDemandes({ utilisateur: compte.identifiant, validiteJours: validiteDevisJours(structure.peek()) }, ids ?? undefined);
+      if (n > 0) void demanderCycle();
     } catch {
       // Left for the next change: the requests stay on their campaigns until numbered.
+      premierePasse = true;
     } finally {
       enCours = false;
+      if (touchees && touchees.size > 0) planifier();
     }
   }
 
-  const arret = effect(() => {
-    void revisionDonnees.value;
-    if (premier) {
-      premier = false;
-      return;
-    }
+  function planifier(): void {
     clearTimeout(minuterie);
     minuterie = window.setTimeout(() => void numeroter(), DELAI_APRES_CHANGEMENT_MS);
+  }
+
+  const arret = ecouterEcritures((e) => {
+    const campagnes = e.fiches.get(module1.table as TableModule);
+    // The workspace's own writes never carry a phone's request.
+    if (!campagnes || e.origine === 'espace') return;
+    touchees ??= new Set();
+    for (const id of campagnes.ecrites) touchees.add(id);
+    if (e.enBloc) premierePasse = true;
+    if (campagnes.ecrites.size > 0 || e.enBloc) planifier();
   });
   return () => {
     arret();

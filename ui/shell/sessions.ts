@@ -3,7 +3,7 @@ import { batch } from '@preact/signals';
 import { lireComptes, type Compte } from '../records/db';
 import { enregistrerCompteProprietaire } from '../accounts/proprietaire';
 import { RAISON_MANUELLE, ecrireMarqueurSession, effacerMarqueurSession } from '../accounts/session';
-import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from './collaborateur';
+import { clientWifi, deconnecterCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from './collaborateur';
 import { compterFiches, defiler, fermerTiroirs } from './controleur';
 import { compteCourant, comptes, modeCollaborateur, raisonVerrouillage, verrouille } from '../accounts/etat-session';
 import { dialogueSauvegarde } from '../accounts/sauvegarde/etat';
@@ -57,7 +57,7 @@ export function verrouillerAvecRaison(raison: string): void {
 export function verrouillerSession(): void {
   if (modeCollaborateur.value) {
     fermerTiroirs();
-    void actionsCollaborateur().deconnecter(MESSAGE_DECONNEXION_MANUELLE);
+    void deconnecterCollaborateur(MESSAGE_DECONNEXION_MANUELLE);
     return;
   }
   verrouillerAvecRaison(RAISON_MANUELLE);
@@ -91,5 +91,5 @@ export function connecterCollaborateur(reponse: Record<string, unknown>): void {
     vueEspace.value = 'liste';
   });
   defiler();
-  void actionsCollaborateur().ouvrirSession(reponse);
+  void clientWifi.peek()?.ouvrirSession(reponse);
 }

@@ -5,15 +5,15 @@ import { effect } from '@preact/signals';
 import { LIMITE_INACTIVITE_MS, PERIODE_CONTROLE_MS, RAISON_ARRIERE_PLAN, RAISON_INACTIVITE } from '../accounts/session';
 import { surveillerInactivite } from '../accounts/verrouillage-auto';
 import { appliquerAffichage, lireAffichage } from './affichage';
-import { actionsCollaborateur } from './collaborateur';
-import { revisionDonnees } from '../base/donnees';
+import { clientWifi, deconnecterCollaborateur } from './collaborateur';
+import { revisionDonnees } from '../records/db';
 import { compterFiches, EVENEMENT_RETOUR, gererEchap, gererRetour } from './controleur';
 import { verrouillerAvecRaison } from './sessions';
 import { ajusterTitre, clavierOuvert, estAffichageTelephone, estSaisieTexte, relacherTitre } from '../base/disposition';
 import { compteCourant, idCompteCourant, modeCollaborateur, verrouille } from '../accounts/etat-session';
 import { telephone } from '../base/telephone';
-import { jetonCollaborateur } from '../lan/etat-collaborateur';
-import { etatServeurWifi } from '../lan/etat-serveur';
+import { jetonCollaborateur } from '../lan/collaborateur/etat';
+import { etatServeurWifi } from '../lan/maitre/etat-serveur';
 import { hotePresent } from '../base/hote';
 import { affichage, ecranCourant, pret, theme } from './etat';
 import { appliquerTheme, lireTheme } from './theme';
@@ -153,8 +153,8 @@ export function installerFinDeSessionAuto(): () => void {
       return surveillerInactivite({
         limite: LIMITE_COLLABORATEUR_MS,
         periode: PERIODE_CONTROLE_MS,
-        surInactivite: () => void actionsCollaborateur().deconnecter(MESSAGE_COLLABORATEUR_INACTIF),
-        surArrierePlan: () => void actionsCollaborateur().deconnecter(MESSAGE_COLLABORATEUR_ARRIERE_PLAN),
+        surInactivite: () => void deconnecterCollaborateur(MESSAGE_COLLABORATEUR_INACTIF),
+        surArrierePlan: () => void deconnecterCollaborateur(MESSAGE_COLLABORATEUR_ARRIERE_PLAN),
       });
     }
     return surveillerInactivite({
@@ -177,7 +177,7 @@ export function installerCycleWifiDiffere(): () => void {
   const arretEffet = effect(() => {
     if (chargement || modeCollaborateur.value || !etatServeurWifi.value.actif || !hotePresent()) return;
     chargement = true;
-    import('../lan/cycle').then(
+    import('../lan/maitre/cycle').then(
       (m) => {
         if (!fini) arretCycle = m.installerCycleWifi();
       },
@@ -197,6 +197,6 @@ export function installerCycleWifiDiffere(): () => void {
 export function installerRafraichissementWifi(): () => void {
   return effect(() => {
     if (!modeCollaborateur.value || !jetonCollaborateur.value || !idCompteCourant.value) return;
-    return actionsCollaborateur().demarrerMinuterie();
+    return clientWifi.value?.demarrerMinuterie();
   });
 }

@@ -32,7 +32,10 @@ export async function initialiser(page: Page, identifiant = 'proprietaire', pin 
 /** Locks the session and signs in again as `identifiant`, then waits for the dashboard. */
 export async function seReconnecter(page: Page, identifiant: string, pin: string): Promise<void> {
   await page.getByTestId('bouton-verrouiller').click();
-  await page.getByTestId('login-identifiant').selectOption(identifiant);
+  // The sign-in screen lists the accounts once it has read them again: until then the field is a text input.
+  const liste = page.locator('select[data-testid="login-identifiant"]');
+  await liste.locator(`option[value="${identifiant}"]`).waitFor({ state: 'attached' });
+  await liste.selectOption(identifiant);
   await page.getByTestId('login-pin').fill(pin);
   await page.getByTestId('bouton-deverrouiller').click();
   await page.getByTestId('accueil').waitFor();

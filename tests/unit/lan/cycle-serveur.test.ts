@@ -12,13 +12,12 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { basculerActivation } from '../../../ui/accounts/equipe/operations';
 import { conflits, conflitsEnAttente } from '../../../ui/accounts/conflits/etat';
 import { reporterConflits, restaurerConflitsEnAttente } from '../../../ui/accounts/conflits/file';
-import { cycleSynchronisation, installerCycleWifi, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../ui/lan/cycle';
-import { construireSnapshot } from '../../../ui/lan/cycle/snapshot';
-import { demarrerServeurWifi, arreterServeurWifi } from '../../../ui/lan/hote/commandes';
-import { basculerPartage } from '../../../ui/lan/partage/bascule';
-import { ecrireCompte, ecrireFiche, lireComptes, lireFiches, supprimerBase, type Compte } from '../../../ui/records/db';
-import { lireJournalComplet } from '../../../ui/records/journal';
-import { etatServeurWifi } from '../../../ui/lan/etat-serveur';
+import { cycleSynchronisation, installerCycleWifi, oublierCacheSnapshot, reprendreChangementsEnAttente } from '../../../ui/lan/maitre/cycle';
+import { construireSnapshot } from '../../../ui/lan/maitre/cycle/snapshot';
+import { demarrerServeurWifi, arreterServeurWifi } from '../../../ui/lan/maitre/hote/commandes';
+import { basculerPartage } from '../../../ui/lan/maitre/partage/bascule';
+import { ecrireCompte, ecrireFiche, lireComptes, lireFiches, lireJournalComplet, supprimerBase, type Compte } from '../../../ui/records/db';
+import { etatServeurWifi } from '../../../ui/lan/maitre/etat-serveur';
 import { reinitialiserEtat } from '../../../ui/shell/etat';
 import { creerHoteSimule, type HoteSimule } from '../../browser/support/hote-simule.test-util';
 
@@ -145,7 +144,7 @@ describe.skipIf(!existsSync(OUTIL))('cycle against quorix-lan-dev', () => {
     });
     await cycleSynchronisation();
     expect(await lireFiches(TABLE)).toEqual([]);
-    // Stored here, so the server was told to forget it: only the kept batch holds the change.
+    // Stored here, so the server was told to forget it: only the changes kept here hold it.
     const tirage = JSON.parse(String(await hote.commandeLan('tirer_mutations_wifi')));
     expect(tirage.mutations).toEqual([]);
 

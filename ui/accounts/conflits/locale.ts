@@ -2,8 +2,7 @@
 // conflict): a version above both sides, a new operation id, and its journal entry, in one
 // transaction. When the chosen side is a deletion, the record is deleted (with its tombstone).
 import { genererUuid } from '../../records/crypto';
-import { estTableModule, lireEtEcrire, type FicheModule, type PlanLot } from '../../records/db';
-import { versionDe } from '../paquets/comparaison';
+import { estTableModule, lireEtEcrire, versionDe, type FicheModule, type PlanLot } from '../../records/db';
 import { reecrireConflits } from './file';
 import { avecLocaleActuelle } from './liste';
 import { ERREUR_CONFLIT_PERIME, ERREUR_RESOLUTION, messageResolution } from './textes';

@@ -1,7 +1,6 @@
 // `resoudreConflit`: settles one conflict through the resolver registered for its source on this
 // kind of device, then takes it off the list. A failure leaves the conflict waiting.
 import { signal } from '@preact/signals';
-import { signalerDonneesModifiees } from '../../base/donnees';
 import { estTableModule, lireFiche } from '../../records/db';
 import { compteCourant, modeCollaborateur } from '../etat-session';
 import { reecrireConflits, retirerConflit } from './file';
@@ -41,8 +40,6 @@ export async function resoudreConflit(conflit: ConflitSync, choix: ChoixConflit)
     } catch {
       // The dialog has moved on; the stored copy is dropped at the next settlement or start.
     }
-    // Written here: the open list and the counts follow (a collaborator's resolver reloads itself).
-    if (!collaborateur) signalerDonneesModifiees();
   }
   messageSynchronisation.value = r.message;
   return r;

@@ -1,8 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hacherSecret } from '../../records/crypto';
-import { ecrireCompte, lireComptes, supprimerBase, type Compte } from '../../records/db';
-import { lireJournalComplet } from '../../records/journal';
+import { ecrireCompte, lireComptes, supprimerBase, lireJournalComplet, type Compte } from '../../records/db';
 import { invitations as invitationsMemoire } from '../invitations/etat';
 import { reinitialiserEtat } from '../../shell/etat';
 import { MESSAGES_INVITATION, lireInvitations } from '../invitations';

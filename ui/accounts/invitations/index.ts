@@ -6,7 +6,6 @@ export {
   lireInvitations,
   lireInvitationsDans,
   ecritureInvitations,
-  modifierInvitations,
   invitationsConnues,
   retenirInvitations,
 } from './stockage';

@@ -1,7 +1,7 @@
 // The stored invitation list (meta "invitations_equipe") and its in-memory copy. Every change is
 // a read-modify-write inside one transaction, so the team screen and the synchronisation cycle
 // never overwrite each other's changes.
-import { lireEtEcrire, lireMeta, type EntreeCleValeur, type LectureLot, type LotEcritures } from '../../records/db';
+import { lireMeta, type EntreeCleValeur, type LectureLot, type LotEcritures } from '../../records/db';
 import { invitations as invitationsAffichees } from './etat';
 import { CLE_INVITATIONS, normaliserInvitations } from './regles';
 import type { Invitation } from './types';
@@ -30,17 +30,4 @@ export function invitationsConnues(): Invitation[] {
 
 export function retenirInvitations(liste: readonly Invitation[]): void {
   invitationsAffichees.value = [...liste];
-}
-
-/**
- * Changes the stored list with `modifier` in one transaction and returns the new list;
- * the in-memory copy follows once the transaction has committed.
- */
-export async function modifierInvitations(modifier: (liste: Invitation[]) => Invitation[]): Promise<Invitation[]> {
-  const liste = await lireEtEcrire(['meta'], async (l) => {
-    const nouvelle = modifier(await lireInvitationsDans(l));
-    return { entrees: [ecritureInvitations(nouvelle)], resultat: nouvelle };
-  });
-  retenirInvitations(liste);
-  return liste;
 }

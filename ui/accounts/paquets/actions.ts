@@ -1,7 +1,6 @@
 // What the package buttons do to the shell: export, import with the conflicts queued and the
 // data-changed signal, and the message line.
 import { signal } from '@preact/signals';
-import { signalerDonneesModifiees } from '../../base/donnees';
 import { compteCourant, comptes } from '../etat-session';
 import { ajouterConflits } from '../conflits/file';
 import { messageSynchronisation } from '../conflits/resolution';
@@ -47,7 +46,6 @@ export async function importerPaquetSync(fichier: Blob | undefined): Promise<voi
       return;
     }
     const b = r.valeur;
-    signalerDonneesModifiees();
     // The package file still holds the other side: a failure to store them only loses the list.
     await ajouterConflits(b.conflits).catch(() => undefined);
     messageSynchronisation.value = messageImportPaquet(b.ajoutes, b.remplaces, b.supprimes, b.conflits.length);

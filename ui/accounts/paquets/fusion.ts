@@ -1,8 +1,7 @@
 // The merge rules of a package import, free of storage: which local records the incoming
 // deletions remove, and per table which records to add, to replace, or to show as conflicts.
-import { cleTombstone, fusionnerTombstones, type FicheModule, type Tombstone } from '../../records/db';
+import { cleTombstone, fusionnerTombstones, instantDe, memeContenuMetier, versionDe, type FicheModule, type Tombstone } from '../../records/db';
 import type { ConflitSync } from '../conflits/types';
-import { instantDe, memeContenuMetier, versionDe } from './comparaison';
 
 /**
  * Two versions a user would see as the same: equal business fields, both practice records or

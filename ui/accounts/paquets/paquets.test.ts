@@ -1,25 +1,10 @@
 import 'fake-indexeddb/auto';
 import { genererExemples } from '../../records/exemples';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  ecrireFiche,
-  lireComptes,
-  lireFiches,
-  lireTombstones,
-  mettreEntrees,
-  supprimerBase,
-  supprimerFiches,
-  ecrireMeta,
-  CLE_TOMBSTONES,
-  TABLES_MODULES,
-  type FicheModule,
-  type Tombstone,
-} from '../../records/db';
+import { appliquerEcritures, ecrireFiche, lireComptes, lireFiches, lireTombstones, mettreEntrees, supprimerBase, supprimerFiches, TABLES_MODULES, lireJournalComplet, texteCanonique, verifierJournal, type FicheModule, type Tombstone } from '../../records/db';
 import { faireEchouerJournal } from '../../records/db/outils.test-util';
-import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { base64EnOctets } from '../../base/base64';
 import { appliquerTombstones } from './application';
-import { texteCanonique } from './comparaison';
 import { fusionnerTable } from './fusion';
 import { nomFichierPaquet } from './format';
 import { creerPaquet, exporterPaquet, importerTextePaquet } from './operations';
@@ -188,7 +173,7 @@ describe('import', () => {
   });
 
   it('keeps the last 2000 tombstones after an import that brings the total to 2500', async () => {
-    await ecrireMeta(CLE_TOMBSTONES, Array.from({ length: 1000 }, (_, i) => tombe(`l${i}`, '2026-01-01T00:00:00.000Z')));
+    await appliquerEcritures({ tombstones: Array.from({ length: 1000 }, (_, i) => tombe(`l${i}`, '2026-01-01T00:00:00.000Z')) });
     await importerTextePaquet(paquet({}, Array.from({ length: 1500 }, (_, i) => tombe(`p${i}`, '2026-01-01T00:00:00.000Z'))), 'u');
     const liste = await lireTombstones();
     expect(liste).toHaveLength(2000);

@@ -1,6 +1,5 @@
 // What the backup buttons and dialog do: open the dialog, run the export or the
 // restore, report in the settings message line, adopt a restored identity.
-import { signalerDonneesModifiees } from '../../base/donnees';
 import { compteCourant } from '../etat-session';
 import { dialogueSauvegarde } from './etat';
 import { messageParametres } from '../../base/message-parametres';
@@ -49,7 +48,6 @@ export async function confirmerSauvegarde(dialogue: DialogueSauvegarde, phrase: 
   const r = await restaurerDepuisTexte(dialogue.texteFichier, phrase, compteCourant.peek()?.identifiant ?? 'proprietaire');
   if (!r.ok) return r.message;
   if (r.valeur.structure) adopterStructure(r.valeur.structure);
-  signalerDonneesModifiees();
   fermerSiToujours(dialogue);
   messageParametres.value = messageRestauration(r.valeur.tablesRestaurees, r.valeur.lignesRestaurees);
   return null;

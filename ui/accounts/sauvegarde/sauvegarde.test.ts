@@ -1,22 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  ecrireCompte,
-  ecrireFiche,
-  ecrireParametre,
-  lireComptes,
-  lireFiches,
-  lireParametre,
-  mettreEntrees,
-  supprimerBase,
-  supprimerFiches,
-  lireTombstones,
-  TABLES_MODULES,
-  type Compte,
-  type EntreeJournal,
-} from '../../records/db';
+import { ecrireCompte, ecrireFiche, ecrireParametre, lireComptes, lireFiches, lireParametre, mettreEntrees, supprimerBase, supprimerFiches, lireTombstones, TABLES_MODULES, lireJournalComplet, verifierJournal, type Compte, type EntreeJournal } from '../../records/db';
 import { faireEchouerJournal, lireStore } from '../../records/db/outils.test-util';
-import { lireJournalComplet, verifierJournal } from '../../records/journal';
 import { base64EnOctets } from '../../base/base64';
 import { appliquerSauvegarde } from './application';
 import { chiffrerSauvegarde, dechiffrerSauvegarde } from './chiffrement';

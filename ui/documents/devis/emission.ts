@@ -3,7 +3,6 @@
 // published to collaborators like any change) and the register, in one database batch. Two
 // clicks, two windows or a click and a synchronisation can never give one number twice.
 import { module1 } from '../../records/catalogue';
-import { genererUuid } from '../../records/crypto/aleatoire';
 import { dateDuJour } from '../../records/dates/conversions';
 import { estampillerFiche, lireEtEcrire, type DemandeJournal, type EcritureFiche, type FicheModule, type LectureLot, type TableModule } from '../../records/db';
 import {
@@ -29,6 +28,8 @@ export class ErreurEmission extends Error {
 
 export interface OptionsEmission {
   utilisateur: string;
+  /** The workspace's own write (it shows the campaign itself, the "data changed" signal leaves it out). */
+  origine?: 'espace';
   /** Days a quote stays valid from its first issue. */
   validiteJours: number;
   maintenant?: Date;
@@ -51,7 +52,8 @@ function numeroter(
   const numero = numeroEnregistre(registre, genre, fiche.id) ?? prochainNumero(genre, maintenant.getFullYear(), registre, toutes);
   const ajouts: Record<string, unknown> = { [cles.numero]: numero, [cles.date]: dateDuJour(maintenant) };
   if (genre === 'devis') ajouts[CLE_VALIDITE_DEVIS] = dateApres(maintenant, o.validiteJours);
-  const numerotee = estampillerFiche(fiche, ajouts, fiche.id, genererUuid(), maintenant.toISOString(), fiche.est_formation === true);
+  // A new version under a new operation (none given: the stamping draws one).
+  const numerotee = estampillerFiche(fiche, { ...ajouts, id: fiche.id }, maintenant.toISOString(), fiche.est_formation === true);
   delete numerotee[cles.demande];
   return { fiche: numerotee, numero };
 }
@@ -77,6 +79,7 @@ export function attribuerNumero(genre: GenreCommercial, id: string, o: OptionsEm
       ecrire: [{ table: TABLE_CAMPAGNES, fiche: n.fiche }],
       entrees: [{ store: 'meta', entree: { cle: CLE_REGISTRE_NUMEROS, valeur: avecNumero(registre, n.numero, id) } }],
       journal: [journal(o, n.fiche, n.numero)],
+      origine: o.origine,
       resultat: n.fiche,
     };
   });
@@ -84,14 +87,15 @@ export function attribuerNumero(genre: GenreCommercial, id: string, o: OptionsEm
 
 /**
  * Gives their numbers to the campaigns whose phones asked for one (in the order they asked), in
- * one batch. Answers how many were numbered; nothing asked, nothing written.
+ * one batch. `ids`: only these campaigns may hold a new request (those a change just touched);
+ * every campaign otherwise. Answers how many were numbered; nothing asked, nothing written.
  */
-export function attribuerNumerosDemandes(o: OptionsEmission): Promise<number> {
+export function attribuerNumerosDemandes(o: OptionsEmission, ids?: ReadonlySet<string>): Promise<number> {
   const maintenant = o.maintenant ?? new Date();
   return lireEtEcrire([TABLE_CAMPAGNES, 'meta'], async (l) => {
-    const toutes = await l.fiches(TABLE_CAMPAGNES);
+    const candidates = ids ? (await Promise.all([...ids].map((id) => l.fiche(TABLE_CAMPAGNES, id)))).filter((f): f is FicheModule => f !== undefined) : await l.fiches(TABLE_CAMPAGNES);
     const demandes: { fiche: FicheModule; genre: GenreCommercial; quand: string }[] = [];
-    for (const fiche of toutes) {
+    for (const fiche of candidates) {
       if (fiche.est_formation === true) continue;
       for (const genre of ['devis', 'facture'] as const) {
         const quand = fiche[CLES_NUMERO[genre].demande];
@@ -99,6 +103,8 @@ export function attribuerNumerosDemandes(o: OptionsEmission): Promise<number> {
       }
     }
     if (demandes.length === 0) return { resultat: 0 };
+    // Asked campaigns found: now every campaign counts for the next numbers.
+    const toutes = ids ? await l.fiches(TABLE_CAMPAGNES) : candidates;
     demandes.sort((a, b) => a.quand.localeCompare(b.quand));
     let registre = await lireRegistre(l);
     const courantes = new Map<string, FicheModule>();

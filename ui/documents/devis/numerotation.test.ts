@@ -1,7 +1,6 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { appliquerEcritures, lireFiche, lireFiches, lireMeta, supprimerBase, type FicheModule } from '../../records/db';
-import { lireJournalComplet } from '../../records/journal';
+import { appliquerEcritures, lireFiche, lireFiches, lireJournalComplet, lireMeta, supprimerBase, type FicheModule } from '../../records/db';
 import { attribuerNumero, attribuerNumerosDemandes, ACTION_NUMEROTATION, ErreurEmission } from './emission';
 import { CLE_REGISTRE_NUMEROS, etatNumero, nomFichierCommercial, normaliserRegistre, prochainNumero, registreVide, type GenreCommercial } from './numerotation';
 

@@ -4,7 +4,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { evaluerChampsCalcules, module1 } from '../../records/catalogue';
 import { ecrireFiche, lireFiche, lireMeta, supprimerBase } from '../../records/db';
-import type { ChangementExterne } from '../../records/formulaire/ecriture';
+import type { Changement } from '../../records/formulaire/changement';
 import { structureParDefaut } from '../../records/structure/structure';
 
 const enregistres: string[] = [];
@@ -69,8 +69,8 @@ describe('issuing from the sheet', () => {
   });
 
   it('a phone sends a request under a new operation, once, and saves the provisional document', async () => {
-    const envois: ChangementExterne[] = [];
-    const onMutationExterne = vi.fn(async (ch: ChangementExterne) => {
+    const envois: Changement[] = [];
+    const onMutationExterne = vi.fn(async (ch: Changement) => {
       envois.push(ch);
       return { ok: true, record: ch.record };
     });

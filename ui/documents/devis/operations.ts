@@ -3,13 +3,14 @@
 // document, then the PDF file or the viewer. Each answers the message the workspace shows.
 import { contactDuClient } from '../../records/catalogue';
 import { genererUuid } from '../../records/crypto/aleatoire';
-import { ecrireEnregistrement, type GestionnaireMutation } from '../../records/formulaire/ecriture';
+import type { EnvoiChangement } from '../../records/formulaire/changement';
+import { ecrireEnregistrement } from '../../records/formulaire/ecriture';
 import { TABLE_ANNUAIRE } from '../../records/resume';
 import { validiteDevisJours } from '../../records/structure/commercial';
 import type { StructureOrganisme } from '../../records/structure/structure';
-import { exporterPdf, messageErreurExport } from '../export';
+import { exporterPdf, messageAvecOrientation, messageErreurExport, messageErreurImpression } from '../export';
+import { imprimerDocument } from '../impression/imprimer';
 import { genererPdfBase64HorsPage as genererPdfBase64 } from '../pdf/hors-page';
-import { imprimer } from '../espace/operations';
 import type { DefinitionDocument, Orientation } from '../types';
 import { montrerDocument } from '../visualiseur/etat';
 import { construireDocumentCommercial, NUMERO_A_LA_SYNCHRONISATION } from './construction';
@@ -25,7 +26,7 @@ export interface ContexteEmission {
   peutEcrire: boolean;
   modeFormation: boolean;
   /** A collaborator's device: the number is asked of the main device through this handler. */
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   /** A table's real records as this device sees them. */
   lireTable(table: string): Promise<readonly unknown[]>;
   /** After a write (the number given, or asked): the sheet shows the campaign as written, the list reloads. */
@@ -65,7 +66,7 @@ async function preparer(c: ContexteEmission, orientation: Orientation = 'portrai
   if (!essai.ok) return essai.message;
   if (etat.etat === 'a-attribuer') {
     try {
-      fiche = await attribuerNumero(genre, String(fiche.id ?? ''), { utilisateur: c.utilisateur, validiteJours: validiteDevisJours(c.structure) });
+      fiche = await attribuerNumero(genre, String(fiche.id ?? ''), { utilisateur: c.utilisateur, validiteJours: validiteDevisJours(c.structure), origine: 'espace' });
     } catch (e) {
       return e instanceof ErreurEmission ? e.message : messageErreurExport(e);
     }
@@ -144,7 +145,13 @@ export async function apercuCommercial(c: ContexteEmission, onMessage: (m: strin
     nomFichierPdf: p.nomFichier,
     // The same document in the other orientation (a quote stays the campaign's; only the page turns).
     onChangerOrientation: (o) => void apercuCommercial({ ...c, fiche: p.fiche }, onMessage, o).then((m) => m && onMessage(m)),
-    onImprimer: async () => onMessage(await imprimer(p.def)),
+    onImprimer: async () => {
+      try {
+        onMessage(messageAvecOrientation((await imprimerDocument(p.def)).message, p.def.orientation));
+      } catch (e) {
+        onMessage(messageErreurImpression(e));
+      }
+    },
     onTelechargerPdf: () => enregistrer(false),
     onOuvrirExterne: () => enregistrer(true),
   });

@@ -7,8 +7,8 @@ import { evaluerChampsCalcules, module1, quantiteEtPrix } from '../../records/ca
 import { ecrireFiche, ecrireMeta, lireFiche, supprimerBase, type FicheModule } from '../../records/db';
 import { creerFichierSauvegarde, restaurerDepuisTexte } from '../../accounts/sauvegarde/operations';
 import { creerPaquet, importerTextePaquet } from '../../accounts/paquets/operations';
-import { appliquerLot } from '../../lan/cycle/application';
-import { CLE_EN_ATTENTE, normaliserLot } from '../../lan/cycle/regles';
+import { appliquerAttente } from '../../lan/maitre/cycle/application';
+import { CLE_EN_ATTENTE, normaliserAttente } from '../../lan/maitre/cycle/regles';
 import { structureParDefaut } from '../../records/structure/structure';
 import { attribuerNumero } from './emission';
 
@@ -62,7 +62,7 @@ describe('a numbered campaign travels whole', () => {
     // The phone's form sends the campaign's fields and lines, never its numbers.
     const { numero_devis: _n1, date_devis: _d1, validite_devis: _v1, numero_facture: _n2, date_facture: _d2, ...edition } = avant;
     await ecrireMeta(CLE_EN_ATTENTE, {
-      ...normaliserLot(null),
+      ...normaliserAttente(null),
       mutations: [
         {
           op_uuid: 'op-tel-1',
@@ -75,7 +75,7 @@ describe('a numbered campaign travels whole', () => {
         },
       ],
     });
-    const bilan = await appliquerLot(normaliserLot({ mutations: [{}] }));
+    const bilan = await appliquerAttente(normaliserAttente({ mutations: [{}] }));
     expect(bilan.conflits).toEqual([]);
     const apres = await lireFiche(T, 'a');
     expect(apres?.mode_paiement).toBe('Wave');

@@ -3,7 +3,7 @@
 // button. The heavy part (building, PDF, print) is loaded on the first click.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../../records/catalogue/types';
-import type { GestionnaireMutation } from '../../records/formulaire/ecriture';
+import type { EnvoiChangement } from '../../records/formulaire/changement';
 import type { GenreCommercial } from '../devis/numerotation';
 import { structureParDefaut, type StructureOrganisme } from '../../records/structure/structure';
 import type { FicheDocument } from '../construction';
@@ -51,7 +51,7 @@ export interface ParametresDocumentsEspace {
   utilisateur?: string;
   peutEcrire?: boolean;
   modeFormation?: boolean;
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   lireTable?(table: string): Promise<readonly unknown[]>;
   apresEcriture?(fiche: Readonly<Record<string, unknown>> | undefined): Promise<void>;
 }

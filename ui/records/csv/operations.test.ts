@@ -1,8 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { evaluerChampsCalcules, module1, module2 } from '../catalogue';
-import { lireFiches, supprimerBase } from '../db';
-import { lireJournalComplet } from '../journal';
+import { lireFiches, supprimerBase, lireJournalComplet } from '../db';
 import { base64EnOctets } from '../../base/base64';
 import type { ResultatEnregistrement } from '../../base/fichiers';
 import {

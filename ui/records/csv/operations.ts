@@ -160,7 +160,8 @@ export async function ecrireLignesImportees(
   const ecrire: EcrireFicheImport =
     options.ecrire ??
     (async (table, fiche) => {
-      await ecrireFiche(table, fiche, utilisateur, modeFormation);
+      // The workspace reloads its list once the import ends (see above), not after each row.
+      await ecrireFiche(table, fiche, utilisateur, modeFormation, { origine: 'espace' });
       return { ok: true };
     });
 

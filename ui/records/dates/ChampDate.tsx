@@ -8,7 +8,6 @@ import type {
   TargetedTouchEvent,
 } from 'preact';
 import { Icone } from '../../base/icone';
-import { proprietesLargeurs, type LargeursMinimales } from '../champs/largeur-minimale';
 import { CalendrierDate } from './CalendrierDate';
 import { borneAnneeCalendrier, deplacerDecennie } from './calendrier';
 import { dateDuJour, enTexte, formerDateFr, isoVersDateFr } from './conversions';
@@ -40,10 +39,11 @@ export interface ProprietesChampDate {
   ligneIndex?: number;
   largeurTelephone?: LargeurTelephone;
   /**
-   * Narrowest width of the field (a CSS length); a field that cannot get it in its row moves to
-   * the next one. By default, room for a whole "JJ/MM/AAAA" and the calendar button.
+   * The custom properties carrying the field's narrowest widths (the form's `proprietesLargeurs`);
+   * a field that cannot get its width in its row moves to the next one. By default, room for a
+   * whole "JJ/MM/AAAA" and the calendar button.
    */
-  largeurMin?: LargeursMinimales;
+  proprietesLargeur?: Readonly<Record<string, string>>;
   /** Share of the room left in its row once every field has its width (0 by default: none). */
   poids?: number;
   /** Receives every new value of the field. */
@@ -230,7 +230,7 @@ export function ChampDate(p: ProprietesChampDate) {
       style={{
         '--quorix-champ-largeur': `${largeurValide(p.pourcentage)}%`,
         '--quorix-champ-poids': String(p.poids ?? 0),
-        ...proprietesLargeurs(p.largeurMin),
+        ...p.proprietesLargeur,
       }}
       data-profil={p.profil}
       data-ligne={p.ligneIndex}

@@ -25,7 +25,7 @@ import {
   type EntreeJournal,
   type Tombstone,
 } from './index';
-import { verifierJournal } from '../journal/journal';
+import { verifierJournal } from './journal';
 import { lireStore, modifierStore } from './outils.test-util';
 
 const T = 'campagnes_comm';
@@ -246,7 +246,8 @@ describe('supprimerFiches and tombstones', () => {
       [{ table: T, id: 'ok', deleted_at: '', deleted_by: '' }],
     ],
   ])('reads %s as a tombstone list without throwing', async (_cas, valeur, attendu) => {
-    if (valeur !== undefined) await ecrireMeta(CLE_TOMBSTONES, valeur);
+    // Stored around the rules, as a damaged or older database may hold it.
+    if (valeur !== undefined) await modifierStore('meta', (os) => os.put({ cle: CLE_TOMBSTONES, valeur }));
     expect(await lireTombstones()).toEqual(attendu);
     // and deleting on top of it still works
     await supprimerFiches(T, ['z'], 'u');

@@ -1,8 +1,7 @@
 // The one connection to the database, opened on first use and kept for the life of the page.
-import { changerGenerations } from './generations';
-import { NOM_BASE, STORES, TABLES_MODULES, VERSION_BASE, estTableModule } from './schema';
+import { ecritureBaseSupprimee, publierEcriture } from './flux';
+import { NOM_BASE, STORES, TABLES_MODULES, VERSION_BASE } from './schema';
 import { annulerSilencieusement, attendre, finDeTransaction } from './requetes';
-import { noterTout } from './suivi';
 
 let connexion: Promise<IDBDatabase> | null = null;
 
@@ -64,20 +63,19 @@ export async function fermerBase(): Promise<void> {
   if (ouverte) (await ouverte.catch(() => null))?.close();
 }
 
-/** Closes and deletes the whole database. */
+/** Closes and deletes the whole database (every store changed wholesale, for the change feed). */
 export async function supprimerBase(): Promise<void> {
-  noterTout();
   await fermerBase();
-  changerGenerations(TABLES_MODULES);
   await attendre(indexedDB.deleteDatabase(NOM_BASE));
+  publierEcriture(ecritureBaseSupprimee(TABLES_MODULES, STORES.map((s) => s.nom)));
 }
 
 /**
  * Runs `travail` in one transaction over `stores` and resolves with its result once the
  * transaction has committed. If `travail` throws or a request fails, everything is undone.
- * `travail` may only await requests of this transaction. A read-write transaction over module
- * stores changes their generation tokens first (generations.ts); `justeAvant` runs in the same
- * task just before the transaction is created (a read takes its stamp there).
+ * `travail` may only await requests of this transaction. `justeAvant` runs in the same task just
+ * before the transaction is created (a read takes its generation stamp there). Writes go through
+ * the batch (lot.ts), which records them for the change feed.
  */
 export async function executerTransaction<T>(
   stores: readonly string[],
@@ -86,7 +84,6 @@ export async function executerTransaction<T>(
   justeAvant?: () => void,
 ): Promise<T> {
   const base = await ouvrirBase();
-  if (mode === 'readwrite') changerGenerations(stores.filter(estTableModule));
   justeAvant?.();
   const tx = base.transaction([...stores], mode);
   const fin = finDeTransaction(tx);

@@ -1,11 +1,12 @@
 // Plain reads and puts of whole stores and single entries, for the stores outside the record
-// write rules (accounts, settings, bookkeeping, training results) and whole module stores.
+// write rules (accounts, settings, bookkeeping, training results) and whole module stores, and a
+// journal entry on its own. The puts and the entry go through the batch like every write.
 import { executerTransaction } from './connexion';
 import { generationPourLecture } from './generations';
+import { appliquerEcritures, type StoreEntrees } from './lot';
 import { attendre } from './requetes';
 import { estTableModule, type TableModule } from './schema';
-import { noterFiche } from './suivi';
-import type { Compte, EntreeCleValeur, FicheModule, ResultatFormation } from './types';
+import type { Compte, EntreeCleValeur, EntreeJournal, FicheModule, ResultatFormation } from './types';
 
 /** Stores reachable through these plain operations. */
 export type StoreSimple = 'comptes' | 'parametres' | 'meta' | 'formation' | 'journal' | TableModule;
@@ -28,15 +29,24 @@ export async function lireEntree<T = unknown>(store: StoreSimple, cle: IDBValidK
   return executerTransaction([store], 'readonly', (tx) => attendre(tx.objectStore(store).get(cle) as IDBRequest<T | undefined>));
 }
 
-/** Inserts or replaces entries (by their key path) in one transaction. */
+/**
+ * Inserts or replaces entries (by their key path) in one transaction. Module records are put as
+ * given: no metadata stamped, no journal entry, their tombstones left (fixtures and measures).
+ */
 export async function mettreEntrees(store: Exclude<StoreSimple, 'journal'>, entrees: readonly object[]): Promise<void> {
   verifierStore(store);
   if (store === ('journal' as string)) throw new Error('Le journal ne se modifie pas.');
-  await executerTransaction([store], 'readwrite', async (tx) => {
-    const os = tx.objectStore(store);
-    if (estTableModule(store)) for (const e of entrees) noterFiche(store, (e as { id?: unknown }).id);
-    await Promise.all(entrees.map((e) => attendre(os.put(e))));
-  });
+  if (estTableModule(store)) {
+    await appliquerEcritures({ ecrire: entrees.map((fiche) => ({ table: store, fiche: fiche as FicheModule, garderTombstone: true })) });
+  } else {
+    await appliquerEcritures({ entrees: entrees.map((entree) => ({ store: store as StoreEntrees, entree })) });
+  }
+}
+
+/** Appends one journal entry in a transaction of its own and returns it once committed. */
+export async function ajouterJournal(utilisateur: string, action: string, cible: string, details: string): Promise<EntreeJournal> {
+  const [entree] = await appliquerEcritures({ journal: [{ utilisateur, action, cible, details }] });
+  return entree!;
 }
 
 export function mettreEntree(store: Exclude<StoreSimple, 'journal'>, entree: object): Promise<void> {
@@ -59,7 +69,6 @@ export async function lireMeta<T = unknown>(cle: string): Promise<T | undefined>
 export const ecrireMeta = (cle: string, valeur: unknown) => mettreEntree('meta', { cle, valeur });
 
 export const lireResultatsFormation = () => lireTout<ResultatFormation>('formation');
-export const ecrireResultatFormation = (resultat: ResultatFormation) => mettreEntree('formation', resultat);
 
 /** A whole module store (screens filter and sort in memory). */
 export const lireFiches = (table: TableModule) => lireTout<FicheModule>(table);

@@ -1,8 +1,8 @@
 // The record write operations: every create, edit and delete of a module record passes here,
 // stamping metadata, keeping the tombstone list and journaling, all in one batch.
-import { genererUuid } from '../crypto/aleatoire';
 import { executerTransaction } from './connexion';
-import { estampillerFiche, versionStockee } from './estampille';
+import { estampillerFiche, identifiantOuNouveau, versionStockee } from './estampille';
+import type { OrigineEcriture } from './flux';
 import { ErreurTable, lireEtEcrire } from './lot';
 import { attendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule, TABLES_MODULES, type TableModule } from './schema';
@@ -24,16 +24,23 @@ export class ErreurVersionDepassee extends Error {
 export interface OptionsEcriture {
   /** The version the edit started from: refused with ErreurVersionDepassee when the stored one is past it. */
   versionBase?: number;
+  /** Who asks, for the change feed (the workspace's own writes). */
+  origine?: OrigineEcriture;
+}
+
+/** Options of a deletion made from what a user saw. */
+export interface OptionsSuppression {
+  /**
+   * Id → version the user saw: a record stored past its version refuses the whole deletion
+   * (ErreurVersionDepassee), it was changed meanwhile.
+   */
+  versions?: ReadonlyMap<string, number>;
+  /** Who asks, for the change feed (the workspace's own writes). */
+  origine?: OrigineEcriture;
 }
 
 function verifierTable(table: string): asserts table is TableModule {
   if (!estTableModule(table)) throw new ErreurTable(`Table inconnue : ${String(table)}`);
-}
-
-/** A caller-supplied identifier as text, or a fresh UUID when absent or empty. */
-function identifiantOuNouveau(v: unknown): string {
-  const texte = v === undefined || v === null ? '' : String(v);
-  return texte === '' ? genererUuid() : texte;
 }
 
 /**
@@ -62,13 +69,15 @@ export async function ecrireFiche(
     if (options.versionBase !== undefined && stockee && versionStockee(stockee.version_enregistrement) > options.versionBase) {
       throw new ErreurVersionDepassee(stockee);
     }
-    const nouvelle = estampillerFiche(stockee, entrante, id, op, maintenant, enFormation);
-    if (enFormation) return { ecrire: [{ table, fiche: nouvelle, garderTombstone: true }], resultat: nouvelle };
+    const nouvelle = estampillerFiche(stockee, { ...entrante, id, op_uuid: op }, maintenant, enFormation);
+    const { origine } = options;
+    if (enFormation) return { ecrire: [{ table, fiche: nouvelle, garderTombstone: true }], origine, resultat: nouvelle };
     const action = stockee ? 'MODIFICATION' : 'CREATION';
     const details = `version=${nouvelle.version_enregistrement}`;
     return {
       ecrire: [{ table, fiche: nouvelle }],
       journal: [{ utilisateur, action, cible: `${table}:${id}`, details }],
+      origine,
       resultat: nouvelle,
     };
   });
@@ -77,14 +86,12 @@ export async function ecrireFiche(
 /**
  * Deletes the records with `ids` from `table` (unknown ids are ignored but still marked),
  * marks each one with a tombstone and journals one grouped deletion. Returns the number of ids given.
- * With `versions` (id → version the user saw), a record stored past its version refuses the whole
- * deletion (ErreurVersionDepassee): it was changed meanwhile.
  */
 export async function supprimerFiches(
   table: string,
   ids: readonly string[],
   utilisateur: string,
-  versions?: ReadonlyMap<string, number>,
+  options: OptionsSuppression = {},
 ): Promise<number> {
   verifierTable(table);
   const liste = Array.isArray(ids) ? ids.map((id) => String(id)) : [];
@@ -93,7 +100,7 @@ export async function supprimerFiches(
   const auteur = utilisateur === undefined || utilisateur === null ? '' : String(utilisateur);
 
   return lireEtEcrire([table], async (l) => {
-    for (const [id, version] of versions ?? []) {
+    for (const [id, version] of options.versions ?? []) {
       const stockee = await l.fiche(table, id);
       if (stockee && versionStockee(stockee.version_enregistrement) > version) throw new ErreurVersionDepassee(stockee);
     }
@@ -101,6 +108,7 @@ export async function supprimerFiches(
       supprimer: liste.map((id) => ({ table, id })),
       tombstones: liste.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: auteur })),
       journal: [{ utilisateur: auteur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${liste.length}` }],
+      origine: options.origine,
       resultat: liste.length,
     };
   });

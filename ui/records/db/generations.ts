@@ -1,14 +1,17 @@
-// A token per module store that changes with every read-write transaction over it, kept in
-// localStorage so it survives reloads. Whatever is built from a store's content (the first rows of
-// a list, kept to show them before the whole store is read) is stamped with the token read just
-// before its reading transaction was created, and holds only while the token is the same.
+// A token per module store that changes with every committed write to it (read from the change
+// feed), kept in localStorage so it survives reloads. Whatever is built from a store's content (the
+// first rows of a list, kept to show them before the whole store is read) is stamped with the token
+// read just before its reading transaction was created, and holds only while the token is the same.
 //
-// Why that is sound: a read-only transaction waits for every read-write transaction over its stores
-// created before it, and a write changes the token synchronously just before creating its own
-// transaction. So a read sees every write whose token change it saw, and a write it did not see
-// leaves a token it does not have. A write that fails still changes the token (a needless rebuild,
-// never a stale one); a token that cannot be written is removed, and no stamp matches a missing one.
+// Why that is sound: the token changes only once a write has committed, so a read stamped with the
+// new token was created after the commit and sees the write. A read stamped before it (whether it
+// saw the write or not) holds a token that has changed since: a needless rebuild at worst, never a
+// stale one. An aborted write changes nothing. A token that cannot be written is removed, and no
+// stamp matches a missing one. Left open: a page killed between a commit and its feed (the same
+// task's end) keeps the old token; the whole store is read at the next opening anyway and replaces
+// the first rows shown from it.
 import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../../base/stockage';
+import { ecouterEcritures } from './flux';
 
 /** One key per store, so that writes to two stores never overwrite each other's token. */
 export const PREFIXE_GENERATION = 'quorix-generation-fiches-v1:';
@@ -30,11 +33,6 @@ function enregistrer(s: Stockage, table: string, jeton: string): boolean {
   return false;
 }
 
-/** The token of `table` as it is now (undefined when it has none). */
-export function generationActuelle(table: string): string | undefined {
-  return lireCle(stockage(), PREFIXE_GENERATION + table) || undefined;
-}
-
 /**
  * The token to stamp a read of `table` with, taken just before its transaction is created (one is
  * made for a table that has none yet). Undefined without usable storage: nothing is stamped then.
@@ -48,9 +46,11 @@ export function generationPourLecture(table: string): string | undefined {
   return enregistrer(s, table, jeton) ? jeton : undefined;
 }
 
-/** Every stamp taken on these tables stops holding. Called just before their write transaction is created. */
-export function changerGenerations(tables: readonly string[]): void {
+/** Every stamp taken on these tables stops holding. */
+function changerGenerations(tables: Iterable<string>): void {
   const s = stockage();
   if (!s) return;
   for (const t of tables) enregistrer(s, t, nouveauJeton());
 }
+
+ecouterEcritures((e) => changerGenerations(e.fiches.keys()));

@@ -1,10 +1,23 @@
 // The local database's public face: its layout, named reads, plain puts, record writes and
-// deletes, and the batch. Transactions and requests stay inside this folder and the journal's.
+// deletes, the batch (the one write path), the change feed of committed writes and the signals
+// read from it, the audit journal's storage and chain, and the comparison of record versions.
+// Transactions and requests stay inside this folder.
 export * from './schema';
 export type * from './types';
 export { ouvrirBase, fermerBase, supprimerBase } from './connexion';
-export { ecrireFiche, supprimerFiches, lireTombstones, lireModulesEtTombstones, lireFichesEtTombstones, ErreurVersionDepassee, type OptionsEcriture } from './fiches';
-export { prendreFichesModifiees, noterTout, MAX_FICHES_SUIVIES, type FichesModifiees } from './suivi';
+export {
+  ecrireFiche,
+  supprimerFiches,
+  lireTombstones,
+  lireModulesEtTombstones,
+  lireFichesEtTombstones,
+  ErreurVersionDepassee,
+  type OptionsEcriture,
+  type OptionsSuppression,
+} from './fiches';
+export { ecouterEcritures, type EcritureValidee, type FichesTouchees, type OrigineEcriture, type AbonneEcritures } from './flux';
+export { prendreFichesModifiees, MAX_FICHES_SUIVIES, type FichesModifiees } from './suivi';
+export { revisionDonnees } from './revision';
 export {
   lireEtEcrire,
   appliquerEcritures,
@@ -18,13 +31,15 @@ export {
   type StoreEntrees,
 } from './lot';
 export { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
-export { estampillerFiche } from './estampille';
+export { estampillerFiche, identifiantOuNouveau } from './estampille';
+export { texteCanonique, memeContenuMetier, versionDe, instantDe } from './versions';
 export { empreinteSha256 } from './empreinte';
 export {
   lireTout,
   lireEntree,
   mettreEntree,
   mettreEntrees,
+  ajouterJournal,
   lireComptes,
   ecrireCompte,
   lireParametre,
@@ -32,7 +47,6 @@ export {
   lireMeta,
   ecrireMeta,
   lireResultatsFormation,
-  ecrireResultatFormation,
   lireFiches,
   lireFiche,
   lireFichesDatees,
@@ -40,4 +54,13 @@ export {
   type LectureDatee,
   type StoreSimple,
 } from './entrees';
-export { generationActuelle } from './generations';
+export { verifierJournal, lireJournalRecent, lireJournalComplet, ENTREES_ECRAN_JOURNAL } from './journal';
+export {
+  EMPREINTE_INITIALE,
+  comparerOrdreJournal,
+  horodatageSuivant,
+  texteChaine,
+  texteDe,
+  verifierChaine,
+  type ResultatVerification,
+} from './chaine';

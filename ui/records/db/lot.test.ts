@@ -3,7 +3,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   appliquerEcritures,
   CLE_TOMBSTONES,
-  ecrireMeta,
   ErreurTable,
   lireEtEcrire,
   lireFiches,
@@ -15,8 +14,8 @@ import {
   type LotEcritures,
   type Tombstone,
 } from './index';
-import { listeApresLot } from './lot';
-import { verifierJournal } from '../journal/journal';
+import { listeApresLot } from './emission';
+import { verifierJournal } from './journal';
 import { faireEchouerJournal, lireStore, modifierStore } from './outils.test-util';
 
 const T = 'campagnes_comm';
@@ -133,7 +132,7 @@ describe('a batch applies everything it holds', () => {
 
   it('leaves a stored list alone when the batch does not change it', async () => {
     // An unreadable item stays as stored: only a real change rewrites the list.
-    await ecrireMeta(CLE_TOMBSTONES, [marque(T, 'z'), 'illisible']);
+    await modifierStore('meta', (os) => os.put({ cle: CLE_TOMBSTONES, valeur: [marque(T, 'z'), 'illisible'] }));
     await appliquerEcritures({ ecrire: [{ table: T, fiche: fiche('c') }], journal: [{ utilisateur: 'u', action: 'A', cible: 'c', details: '' }] });
     expect(await lireMeta(CLE_TOMBSTONES)).toEqual([marque(T, 'z'), 'illisible']);
   });

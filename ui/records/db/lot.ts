@@ -1,12 +1,14 @@
-// The batch: every write that goes beyond one plain entry passes here. What to change is read
-// and decided inside one read-write transaction, then deletions, record writes, plain entries,
-// the tombstone list and chained journal entries are issued together: all or nothing.
-import { derniereEntree, entreeSuivante } from '../journal/journal';
+// The batch: the one way writes reach the database. What to change is read and decided inside
+// one read-write transaction, then deletions, record writes, plain entries, the tombstone list and
+// chained journal entries are issued together: all or nothing. Once committed, the write goes to
+// the change feed (flux.ts).
 import { executerTransaction } from './connexion';
+import { emettre, toucheTombstones, type AvantLot } from './emission';
+import { creerReleve, publierEcriture, type OrigineEcriture } from './flux';
+import { derniereEntree } from './journal';
 import { attendre, validerSansAttendre } from './requetes';
 import { CLE_TOMBSTONES, estTableModule, type TableModule } from './schema';
-import { noterFiche, noterTout } from './suivi';
-import { cleTombstone, fusionnerTombstones, normaliserTombstones } from './tombstones';
+import { normaliserTombstones } from './tombstones';
 import type { EntreeCleValeur, EntreeJournal, FicheModule, Tombstone } from './types';
 
 /** Stores outside the record rules that a batch may read and put entries into. */
@@ -55,6 +57,8 @@ export interface LotEcritures {
   tombstones?: readonly Tombstone[];
   /** Journal entries, chained after the last stored one in this order. */
   journal?: readonly DemandeJournal[];
+  /** Who asks, for the change feed's subscribers (the workspace's own writes). */
+  origine?: OrigineEcriture;
 }
 
 /** A batch decided from what was read, with what the operation answers. */
@@ -105,24 +109,6 @@ function storesDuLot(lot: LotEcritures): StoreLot[] {
   ];
 }
 
-function memeListe(a: readonly Tombstone[], b: readonly Tombstone[]): boolean {
-  return (
-    a.length === b.length &&
-    a.every((t, i) => {
-      const u = b[i]!;
-      return t.table === u.table && t.id === u.id && t.deleted_at === u.deleted_at && t.deleted_by === u.deleted_by;
-    })
-  );
-}
-
-/** The list after the batch: markers merged in, then the markers of records written live dropped. */
-export function listeApresLot(avant: readonly Tombstone[], lot: LotEcritures): Tombstone[] {
-  let liste = lot.tombstones && lot.tombstones.length > 0 ? fusionnerTombstones(avant, lot.tombstones) : [...avant];
-  const vivantes = new Set((lot.ecrire ?? []).filter((e) => e.garderTombstone !== true).map((e) => cleTombstone({ table: e.table, id: e.fiche.id })));
-  if (vivantes.size > 0) liste = liste.filter((t) => !vivantes.has(cleTombstone(t)));
-  return liste;
-}
-
 function lecture(tx: IDBTransaction, tombstones: Promise<Tombstone[]>): LectureLot {
   return {
     fiche: (table, id) => attendre(tx.objectStore(table).get(id) as IDBRequest<FicheModule | undefined>),
@@ -133,50 +119,47 @@ function lecture(tx: IDBTransaction, tombstones: Promise<Tombstone[]>): LectureL
   };
 }
 
-/** Issues every write of `lot` in order, without awaiting in between (requests of one transaction run in order). */
-function emettre(tx: IDBTransaction, lot: LotEcritures, tombstonesAvant: Tombstone[], derniere: EntreeJournal | undefined): Promise<unknown>[] {
-  const ecritures: Promise<unknown>[] = [];
-  try {
-    emettreDans(tx, lot, tombstonesAvant, derniere, ecritures);
-  } catch (e) {
-    // A request refused on the spot (a record that cannot be cloned) aborts the transaction:
-    // the requests already issued then fail too, and nobody else awaits them.
-    for (const p of ecritures) p.catch(() => undefined);
-    throw e;
-  }
-  return ecritures;
+const lireListe = (tx: IDBTransaction): Promise<Tombstone[]> =>
+  attendre(tx.objectStore('meta').get(CLE_TOMBSTONES)).then((e) => normaliserTombstones((e as EntreeCleValeur | undefined)?.valeur));
+
+/** A read started now but awaited later: its failure is the transaction's, not an unhandled one. */
+function plusTard<T>(p: Promise<T>): Promise<T> {
+  p.catch(() => undefined);
+  return p;
 }
 
-function emettreDans(
-  tx: IDBTransaction,
-  lot: LotEcritures,
-  tombstonesAvant: Tombstone[],
-  derniere: EntreeJournal | undefined,
-  ecritures: Promise<unknown>[],
-): void {
-  if ((lot.vider ?? []).length > 0) noterTout();
-  for (const table of lot.vider ?? []) ecritures.push(attendre(tx.objectStore(table).clear()));
-  for (const { table, id } of lot.supprimer ?? []) {
-    noterFiche(table, id);
-    ecritures.push(attendre(tx.objectStore(table).delete(id)));
-  }
-  for (const { table, fiche } of lot.ecrire ?? []) {
-    noterFiche(table, fiche.id);
-    ecritures.push(attendre(tx.objectStore(table).put(fiche)));
-  }
-  for (const { store, entree } of lot.entrees ?? []) ecritures.push(attendre(tx.objectStore(store).put(entree)));
-  const liste = listeApresLot(tombstonesAvant, lot);
-  if (!memeListe(liste, tombstonesAvant)) {
-    const entree: EntreeCleValeur<Tombstone[]> = { cle: CLE_TOMBSTONES, valeur: liste };
-    ecritures.push(attendre(tx.objectStore('meta').put(entree)));
-  }
-  let precedente = derniere;
-  for (const d of lot.journal ?? []) {
-    const entree = entreeSuivante(precedente, d.utilisateur, d.action, d.cible, d.details);
-    // add, not put: an entry is never overwritten
-    ecritures.push(attendre(tx.objectStore('journal').add(entree)));
-    precedente = entree;
-  }
+interface Portee {
+  stores: readonly string[];
+  /** The tombstone list is read (the batch may change it). */
+  tombstones: boolean;
+  /** The last journal entry is read (the batch may append). */
+  journal: boolean;
+}
+
+/**
+ * The one write path: one read-write transaction over `portee`, the plan decided from its reads,
+ * its writes issued and committed, then published to the change feed. Answers the plan's
+ * `resultat` and the journal entries added.
+ */
+async function executerLot<R>(portee: Portee, preparer: (l: LectureLot) => PlanLot<R> | Promise<PlanLot<R>>): Promise<{ resultat: R; journal: EntreeJournal[] }> {
+  let releve = creerReleve();
+  const fait = await executerTransaction(portee.stores, 'readwrite', async (tx) => {
+    // These reads go out with the preparer's own: one round trip to the engine, not three.
+    const tombstones = portee.tombstones ? plusTard(lireListe(tx)) : Promise.resolve([]);
+    const derniere = portee.journal ? plusTard(derniereEntree(tx)) : Promise.resolve(undefined);
+    const plan = await preparer(lecture(tx, tombstones));
+    verifierLot(plan);
+    releve = creerReleve(plan.origine);
+    const avant: AvantLot = { derniere: await derniere };
+    if (portee.tombstones) avant.tombstones = await tombstones;
+    const { requetes, journal } = emettre(tx, plan, avant, releve);
+    validerSansAttendre(tx);
+    await Promise.all(requetes);
+    return { resultat: plan.resultat, journal };
+  });
+  const ecriture = releve.fige();
+  if (ecriture) publierEcriture(ecriture);
+  return fait;
 }
 
 /**
@@ -187,24 +170,23 @@ function emettreDans(
  */
 export async function lireEtEcrire<R>(stores: readonly StoreLot[], preparer: (l: LectureLot) => PlanLot<R> | Promise<PlanLot<R>>): Promise<R> {
   for (const s of stores) verifierStore(s);
-  const portee = [...new Set<string>([...stores, 'journal', 'meta'])];
-  return executerTransaction(portee, 'readwrite', async (tx) => {
-    // Both reads go out with the preparer's own: one round trip to the engine, not three.
-    const tombstones = attendre(tx.objectStore('meta').get(CLE_TOMBSTONES)).then((e) => normaliserTombstones((e as EntreeCleValeur | undefined)?.valeur));
-    const derniere = derniereEntree(tx);
-    tombstones.catch(() => undefined);
-    derniere.catch(() => undefined);
-    const plan = await preparer(lecture(tx, tombstones));
-    verifierLot(plan);
-    const ecritures = emettre(tx, plan, await tombstones, await derniere);
-    validerSansAttendre(tx);
-    await Promise.all(ecritures);
-    return plan.resultat;
-  });
+  const portee = { stores: [...new Set<string>([...stores, 'journal', 'meta'])], tombstones: true, journal: true };
+  return (await executerLot(portee, preparer)).resultat;
 }
 
-/** Applies a batch decided without reading (a restore, an account with its identity). */
-export async function appliquerEcritures(lot: LotEcritures): Promise<void> {
+/**
+ * Applies a batch decided without reading (a restore, an account with its identity, plain
+ * entries, a journal entry): its transaction covers only what it writes, and it reads the
+ * tombstone list and the last journal entry only when it changes them. Answers the journal
+ * entries added.
+ */
+export async function appliquerEcritures(lot: LotEcritures): Promise<EntreeJournal[]> {
   verifierLot(lot);
-  await lireEtEcrire(storesDuLot(lot), () => ({ ...lot, resultat: undefined }));
+  const tombstones = toucheTombstones(lot);
+  const journal = (lot.journal ?? []).length > 0;
+  const stores = new Set<string>(storesDuLot(lot));
+  if (tombstones) stores.add('meta');
+  if (journal) stores.add('journal');
+  if (stores.size === 0) return [];
+  return (await executerLot({ stores: [...stores], tombstones, journal }, () => ({ ...lot, resultat: undefined }))).journal;
 }

@@ -1,11 +1,12 @@
 // The database layout: names, key paths and index lists are a stored format and never change.
+import { IDENTIFIANT_APPLICATION } from '../../base/produit';
 
 /** "quorix_" + the package identifier with every character other than an ASCII letter or digit replaced by "_". */
 export function nomBaseDepuisIdentifiant(identifiant: string): string {
   return 'quorix_' + identifiant.replace(/[^A-Za-z0-9]/g, '_');
 }
 
-export const NOM_BASE = nomBaseDepuisIdentifiant('com.quorix.reclamia');
+export const NOM_BASE = nomBaseDepuisIdentifiant(IDENTIFIANT_APPLICATION);
 /** One schema version; opening creates whatever is missing, there is no upgrade step. */
 export const VERSION_BASE = 1;
 

@@ -1,7 +1,8 @@
 // Which records were written since a reader last took the list: the LAN publish sends those
-// records rather than every table. Noted when a batch issues its writes, so any read started
-// after the list is taken sees them (transactions over the same stores run in order); a write
-// noted after that is taken by the next reader.
+// records rather than every table. Read from the change feed, so a write is noted once it has
+// committed: a read started after the list is taken sees every write in it, and a write committed
+// after that is taken by the next reader (and may be sent twice, never missed).
+import { ecouterEcritures, type EcritureValidee } from './flux';
 import type { TableModule } from './schema';
 
 /** Past this many records, a reader is told to take everything again instead. */
@@ -20,23 +21,29 @@ const vide = (tout: boolean): FichesModifiees => ({ tout, cles: new Map(), nombr
 /** From the start nothing is known to have been published: everything counts as changed. */
 let courantes = vide(true);
 
-export function noterFiche(table: TableModule, id: unknown): void {
+function noterEcriture(e: EcritureValidee): void {
   if (courantes.tout) return;
-  if (typeof id !== 'string' || courantes.nombre >= MAX_FICHES_SUIVIES) {
+  if (e.enBloc) {
     courantes = vide(true);
     return;
   }
-  let ids = courantes.cles.get(table);
-  if (!ids) courantes.cles.set(table, (ids = new Set()));
-  if (!ids.has(id)) {
-    ids.add(id);
-    courantes.nombre++;
+  for (const [table, { ecrites, supprimees }] of e.fiches) {
+    let ids = courantes.cles.get(table);
+    for (const id of [...supprimees, ...ecrites]) {
+      if (courantes.nombre >= MAX_FICHES_SUIVIES) {
+        courantes = vide(true);
+        return;
+      }
+      if (!ids) courantes.cles.set(table, (ids = new Set()));
+      if (!ids.has(id)) {
+        ids.add(id);
+        courantes.nombre++;
+      }
+    }
   }
 }
 
-export function noterTout(): void {
-  courantes = vide(true);
-}
+ecouterEcritures(noterEcriture);
 
 /** The records written since the last call, and a fresh list for the next one. */
 export function prendreFichesModifiees(): FichesModifiees {

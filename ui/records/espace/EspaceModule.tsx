@@ -8,7 +8,7 @@ import { nomAffichageFiche } from '../champs/fiche';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
 import { taxeAgence } from '../structure/commercial';
 import { refusSuppression } from './suppression';
-import type { GestionnaireMutation } from '../formulaire/ecriture';
+import type { EnvoiChangement } from '../formulaire/changement';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
 import { BarreMessage } from '../../base/BarreMessage';
@@ -48,7 +48,7 @@ export interface ProprietesEspaceModule extends DemandesShell, RapportsShell {
   devise?: string;
   structure?: StructureOrganisme;
   /** Collaborator device: sends one mutation to the main device. */
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   onDonneesModifiees?: () => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
 }

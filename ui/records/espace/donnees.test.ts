@@ -3,7 +3,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ecrireFiche, lireTombstones, mettreEntrees, supprimerBase } from '../db';
 import { lireStore } from '../db/outils.test-util';
-import type { ChangementExterne, ReponseExterne } from '../formulaire/ecriture';
+import type { Changement, ReponseChangement } from '../formulaire/changement';
 import { fichesExternes, fichesLocales, ordonnerParModification } from './chargement';
 import { MESSAGE_SUPPRESSION_ECHOUEE, MESSAGE_SUPPRESSION_FICHE_MODIFIEE, MESSAGE_SUPPRESSION_REFUSEE, supprimerEnregistrements } from './suppression';
 
@@ -93,7 +93,7 @@ describe('deleting', () => {
     expect(r).toEqual({ ok: false, message: MESSAGE_SUPPRESSION_ECHOUEE });
   });
 
-  type Reponse = ReponseExterne | Error;
+  type Reponse = ReponseChangement | Error;
   it.each<[string, Reponse[], { ok: boolean; message: string }, number]>([
     ['all accepted', [{ ok: true }, { ok: true }, { ok: true }], { ok: true, message: '3 élément(s) supprimé(s) définitivement.' }, 3],
     [
@@ -107,8 +107,8 @@ describe('deleting', () => {
     ['a conflict stops the loop', [{ ok: false, conflit: true }], { ok: false, message: MESSAGE_SUPPRESSION_REFUSEE }, 1],
     ['a failing handler stops the loop', [new Error('réseau')], { ok: false, message: MESSAGE_SUPPRESSION_REFUSEE }, 1],
   ])('collaborator device: %s', async (_, reponses, attendu, envois) => {
-    const recus: ChangementExterne[] = [];
-    const handler = async (c: ChangementExterne): Promise<ReponseExterne> => {
+    const recus: Changement[] = [];
+    const handler = async (c: Changement): Promise<ReponseChangement> => {
       recus.push(c);
       const r = reponses[recus.length - 1]!;
       if (r instanceof Error) throw r;
@@ -116,6 +116,7 @@ describe('deleting', () => {
     };
     const r = await supprimerEnregistrements(T, ['a', 'b', 'c'], { utilisateur: 'collab', modeFormation: false, onMutationExterne: handler });
     expect(r).toEqual(attendu);
-    expect(recus).toEqual(['a', 'b', 'c'].slice(0, envois).map((id) => ({ type: 'delete', table: T, id })));
+    expect(recus).toEqual(['a', 'b', 'c'].slice(0, envois).map((id) => ({ op_uuid: expect.any(String), type: 'delete', table: T, id, cree_le: expect.any(String) })));
+    expect(new Set(recus.map((c) => c.op_uuid)).size).toBe(recus.length);
   });
 });

@@ -5,7 +5,7 @@
 import type { ComponentChildren, VNode } from 'preact';
 import type { DefinitionModule } from '../catalogue/types';
 import type { StructureOrganisme } from '../structure/structure';
-import type { GestionnaireMutation } from '../formulaire/ecriture';
+import type { EnvoiChangement } from '../formulaire/changement';
 import type { Fiche } from './liste';
 import type { ResolveurAlignement } from './TableComplete';
 
@@ -27,7 +27,7 @@ export interface ContexteExtensionEspace {
   peutEcrire: boolean;
   modeFormation: boolean;
   /** On a collaborator device: sends one change to the main device. */
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   /** A table's real records as this device sees them (the snapshot's on a collaborator device). */
   lireTable(table: string): Promise<readonly Fiche[]>;
   /** After the extension wrote a record: the open sheet shows it as written, the list reloads, the shell hears of it. */

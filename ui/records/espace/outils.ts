@@ -5,7 +5,8 @@ import type { DefinitionModule } from '../catalogue/types';
 import { exporterCsv, importerCsv } from '../csv';
 import { envoyerResumeWhatsApp, nommeUnContact, TABLE_ANNUAIRE, telephoneDeLaFiche } from '../resume';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
-import { ecrireEnregistrement, type GestionnaireMutation } from '../formulaire/ecriture';
+import type { EnvoiChangement } from '../formulaire/changement';
+import { ecrireEnregistrement } from '../formulaire/ecriture';
 import type { Fiche } from './liste';
 import type { Outil } from './VueListe';
 
@@ -29,7 +30,7 @@ export interface ContexteOutils {
   modeFormation: boolean;
   /** The currency shown after amounts in an exported workbook. */
   devise: string;
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   onMessage(message: string): void;
   /** After an import that wrote rows: reload and notify the shell. */
   onImporte(): Promise<void>;

@@ -2,7 +2,7 @@
 // training mode; one delete mutation per id on a collaborator device.
 import { ErreurVersionDepassee, supprimerFiches } from '../db';
 import type { DefinitionModule } from '../catalogue/types';
-import type { GestionnaireMutation } from '../formulaire/ecriture';
+import { changementSuppression, type EnvoiChangement } from '../formulaire/changement';
 
 export const MESSAGE_SANS_DROIT_SUPPRESSION = "Votre rôle ne permet pas la suppression d'enregistrements.";
 export const MESSAGE_SUPPRESSION_REFUSEE = "Suppression refusée par l'appareil maître.";
@@ -16,7 +16,7 @@ export const messageSupprimes = (n: number): string => `${n} élément(s) suppri
 export interface ContexteSuppression {
   utilisateur: string;
   modeFormation: boolean;
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
   /** The version of a record as the list shows it (the deletion is made from it). */
   versionAffichee?: (id: string) => number | undefined;
 }
@@ -36,7 +36,7 @@ export async function supprimerEnregistrements(
     for (const id of ids) {
       let r: { ok?: boolean; horsLigne?: boolean; message?: string } | undefined;
       try {
-        r = await onMutationExterne({ type: 'delete', table, id });
+        r = await onMutationExterne(changementSuppression(table, id, new Date()));
       } catch {
         r = undefined;
       }
@@ -56,7 +56,7 @@ export async function supprimerEnregistrements(
     }
   }
   try {
-    await supprimerFiches(table, ids, utilisateur, versions);
+    await supprimerFiches(table, ids, utilisateur, { versions, origine: 'espace' });
   } catch (e) {
     return { ok: false, message: e instanceof ErreurVersionDepassee ? MESSAGE_SUPPRESSION_FICHE_MODIFIEE : MESSAGE_SUPPRESSION_ECHOUEE };
   }

@@ -1,9 +1,8 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { CATALOGUE, module1 } from '../catalogue';
-import { ecrireFiche, lireFiches, lireTombstones, supprimerBase, supprimerFiches, TABLES_MODULES, type EntreeJournal } from '../db';
+import { ecrireFiche, lireFiches, lireTombstones, supprimerBase, supprimerFiches, TABLES_MODULES, lireJournalComplet, verifierJournal, type EntreeJournal } from '../db';
 import { lireStore } from '../db/outils.test-util';
-import { lireJournalComplet, verifierJournal } from '../journal';
 import { effacerExemples, fichesExemples, genererExemples } from '.';
 
 beforeEach(async () => {

@@ -174,7 +174,7 @@ export function ChampFormulaire(p: ProprietesChamp) {
         profil={disposition?.profil}
         ligneIndex={disposition?.ligneIndex}
         largeurTelephone={p.largeurTelephone}
-        largeurMin={p.largeurMin}
+        proprietesLargeur={proprietesLargeurs(p.largeurMin)}
         poids={disposition?.pourcentage}
         onChange={(v) => p.onChange(champ.cle, v)}
       />

@@ -6,16 +6,8 @@ import { evaluerChampsCalcules, module1 } from '../catalogue';
 import { ecrireFiche, supprimerBase } from '../db';
 import { lireStore } from '../db/outils.test-util';
 import { avecValeur, formulaireEdition, formulaireNouveau, type EtatFormulaire } from './etat';
-import {
-  completerFicheCollaborateur,
-  interpreterReponse,
-  MESSAGE_CONFLIT,
-  MESSAGE_HORS_LIGNE,
-  MESSAGE_MODIFIEE_ENTRE_TEMPS,
-  MESSAGE_REFUS,
-  type ChangementExterne,
-  type ReponseExterne,
-} from './ecriture';
+import type { Changement, ReponseChangement } from './changement';
+import { ecrireEnregistrement, interpreterReponse, MESSAGE_CONFLIT, MESSAGE_HORS_LIGNE, MESSAGE_MODIFIEE_ENTRE_TEMPS, MESSAGE_REFUS } from './ecriture';
 import { enregistrerFormulaire } from './enregistrement';
 
 const T = 'campagnes_comm';
@@ -30,11 +22,11 @@ function rempli(etat: EtatFormulaire): EtatFormulaire {
   return e;
 }
 
-function fauxCollaborateur(reponse: (c: ChangementExterne) => ReponseExterne) {
-  const recus: ChangementExterne[] = [];
+function fauxCollaborateur(reponse: (c: Changement) => ReponseChangement) {
+  const recus: Changement[] = [];
   return {
     recus,
-    handler: async (c: ChangementExterne) => {
+    handler: async (c: Changement) => {
       recus.push(structuredClone(c));
       return reponse(c);
     },
@@ -183,7 +175,7 @@ describe('saving on a collaborator device', () => {
     expect((await lireStore(T))[0]).toMatchObject({ est_formation: true });
   });
 
-  it.each<[string, ReponseExterne, object]>([
+  it.each<[string, ReponseChangement, object]>([
     ['a conflict', { ok: false, conflit: true }, { etat: 'echec', conflit: true, message: MESSAGE_CONFLIT }],
     ['a conflict with its message', { ok: false, conflit: true, message: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.' }, { etat: 'echec', conflit: true, message: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.' }],
     ['a refusal', { ok: false, message: 'Action refusée pour votre rôle.' }, { etat: 'echec', conflit: false, message: 'Action refusée pour votre rôle.' }],
@@ -205,19 +197,18 @@ describe('saving on a collaborator device', () => {
     expect(interpreterReponse(undefined, complete)).toEqual({ ok: false, message: MESSAGE_REFUS });
   });
 
-  it('completes identifiers and instants only where the record has none', () => {
-    const maintenant = new Date('2026-12-01T03:10:28.907Z');
-    expect(completerFicheCollaborateur({ id: 'a', op_uuid: 'o', cree_le: '2026-01-01T00:00:00.000Z', est_formation: true }, 5, maintenant)).toEqual({
-      id: 'a',
-      op_uuid: 'o',
-      cree_le: '2026-01-01T00:00:00.000Z',
-      modifie_le: '2026-12-01T03:10:28.907Z',
-      version_enregistrement: 6,
-      est_formation: false,
-    });
-    const neuve = completerFicheCollaborateur({ id: '', nom: 'n' }, undefined, maintenant);
-    expect(neuve.id).toMatch(UUID);
-    expect(neuve.op_uuid).toMatch(UUID);
-    expect(neuve).toMatchObject({ version_enregistrement: 1, cree_le: '2026-12-01T03:10:28.907Z' });
+  it("sends a change named by the record's operation, the record stamped whatever metadata the caller gave", async () => {
+    const { recus, handler } = fauxCollaborateur(() => ({ ok: true }));
+    const contexte = { utilisateur: 'collab', modeFormation: false, onMutationExterne: handler };
+    await ecrireEnregistrement(T, { id: 'a', op_uuid: 'o', version_enregistrement: 40, cree_le: '2026-01-01T00:00:00.000Z', est_formation: true }, 5, contexte, '2025-06-01T00:00:00.000Z');
+    await ecrireEnregistrement(T, { id: '', nom: 'n' }, undefined, contexte);
+    const [edition, neuve] = recus;
+    expect(edition).toMatchObject({ op_uuid: 'o', type: 'upsert', table: T, base_version: 5 });
+    expect(edition!.record).toMatchObject({ id: 'a', op_uuid: 'o', version_enregistrement: 6, cree_le: '2025-06-01T00:00:00.000Z', est_formation: false });
+    expect(edition!.record!.modifie_le).toBe(edition!.cree_le);
+    expect(neuve!.record!.id).toMatch(UUID);
+    expect(neuve!.op_uuid).toMatch(UUID);
+    expect(neuve!.op_uuid).toBe(neuve!.record!.op_uuid);
+    expect(neuve!.record).toMatchObject({ version_enregistrement: 1, cree_le: neuve!.cree_le });
   });
 });

@@ -1,28 +1,9 @@
 // The record write path shared by the form and the CSV import: the local database on the main
-// device and in training mode, a mutation sent to the main device on a collaborator device.
-import { genererUuid } from '../crypto/aleatoire';
-import { ecrireFiche, ErreurVersionDepassee } from '../db';
+// device and in training mode, a change sent to the main device on a collaborator device. Both
+// stamp the record with the database's one stamping.
+import { ecrireFiche, ErreurVersionDepassee, estampillerFiche } from '../db';
 import { estObjet } from '../../base/lecteurs';
-
-/** A change handed to the collaborator client (`onMutationExterne`). */
-export interface ChangementExterne {
-  type: 'upsert' | 'delete';
-  table: string;
-  record?: Record<string, unknown>;
-  id?: string;
-  base_version?: number;
-}
-
-/** What the collaborator client answers for one change. */
-export interface ReponseExterne {
-  ok?: boolean;
-  message?: string;
-  record?: unknown;
-  horsLigne?: boolean;
-  conflit?: boolean;
-}
-
-export type GestionnaireMutation = (changement: ChangementExterne) => Promise<ReponseExterne>;
+import { changementEcriture, type EnvoiChangement, type ReponseChangement } from './changement';
 
 export interface ResultatEcriture {
   ok: boolean;
@@ -37,7 +18,7 @@ export interface ContexteEcriture {
   utilisateur: string;
   modeFormation: boolean;
   /** Present on a collaborator device only. */
-  onMutationExterne?: GestionnaireMutation;
+  onMutationExterne?: EnvoiChangement;
 }
 
 export const MESSAGE_CONFLIT = 'Conflit détecté : choisissez la version dans la fenêtre de résolution.';
@@ -51,31 +32,18 @@ export const MESSAGE_MODIFIEE_ENTRE_TEMPS =
 const texteNonVide = (v: unknown): string => (typeof v === 'string' && v !== '' ? v : '');
 
 /**
- * The record as a collaborator sends it: identifiers kept or drawn, the version after the edited
- * one, creation and modification instants. `creeLeOrigine` is the edited record's creation
- * instant, so an edit does not present itself as a new record.
+ * The record as a collaborator sends it, stamped as the main device stamps a write: identifiers
+ * kept or drawn, the version after the edited one, its creation instant kept (`creeLeOrigine`, so
+ * an edit does not present itself as a new record). The main device stamps it again when it takes it in.
  */
-export function completerFicheCollaborateur(
-  fiche: Record<string, unknown>,
-  versionBase: number | undefined,
-  maintenant: Date = new Date(),
-  creeLeOrigine?: unknown,
-): Record<string, unknown> {
-  const instant = maintenant.toISOString();
-  return {
-    ...fiche,
-    id: texteNonVide(fiche.id) || genererUuid(),
-    op_uuid: texteNonVide(fiche.op_uuid) || genererUuid(),
-    version_enregistrement: versionBase === undefined ? 1 : versionBase + 1,
-    cree_le: texteNonVide(fiche.cree_le) || texteNonVide(creeLeOrigine) || instant,
-    modifie_le: instant,
-    est_formation: false,
-  };
+function ficheCollaborateur(fiche: Record<string, unknown>, versionBase: number | undefined, maintenant: Date, creeLeOrigine: unknown): Record<string, unknown> {
+  const depart = versionBase === undefined ? undefined : { version_enregistrement: versionBase, cree_le: texteNonVide(creeLeOrigine) || texteNonVide(fiche.cree_le) };
+  return estampillerFiche(depart, fiche, maintenant.toISOString(), false);
 }
 
 /** Maps the collaborator client's answer to a write result. */
 export function interpreterReponse(reponse: unknown, complete: Record<string, unknown>): ResultatEcriture {
-  const r: ReponseExterne = estObjet(reponse) ? reponse : {};
+  const r: Partial<ReponseChangement> = estObjet(reponse) ? reponse : {};
   const message = texteNonVide(r.message);
   if (r.conflit === true) return { ok: false, conflit: true, message: message || MESSAGE_CONFLIT };
   if (r.horsLigne === true) return { ok: true, fiche: complete, message: message || MESSAGE_HORS_LIGNE };
@@ -100,18 +68,18 @@ export async function ecrireEnregistrement(
   if (!onMutationExterne || modeFormation) {
     try {
       // Outside practice, an edit starts from a version: a change taken in meanwhile is not overwritten.
-      const options = modeFormation || versionBase === undefined ? {} : { versionBase };
+      // The workspace reloads its list after its own writes: the "data changed" signal leaves them out.
+      const options = modeFormation || versionBase === undefined ? { origine: 'espace' as const } : { versionBase, origine: 'espace' as const };
       return { ok: true, fiche: await ecrireFiche(table, fiche, utilisateur, modeFormation, options) };
     } catch (e) {
       return e instanceof ErreurVersionDepassee ? { ok: false, message: MESSAGE_MODIFIEE_ENTRE_TEMPS } : { ok: false };
     }
   }
-  const complete = completerFicheCollaborateur(fiche, versionBase, new Date(), creeLeOrigine);
-  const changement: ChangementExterne = { type: 'upsert', table, record: complete };
-  if (versionBase !== undefined) changement.base_version = versionBase;
+  const maintenant = new Date();
+  const complete = ficheCollaborateur(fiche, versionBase, maintenant, creeLeOrigine);
   let reponse: unknown;
   try {
-    reponse = await onMutationExterne(changement);
+    reponse = await onMutationExterne(changementEcriture(table, complete, versionBase, maintenant));
   } catch {
     return { ok: false, message: MESSAGE_REFUS };
   }

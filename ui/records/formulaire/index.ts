@@ -1,12 +1,16 @@
 // The record form: its state, checks, drafts, the save and the write path shared with the CSV import.
-export { ecrireEnregistrement, completerFicheCollaborateur, interpreterReponse } from './ecriture';
-export type {
-  ChangementExterne,
-  ContexteEcriture,
-  GestionnaireMutation,
-  ReponseExterne,
-  ResultatEcriture,
-} from './ecriture';
+export { ecrireEnregistrement, interpreterReponse } from './ecriture';
+export type { ContexteEcriture, ResultatEcriture } from './ecriture';
+export {
+  changementEcriture,
+  changementSuppression,
+  idCible,
+  lireChangement,
+  type Changement,
+  type EnvoiChangement,
+  type ReponseChangement,
+  type TypeChangement,
+} from './changement';
 export { MESSAGE_CONFLIT, MESSAGE_HORS_LIGNE, MESSAGE_REFUS } from './ecriture';
 export { verifierValeurs, messageNegatif, messageObligatoire } from './validation';
 export { valeursNouvelle, valeursEdition, valeurParDefaut, versionDeBase, lireTexteBrouillon } from './valeurs';

@@ -1,9 +1,8 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { EntreeJournal } from '../db/types';
+import type { EntreeJournal, ResultatVerification } from '../db';
 import { empreinteCourte, texteHorodatageUtc, texteResultatVerification } from './affichage';
-import type { ResultatVerification } from './chaine';
 import { EcranJournal } from './EcranJournal';
 
 describe('journal screen texts', () => {

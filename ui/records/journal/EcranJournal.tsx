@@ -2,8 +2,7 @@
 // whole chain. The list is not refreshed while the screen stays open.
 import { useEffect, useState } from 'preact/hooks';
 import { Icone } from '../../base/icone';
-import type { EntreeJournal } from '../db/types';
-import type { ResultatVerification } from './chaine';
+import { lireJournalRecent, texteDe, verifierJournal, type EntreeJournal, type ResultatVerification } from '../db';
 import {
   COLONNES_JOURNAL,
   LIBELLE_VERIFIER,
@@ -13,8 +12,6 @@ import {
   texteHorodatageUtc,
   texteResultatVerification,
 } from './affichage';
-import { texteDe } from './chaine';
-import { lireJournalRecent, verifierJournal } from './journal';
 import './journal.css';
 
 export interface ProprietesEcranJournal {

@@ -1,5 +1,5 @@
 // What the journal screen shows, as plain functions of the stored entries.
-import { texteDe, type ResultatVerification } from './chaine';
+import { texteDe, type ResultatVerification } from '../db';
 
 export const TITRE_ECRAN_JOURNAL = "Journal d'audit chaîné (SHA-256)";
 export const LIBELLE_VERIFIER = "Vérifier l'intégrité SHA-256";

@@ -1,19 +1,4 @@
-// The hash-chained audit journal: append, verify, recent entries, and its screen.
-export {
-  ajouterJournal,
-  lireDerniereEntree,
-  verifierJournal,
-  lireJournalRecent,
-  lireJournalComplet,
-  ENTREES_ECRAN_JOURNAL,
-} from './journal';
-export {
-  EMPREINTE_INITIALE,
-  comparerOrdreJournal,
-  horodatageSuivant,
-  texteChaine,
-  verifierChaine,
-  type ResultatVerification,
-} from './chaine';
+// The journal screen: the latest entries of the audit journal and the check of its chain (the
+// journal's storage and chain belong to the database).
 export { texteHorodatageUtc, empreinteCourte, texteResultatVerification } from './affichage';
 export { EcranJournal, EcranJournalAutonome, type ProprietesEcranJournal } from './EcranJournal';

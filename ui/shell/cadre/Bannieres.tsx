@@ -2,9 +2,9 @@
 // training banner.
 import { BanniereConflits } from '../../accounts/conflits/BanniereConflits';
 import { libelleRole } from '../../accounts/roles';
-import { actionsCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
+import { clientWifi, deconnecterCollaborateur, MESSAGE_DECONNEXION_MANUELLE } from '../collaborateur';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
-import { autresOperationsEnAttente, avisWifi, connexionWifi, fileHorsLigne } from '../../lan/etat-collaborateur';
+import { autresOperationsEnAttente, avisWifi, connexionWifi, fileHorsLigne } from '../../lan/collaborateur/etat';
 import { modeFormation } from '../etat';
 
 function BanniereCollaborateur() {
@@ -36,13 +36,13 @@ function BanniereCollaborateur() {
         </p>
       )}
       <div class="quorix-banniere-actions">
-        <button type="button" data-testid="btn-sync-wifi-maintenant" onClick={() => void actionsCollaborateur().synchroniser()}>
+        <button type="button" data-testid="btn-sync-wifi-maintenant" onClick={() => void clientWifi.peek()?.synchroniser()}>
           Synchroniser
         </button>
         <button
           type="button"
           data-testid="btn-deconnexion-wifi"
-          onClick={() => void actionsCollaborateur().deconnecter(MESSAGE_DECONNEXION_MANUELLE)}
+          onClick={() => void deconnecterCollaborateur(MESSAGE_DECONNEXION_MANUELLE)}
         >
           Déconnexion
         </button>

@@ -8,7 +8,7 @@ import { identifiantCourtAppareil } from '../appareil';
 import { ouvrirEcran, ouvrirModule } from '../controleur';
 import { compteCourant, modeCollaborateur, permissions } from '../../accounts/etat-session';
 import { telephone } from '../../base/telephone';
-import { connexionWifi } from '../../lan/etat-collaborateur';
+import { connexionWifi } from '../../lan/collaborateur/etat';
 import { structure } from '../../records/structure/etat';
 import { compteurs, totalFiches } from '../etat';
 import { Icone } from '../../base/icone';

@@ -1,11 +1,11 @@
 // The team screen as the frame shows it: the accounts side's screen with the LAN card, the
 // invitation address and the publication of changes plugged in.
 import { EcranEquipe } from '../../accounts/equipe/EcranEquipe';
-import { demanderCycle } from '../../lan/cycle';
-import { etatServeurWifi } from '../../lan/etat-serveur';
-import { AppareilsConnectes } from '../../lan/partage/AppareilsConnectes';
-import { adresseBase } from '../../lan/partage/bascule';
-import { CartePartage } from '../../lan/partage/CartePartage';
+import { demanderCycle } from '../../lan/maitre/cycle';
+import { etatServeurWifi } from '../../lan/maitre/etat-serveur';
+import { AppareilsConnectes } from '../../lan/maitre/partage/AppareilsConnectes';
+import { adresseBase } from '../../lan/maitre/partage/bascule';
+import { CartePartage } from '../../lan/maitre/partage/CartePartage';
 
 const publier = () => void demanderCycle();
 

@@ -1,14 +1,14 @@
 // The module workspace as the shell shows it: the current module with the account's role, the
 // organisation, the training mode, the channel's requests and the "data changed" revision; the
 // workspace reports its view and unsaved changes back.
-import { revisionDonnees } from '../../base/donnees';
-import { demanderCycle } from '../../lan/cycle';
+import { demanderCycle } from '../../lan/maitre/cycle';
 import { EspaceAssemble } from './EspaceAssemble';
 import { demandeEspace } from '../canal-espace';
-import { ecrireCollaborateur } from '../collaborateur';
+import { ecritureCollaborateur } from '../collaborateur';
 import { compterFiches, moduleAffiche } from '../controleur';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
-import { tablesExternes } from '../../lan/etat-collaborateur';
+import { tablesExternes } from '../../lan/collaborateur/etat';
+import { revisionDonnees } from '../../records/db';
 import { vueEspace } from '../../records/espace/vue';
 import { structure } from '../../records/structure/etat';
 import { dirty, modeFormation, moduleCourant } from '../etat';
@@ -28,7 +28,7 @@ export function EcranModule() {
       // One mode flag decides both: on a collaborator device the main device's data is read and
       // every write goes to it (the handler refuses when no LAN client can send).
       tablesExternes={modeCollaborateur.value ? tablesExternes.value : undefined}
-      onMutationExterne={modeCollaborateur.value ? ecrireCollaborateur : undefined}
+      onMutationExterne={modeCollaborateur.value ? ecritureCollaborateur() : undefined}
       demande={demandeEspace.value}
       revisionDonnees={revisionDonnees.value}
       onDirtyChange={(d) => (dirty.value = d)}

@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import { composantDiffere } from '../../base/differe';
 import { Icone } from '../../base/icone';
 import { compteCourant, modeCollaborateur } from '../../accounts/etat-session';
-import { tablesExternes } from '../../lan/etat-collaborateur';
+import { tablesExternes } from '../../lan/collaborateur/etat';
 import { memoriserListe } from '../../records/espace/memoire';
 import type { IdModule } from '../../records/catalogue';
 import { libelleMoisLong, moisDeLInstant, moisGlissants, type MoisCalendrier } from '../../records/tableaux/donnees';

@@ -6,7 +6,7 @@ import { compteCourant } from '../../accounts/etat-session';
 import { messageParametres } from '../../base/message-parametres';
 import { structure } from '../../records/structure/etat';
 import { CLE_STRUCTURE, type StructureOrganisme } from '../../records/structure/structure';
-import { demanderCycle, partageActif } from '../../lan/cycle';
+import { demanderCycle, partageActif } from '../../lan/maitre/cycle';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
 export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';

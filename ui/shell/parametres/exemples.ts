@@ -1,6 +1,5 @@
 // The settings' sample buttons: generate or erase the samples of every module, tell every view of
 // the records, and say how many.
-import { signalerDonneesModifiees } from '../../base/donnees';
 import { effacerExemples, genererExemples, texteExemplesCrees, texteExemplesSupprimes } from '../../records/exemples';
 import { compteCourant } from '../../accounts/etat-session';
 import { messageParametres } from '../../base/message-parametres';
@@ -16,8 +15,6 @@ async function executer(operation: (auteur: string) => Promise<number>, texte: (
     messageParametres.value = `${echec} : ${texteErreur(e)}`;
   } finally {
     exemplesEnCours.value = false;
-    // The counts and any open list follow the signal.
-    signalerDonneesModifiees();
   }
 }
 

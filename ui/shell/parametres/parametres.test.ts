@@ -1,7 +1,6 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { lireParametre, supprimerBase } from '../../records/db';
-import { lireJournalComplet, verifierJournal } from '../../records/journal';
+import { lireParametre, supprimerBase, lireJournalComplet, verifierJournal } from '../../records/db';
 import { compteCourant } from '../../accounts/etat-session';
 import { messageParametres } from '../../base/message-parametres';
 import { structure } from '../../records/structure/etat';
@@ -123,7 +122,7 @@ describe('publishing while sharing is on', () => {
     await supprimerBase();
   });
   it('asks the synchronisation cycle for a publish only while sharing is active', async () => {
-    const cycle = await import('../../lan/cycle');
+    const cycle = await import('../../lan/maitre/cycle');
     const appels: string[] = [];
     const demande = vi.spyOn(cycle, 'demanderCycle').mockImplementation(async () => void appels.push('cycle'));
     const actif = vi.spyOn(cycle, 'partageActif');

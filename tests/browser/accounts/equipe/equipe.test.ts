@@ -113,11 +113,12 @@ describe('team screen on the main device', () => {
       await expect.poll(() => page.getByTestId('badge-serveur-wifi').textContent(), POLL).toMatch(/^Actif · http:\/\/[\d.]+:\d+$/);
       const urlBase = (await page.getByTestId('badge-serveur-wifi').textContent())!.replace('Actif · ', '');
       const port = Number(new URL(urlBase).port);
-      expect(await message(page).textContent()).toBe(
-        `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`,
-      );
+      // The message comes once the start is journaled, after the badge: waited for, not read once.
+      await expect
+        .poll(() => message(page).textContent(), POLL)
+        .toBe(`Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`);
       const lien = `${urlBase}/rejoindre-equipe?invite=${code}`;
-      expect(await page.getByTestId('lien-invitation-genere').textContent()).toBe(`Lien exact : ${lien}`);
+      await expect.poll(() => page.getByTestId('lien-invitation-genere').textContent(), POLL).toBe(`Lien exact : ${lien}`);
       expect(await decoderQr(page)).toBe(lien);
       await expect.poll(() => page.getByTestId('appareils-connectes').textContent(), POLL).toContain('Aucun collaborateur connecté pour le moment.');
 

@@ -2,7 +2,7 @@
 // benchmark, and mounts the journal screen on demand.
 import { render } from 'preact';
 import * as db from '../../../../ui/records/db';
-import * as journal from '../../../../ui/records/journal';
+import { EcranJournalAutonome } from '../../../../ui/records/journal';
 import * as secrets from '../../../../ui/records/crypto';
 // Tampering needs the raw store, which the database's public face does not offer.
 import { executerTransaction } from '../../../../ui/records/db/connexion';
@@ -33,10 +33,11 @@ async function avecTicks<T>(travail: () => Promise<T>): Promise<{ resultat: T; t
 let montage = 0;
 function monterEcranJournal(): void {
   const racine = document.getElementById('root')!;
-  render(<journal.EcranJournalAutonome key={++montage} />, racine);
+  render(<EcranJournalAutonome key={++montage} />, racine);
 }
 
-const api = { db, journal, secrets, altererJournal, avecTicks, monterEcranJournal };
+// The journal's storage is the database's; the tests call it under its own name.
+const api = { db, journal: db, secrets, altererJournal, avecTicks, monterEcranJournal };
 declare global {
   interface Window {
     quorixRecords: typeof api;

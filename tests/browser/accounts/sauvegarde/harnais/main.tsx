@@ -6,10 +6,8 @@ import { BoutonsSauvegarde, ModaleSauvegarde, exporterSauvegarde, restaurerDepui
 import { creerFichierSauvegarde } from '../../../../../ui/accounts/sauvegarde/operations';
 import { creerPaquet, exporterPaquet, importerTextePaquet } from '../../../../../ui/accounts/paquets';
 import * as db from '../../../../../ui/records/db';
-import { lireJournalComplet } from '../../../../../ui/records/journal';
 import { messageParametres } from '../../../../../ui/base/message-parametres';
 import { structure } from '../../../../../ui/records/structure/etat';
-import { revisionDonnees } from '../../../../../ui/base/donnees';
 import '../../../../../ui/shell/styles.css';
 import '../../../../../ui/shell/cadre/cadre.css';
 
@@ -31,8 +29,8 @@ function Harnais() {
 
 const harnaisSauvegarde = {
   db,
-  lireJournalComplet,
-  revision: () => revisionDonnees.peek(),
+  lireJournalComplet: db.lireJournalComplet,
+  revision: () => db.revisionDonnees.peek(),
   // The operations themselves, for the benchmark.
   operations: { creerFichierSauvegarde, exporterSauvegarde, restaurerDepuisTexte, creerPaquet, exporterPaquet, importerTextePaquet },
   nommer(nom: string) {

@@ -7,7 +7,7 @@ import { CATALOGUE, moduleParId } from '../../../../../ui/records/catalogue';
 import * as db from '../../../../../ui/records/db';
 import { genererExemples, effacerExemples } from '../../../../../ui/records/exemples';
 import { lireMemoire } from '../../../../../ui/records/espace';
-import type { ChangementExterne, ReponseExterne } from '../../../../../ui/records/formulaire';
+import type { Changement, ReponseChangement } from '../../../../../ui/records/formulaire';
 import { EspaceAssemble, type ProprietesEspaceAssemble } from '../../../../../ui/shell/ecrans/EspaceAssemble';
 import { structureParDefaut } from '../../../../../ui/records/structure/structure';
 import '../../../../../ui/shell/styles.css';
@@ -32,13 +32,13 @@ const rapports = {
   dirty: [] as boolean[],
   donneesModifiees: 0,
   entrainer: [] as string[],
-  mutations: [] as ChangementExterne[],
+  mutations: [] as Changement[],
 };
 let modeReponse: ModeReponse = 'accepte';
 let options: Options = {};
 let tables: Record<string, unknown[]> = {};
 
-function appliquer(c: ChangementExterne) {
+function appliquer(c: Changement) {
   const liste = [...(tables[c.table] ?? [])] as Record<string, unknown>[];
   if (c.type === 'upsert' && c.record) {
     const i = liste.findIndex((f) => f.id === c.record!.id);
@@ -51,7 +51,7 @@ function appliquer(c: ChangementExterne) {
   tables = { ...tables, [c.table]: liste };
 }
 
-async function mutationExterne(c: ChangementExterne): Promise<ReponseExterne> {
+async function mutationExterne(c: Changement): Promise<ReponseChangement> {
   rapports.mutations.push(structuredClone(c));
   const rang = rapports.mutations.length;
   switch (modeReponse) {
