@@ -16,6 +16,8 @@ export interface SuppressionEnAttente {
 export interface PortsSuppression {
   table(): string;
   peutSupprimer(): boolean;
+  /** Why these records may not be deleted (the module's rule), when they may not. */
+  refus(ids: readonly string[]): string | undefined;
   contexte(): ContexteSuppression;
   /** The version of a record the workspace shows now (none for a record it does not show). */
   baseAffichee(id: string): BaseEcriture | undefined;
@@ -36,6 +38,12 @@ export function useSuppressionEspace(ports: PortsSuppression) {
   function demander(ids: string[], nom: string) {
     if (!ports.peutSupprimer()) {
       ports.message(MESSAGE_SANS_DROIT_SUPPRESSION);
+      return;
+    }
+    const refus = ports.refus(ids);
+    if (refus) {
+      ports.avantDemande();
+      ports.message(refus);
       return;
     }
     ports.avantDemande();

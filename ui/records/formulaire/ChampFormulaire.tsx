@@ -29,6 +29,8 @@ export interface ProprietesChamp {
   saisieBrute: string;
   /** Names to suggest while this text field is typed. */
   suggestions?: readonly string[];
+  /** Shown, not typed: the value follows other values (a record's lines). */
+  lectureSeule?: boolean;
   onChange(cle: string, valeur: unknown, saisie?: string): void;
   onFocus(cle: string | null): void;
 }
@@ -112,6 +114,7 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
       );
     case 'entier':
     case 'montant': {
+      if (p.lectureSeule) return <input {...communs} type="text" readOnly value={texteSaisieNombre(valeur, champ.type, false)} />;
       const affiche = p.focus && texte(valeur) === '' ? p.saisieBrute : texteSaisieNombre(valeur, champ.type, p.focus);
       return (
         <input

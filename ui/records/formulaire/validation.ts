@@ -4,6 +4,7 @@ import { evaluerChampsCalcules } from '../catalogue/calculs';
 import { nombreFini } from '../catalogue/nombres';
 import type { DefinitionModule, ValeursFiche } from '../catalogue/types';
 import { verifierDate } from '../dates/verification';
+import { verifierLignes } from './lignes';
 
 const texte = (v: unknown): string => (v === undefined || v === null ? '' : String(v)).trim();
 
@@ -29,7 +30,7 @@ export function verifierValeurs(module: DefinitionModule, valeurs: ValeursFiche)
       if (n !== null && n < 0) erreurs[champ.cle] = messageNegatif(champ.libelle);
     }
   }
-  return erreurs;
+  return { ...erreurs, ...verifierLignes(module, valeurs) };
 }
 
 /**
