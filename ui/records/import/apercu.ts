@@ -46,6 +46,8 @@ export interface LigneApercu {
 export interface Apercu {
   /** Index of the header row among the rows. */
   ligneEntete: number;
+  /** No row of the first ones names a field: the first non-empty row is taken, every column left for the user to choose. */
+  aucunTitreReconnu?: boolean;
   colonnes: ColonneApercu[];
   /** Titles of the columns no field takes. */
   nonReconnues: string[];
@@ -104,8 +106,9 @@ export function titresDesPremieresLignes(lignes: readonly LigneCellules[]): stri
 }
 
 /**
- * Builds the preview. Null when no row of the first ones names any field of the module (the
- * caller then says which titles are expected).
+ * Builds the preview. When no row of the first ones names a field, the first non-empty row is
+ * the header and `aucunTitreReconnu` is set (the caller says which titles are expected, and the
+ * user may still choose each column's field). Null for a sheet without any row.
  */
 export function construireApercu(
   module: DefinitionModule,
@@ -114,8 +117,9 @@ export function construireApercu(
   reglages: ReglagesApercu = {},
 ): Apercu | null {
   const { lignes } = source;
-  const ligneEntete = reglages.ligneEntete ?? trouverLigneEntete(module, titresDesPremieresLignes(lignes));
-  if (ligneEntete === null || ligneEntete >= lignes.length) return null;
+  const trouvee = reglages.ligneEntete ?? trouverLigneEntete(module, titresDesPremieresLignes(lignes));
+  const ligneEntete = trouvee ?? lignes.findIndex((l) => l.some((c) => !estVide(c)));
+  if (ligneEntete < 0 || ligneEntete >= lignes.length) return null;
   const titres = Array.from(lignes[ligneEntete]!, texteTitre);
   const associees = reglages.associations ?? associerTitres(module, titres);
   const colonnes: ColonneApercu[] = titres.map((titre, index) => ({ index, titre, cle: associees[index] ?? null }));
@@ -152,6 +156,7 @@ export function construireApercu(
 
   return {
     ligneEntete,
+    ...(trouvee === null ? { aucunTitreReconnu: true } : {}),
     colonnes,
     nonReconnues: colonnes.filter((c) => c.cle === null && c.titre !== '').map((c) => c.titre),
     obligatoiresSansColonne: module.champs

@@ -21,7 +21,7 @@ export const texteFichierTropGros = (taille: number): string =>
 
 /** No row of the first ones names a field: which titles are expected. */
 export const texteAucunTitre = (libelles: readonly string[]): string =>
-  `Aucune colonne reconnue dans les premières lignes. Titres attendus : ${libelles.join(', ')}. Aucune ligne importée.`;
+  `Aucune colonne reconnue dans les premières lignes. Titres attendus : ${libelles.join(', ')}. Choisissez la ligne des titres et le champ de chaque colonne, ou corrigez les titres du fichier.`;
 
 export const NOTES_ENCODAGE = {
   'utf-16': 'Encodage lu : UTF-16 (texte Unicode d’Excel).',

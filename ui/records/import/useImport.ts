@@ -65,7 +65,10 @@ export function useImport(ports: PortsImport) {
     const base = { ...sans, titresLignes: titresDesPremieresLignes(source.lignes) };
     if (source.lignes.length === 0) return { ...base, apercu: null, probleme: MESSAGE_VIDE };
     const apercu = construireApercu(module, source, existantes.current, base.reglages);
-    if (!apercu) return { ...base, apercu: null, probleme: texteAucunTitre(module.champs.filter((c) => c.type !== 'calcule').map((c) => c.libelle)) };
+    if (!apercu) return { ...base, apercu: null, probleme: MESSAGE_VIDE };
+    if (apercu.aucunTitreReconnu && !base.reglages.associations?.some((c) => c !== null)) {
+      return { ...base, apercu, probleme: texteAucunTitre(module.champs.filter((c) => c.type !== 'calcule').map((c) => c.libelle)) };
+    }
     if (apercu.lignes.length > LIGNES_IMPORT_MAX) return { ...base, apercu: null, probleme: MESSAGE_TROP_DE_LIGNES };
     if (apercu.lignes.length === 0) return { ...base, apercu, probleme: MESSAGE_VIDE };
     return { ...base, apercu };
