@@ -196,6 +196,16 @@ function valeurCellule(type: string, brut: string | undefined, enLigne: string |
   }
 }
 
+const DEBUT_LIGNE = /<(?:[A-Za-z_][\w.-]*:)?row[\s>/]/g;
+
+/** The sheet's row elements, counted up to just past `plafond`. */
+function compterLignes(xml: string, plafond: number): number {
+  DEBUT_LIGNE.lastIndex = 0;
+  let n = 0;
+  while (n <= plafond && DEBUT_LIGNE.exec(xml)) n++;
+  return n;
+}
+
 /** Tokens read between two pauses: the page keeps answering while a large sheet is read. */
 const JETONS_PAR_PAUSE = 40_000;
 const pause = () => new Promise<void>((r) => setTimeout(r, 0));
@@ -205,6 +215,8 @@ const pause = () => new Promise<void>((r) => setTimeout(r, 0));
  * ErreurTropDeLignes as soon as more than `lignesMax` rows hold a value.
  */
 async function lireFeuille(xml: string, ctx: Contexte, lignesMax: number): Promise<(CelluleLue | undefined)[][]> {
+  // Counted before any parsing, so a sheet of a million rows is refused in milliseconds.
+  if (compterLignes(xml, lignesMax) > lignesMax) throw new ErreurTropDeLignes(lignesMax);
   const lignes: (CelluleLue | undefined)[][] = [];
   let remplies = 0;
   let jetons = 0;

@@ -3,7 +3,7 @@
 // formula cells, encodings and separators), each with the preview it must give; then the
 // writes (one batch, records already there), and the hostile files refused before the work.
 import 'fake-indexeddb/auto';
-import { deflateSync, strToU8, zipSync } from 'fflate';
+import { strToU8, zipSync } from 'fflate';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { evaluerChampsCalcules, module1, module4, type DefinitionModule } from '../catalogue';
 import { classeurDeTest } from '../classeur/classeurs-faits-main.test-util';
@@ -12,7 +12,7 @@ import { texteCsv } from '../csv';
 import { planifierImport, type Apercu } from './apercu';
 import { ecrireImport } from './ecriture';
 import { RefusImport } from './fichier';
-import { apercuDe, macRoman, utf16le, windows1252 } from './import.test-util';
+import { apercuDe, macRoman, partiesDe, utf16le, windows1252, zipFabrique } from './import.test-util';
 import { MESSAGE_ARCHIVE_HOSTILE, MESSAGE_CLASSEUR_ANCIEN, MESSAGE_ILLISIBLE, MESSAGE_TROP_DE_LIGNES, NOTES_ENCODAGE } from './textes';
 
 const utf8 = (t: string) => new TextEncoder().encode(t);
@@ -280,48 +280,13 @@ describe('writing', () => {
   });
 });
 
-/** A zip whose central directory lists `entrees` names all pointing at one deflated part. */
-function zipPartagee(entrees: number, taille: number, tailleDeclaree = taille): Uint8Array {
-  const donnees = deflateSync(new Uint8Array(taille));
-  const nom = strToU8('xl/worksheets/sheet1.xml');
-  const local = new Uint8Array(30 + nom.length);
-  const v = new DataView(local.buffer);
-  v.setUint32(0, 0x04034b50, true);
-  v.setUint16(8, 8, true);
-  v.setUint32(18, donnees.length, true);
-  v.setUint32(22, tailleDeclaree, true);
-  v.setUint16(26, nom.length, true);
-  local.set(nom, 30);
-  const centrales: Uint8Array[] = [];
-  for (let i = 0; i < entrees; i++) {
-    const n = strToU8(`xl/p${i}.xml`);
-    const c = new Uint8Array(46 + n.length);
-    const d = new DataView(c.buffer);
-    d.setUint32(0, 0x02014b50, true);
-    d.setUint16(10, 8, true);
-    d.setUint32(20, donnees.length, true);
-    d.setUint32(24, tailleDeclaree, true);
-    d.setUint16(28, n.length, true);
-    d.setUint32(42, 0, true);
-    c.set(n, 46);
-    centrales.push(c);
-  }
-  const tailleRepertoire = centrales.reduce((s, c) => s + c.length, 0);
-  const fin = new Uint8Array(22);
-  const f = new DataView(fin.buffer);
-  f.setUint32(0, 0x06054b50, true);
-  f.setUint16(8, Math.min(entrees, 0xffff), true);
-  f.setUint16(10, Math.min(entrees, 0xffff), true);
-  f.setUint32(12, tailleRepertoire, true);
-  f.setUint32(16, local.length + donnees.length, true);
-  const tout = new Uint8Array(local.length + donnees.length + tailleRepertoire + 22);
-  let i = 0;
-  for (const morceau of [local, donnees, ...centrales, fin]) {
-    tout.set(morceau, i);
-    i += morceau.length;
-  }
-  return tout;
-}
+const FEUILLE = 'xl/worksheets/feuille1.xml';
+/** A real workbook's parts, its sheet part replaced by `feuille` declaring `declaree` bytes. */
+const classeurAvecFeuille = (feuille: Uint8Array, declaree?: number, copies = 0) =>
+  zipFabrique(
+    partiesDe(classeurDeTest({ feuilles: [{ nom: 'F', donnees: '' }] })).map((p) => (p.nom === FEUILLE ? { nom: p.nom, contenu: feuille, declaree } : p)),
+    { de: FEUILLE, nombre: copies },
+  );
 
 /** A small workbook whose one sheet holds `lignes` rows. */
 function classeurDeLignes(lignes: number): Uint8Array {
@@ -340,10 +305,10 @@ describe('hostile and oversized files are refused before the work', () => {
   };
 
   it.each([
-    ['60,000 directory entries sharing one part', () => zipPartagee(60_000, 1000), MESSAGE_ARCHIVE_HOSTILE],
-    ['a few entries sharing one part', () => zipPartagee(5, 1000), MESSAGE_ARCHIVE_HOSTILE],
-    ['a part declaring more than an import inflates', () => zipPartagee(1, 1000, 400 * 1024 * 1024), MESSAGE_ARCHIVE_HOSTILE],
-    ['a part inflating past what it declared', () => zipPartagee(1, 4 * 1024 * 1024, 1000), MESSAGE_ARCHIVE_HOSTILE],
+    ['60,000 directory entries sharing one part', () => classeurAvecFeuille(new Uint8Array(1000), undefined, 60_000), MESSAGE_ARCHIVE_HOSTILE],
+    ['a few entries sharing one part', () => classeurAvecFeuille(new Uint8Array(1000), undefined, 5), MESSAGE_ARCHIVE_HOSTILE],
+    ['a part declaring more than an import inflates', () => classeurAvecFeuille(new Uint8Array(1000), 400 * 1024 * 1024), MESSAGE_ARCHIVE_HOSTILE],
+    ['a part inflating past what it declared', () => classeurAvecFeuille(new Uint8Array(4 * 1024 * 1024), 1000), MESSAGE_ARCHIVE_HOSTILE],
     ['a sheet of more rows than an import takes', () => classeurDeLignes(100_200), MESSAGE_TROP_DE_LIGNES],
     ['an Excel 97-2003 file', () => new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 0, 0, 0, 0]), MESSAGE_CLASSEUR_ANCIEN],
   ])('%s', async (_, octets, message) => {
