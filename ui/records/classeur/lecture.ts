@@ -56,10 +56,44 @@ const commencePar = (octets: Uint8Array, signature: number[]) => signature.every
 export const estClasseurAncien = (octets: Uint8Array) => commencePar(octets, OLE_SIGNATURE);
 export const estZip = (octets: Uint8Array) => commencePar(octets, ZIP_SIGNATURE);
 
-function texteDe(zip: LecteurZip, chemin: string | undefined): string | undefined {
+function texteDe(zip: LecteurZip, chemin: string | undefined, surMorceau?: (morceau: Uint8Array) => void): string | undefined {
   if (!chemin) return undefined;
-  const p = zip.lire(chemin);
+  const p = zip.lire(chemin, surMorceau);
   return p ? strFromU8(p) : undefined;
+}
+
+const CHEVRON = 0x3c;
+const DEUX_POINTS = 0x3a;
+const [R, O, W] = [0x72, 0x6f, 0x77];
+const finDeNom = (o: number | undefined) => o === 0x20 || o === 0x3e || o === 0x2f || o === 0x09 || o === 0x0a || o === 0x0d;
+
+/**
+ * Counts row elements ("<row", "<x:row") in the bytes of a sheet as they inflate, and throws
+ * ErreurTropDeLignes past `plafond`: a sheet of a million rows is refused after inflating the
+ * first rows only, before any of it is parsed.
+ */
+function compteurDeLignes(plafond: number): (morceau: Uint8Array) => void {
+  let n = 0;
+  let reste = new Uint8Array(0);
+  const examiner = (b: Uint8Array, debut: number, fin: number) => {
+    for (let i = b.indexOf(R, debut); i >= 0 && i < fin; i = b.indexOf(R, i + 1)) {
+      if (b[i + 1] === O && b[i + 2] === W && finDeNom(b[i + 3]) && (b[i - 1] === CHEVRON || b[i - 1] === DEUX_POINTS)) {
+        if (++n > plafond) throw new ErreurTropDeLignes(plafond);
+      }
+    }
+  };
+  return (morceau) => {
+    // The last 4 bytes of the previous piece joined to this one's first: a tag cut between two
+    // pieces is seen once, there.
+    if (reste.length > 0) {
+      const joint = new Uint8Array(reste.length + Math.min(8, morceau.length));
+      joint.set(reste);
+      joint.set(morceau.subarray(0, 8), reste.length);
+      examiner(joint, 1, reste.length + 1);
+    }
+    examiner(morceau, 1, morceau.length - 3);
+    reste = morceau.slice(Math.max(0, morceau.length - 4));
+  };
 }
 
 /** A relationship target as a path in the archive (relative to xl/, or absolute). */
@@ -196,16 +230,6 @@ function valeurCellule(type: string, brut: string | undefined, enLigne: string |
   }
 }
 
-const DEBUT_LIGNE = /<(?:[A-Za-z_][\w.-]*:)?row[\s>/]/g;
-
-/** The sheet's row elements, counted up to just past `plafond`. */
-function compterLignes(xml: string, plafond: number): number {
-  DEBUT_LIGNE.lastIndex = 0;
-  let n = 0;
-  while (n <= plafond && DEBUT_LIGNE.exec(xml)) n++;
-  return n;
-}
-
 /** Tokens read between two pauses: the page keeps answering while a large sheet is read. */
 const JETONS_PAR_PAUSE = 40_000;
 const pause = () => new Promise<void>((r) => setTimeout(r, 0));
@@ -215,8 +239,6 @@ const pause = () => new Promise<void>((r) => setTimeout(r, 0));
  * ErreurTropDeLignes as soon as more than `lignesMax` rows hold a value.
  */
 async function lireFeuille(xml: string, ctx: Contexte, lignesMax: number): Promise<(CelluleLue | undefined)[][]> {
-  // Counted before any parsing, so a sheet of a million rows is refused in milliseconds.
-  if (compterLignes(xml, lignesMax) > lignesMax) throw new ErreurTropDeLignes(lignesMax);
   const lignes: (CelluleLue | undefined)[][] = [];
   let remplies = 0;
   let jetons = 0;
@@ -338,7 +360,7 @@ export function ouvrirClasseur(octets: Uint8Array): ClasseurOuvert {
           // Texts and styles are read once for every sheet; the sheet's part before anything is inflated.
           zip.verifierBudget([feuille.chemin, ...(communs ? [] : [classeur.cheminTextes ?? '', classeur.cheminStyles ?? ''])]);
           communs ??= { textes: lireTextesPartages(texteDe(zip, classeur.cheminTextes)), styles: lireStyles(texteDe(zip, classeur.cheminStyles)) };
-          const xmlFeuille = texteDe(zip, feuille.chemin);
+          const xmlFeuille = texteDe(zip, feuille.chemin, compteurDeLignes(lignesMax));
           if (!xmlFeuille) throw new ErreurClasseur('Feuille introuvable dans l’archive.');
           const lignes = await lireFeuille(xmlFeuille, { ...communs, systeme1904: classeur.systeme1904 }, lignesMax);
           return { nom: feuille.nom, feuilles: classeur.feuilles.length, systeme1904: classeur.systeme1904, lignes };

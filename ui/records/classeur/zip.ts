@@ -90,8 +90,11 @@ export class LecteurZip {
     if (total > this.reste) throw new ErreurLimiteClasseur('Contenu décompressé trop volumineux.');
   }
 
-  /** The bytes of one part, or undefined when the archive has none of that name. Each part is read once. */
-  lire(nom: string): Uint8Array | undefined {
+  /**
+   * The bytes of one part, or undefined when the archive has none of that name. Each part is
+   * read once. `surMorceau` sees the bytes as they inflate and may throw to stop at once.
+   */
+  lire(nom: string, surMorceau?: (morceau: Uint8Array) => void): Uint8Array | undefined {
     const e = this.entrees.get(nom);
     if (!e) return undefined;
     if (this.lues.has(nom)) throw new ErreurLimiteClasseur(`Partie ${nom} lue deux fois.`);
@@ -103,19 +106,21 @@ export class LecteurZip {
     const donnees = o.subarray(debut, debut + e.tailleCompressee);
     if (donnees.length !== e.tailleCompressee) throw new ErreurClasseur('Archive tronquée.');
     if (e.methode === 0) {
+      surMorceau?.(donnees);
       this.reste -= donnees.length;
       return donnees.slice();
     }
     if (e.methode !== 8) throw new ErreurClasseur('Compression non prise en charge.');
-    return this.inflater(donnees, e);
+    return this.inflater(donnees, e, surMorceau);
   }
 
-  private inflater(donnees: Uint8Array, e: EntreeZip): Uint8Array {
+  private inflater(donnees: Uint8Array, e: EntreeZip, surMorceau?: (morceau: Uint8Array) => void): Uint8Array {
     const sortie = new Uint8Array(e.taille);
     let ecrits = 0;
     const flux = new Inflate((morceau) => {
       // More than declared: the directory lies, which only a crafted file does.
       if (ecrits + morceau.length > e.taille) throw new ErreurLimiteClasseur(`Partie ${e.nom} plus grande que déclarée.`);
+      surMorceau?.(morceau);
       sortie.set(morceau, ecrits);
       ecrits += morceau.length;
     });
