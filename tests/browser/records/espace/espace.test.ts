@@ -811,7 +811,7 @@ describe('collaborator device', () => {
 });
 
 describe('tools', () => {
-  it('exports the visible list as a download and re-imports it, doubling the count', async () => {
+  it('exports the visible list as a download and re-imports it through the preview, updating instead of doubling', async () => {
     const page = await ouvrir();
     const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('csv-export-module1').click()]);
     expect(telechargement.suggestedFilename()).toBe('module1-14-12-2026.csv');
@@ -822,14 +822,20 @@ describe('tools', () => {
     expect(texte.startsWith('\uFEFFN° devis / dossier;Date commande;')).toBe(true);
     expect(texte.split('\r\n')).toHaveLength(4);
 
+    // The same records come back as already there: updated, never doubled.
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => message(page).innerText(), POLL).toContain('3 ligne(s) importée(s) depuis le fichier CSV.');
-    await expect.poll(() => lignes(page).count(), POLL).toBe(6);
-    expect(await compte(page).innerText()).toBe('6 éléments');
+    const apercu = page.getByTestId('apercu-import');
+    await expect.poll(() => apercu.getByTestId('apercu-resume').innerText(), POLL).toContain('3 déjà présente(s)');
+    expect(await page.getByTestId('confirmer-import').isDisabled()).toBe(true);
+    await apercu.getByTestId('apercu-mettre-a-jour').check();
+    await page.getByTestId('confirmer-import').click();
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Import terminé : 0 fiche(s) créée(s), 3 mise(s) à jour.');
+    expect(await lignes(page).count()).toBe(3);
+    expect(await compte(page).innerText()).toBe('3 éléments');
     expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
     // The same file can be chosen again at once.
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => lignes(page).count(), POLL).toBe(9);
+    await expect.poll(() => page.getByTestId('apercu-import').count(), POLL).toBe(1);
   });
 
   it('disables the export of an empty list and closes the phone drawer on a choice or a back request', async () => {
