@@ -64,6 +64,8 @@ describe('caret after masking', () => {
     ['2026-11-20', 4, '20/11/2026', 10],
     ['x', 1, '', 0],
     ['201120261', 9, '20/11/2026', 10],
+    // a separator typed after a one-digit part: the caret stays after it
+    ['15/3.', 5, '15/3/', 5],
   ])('%j with the caret at %i shows %j with the caret at %i', (brut, curseur, masque, attendu) => {
     expect(masquerDate(brut)).toBe(masque);
     expect(curseurApresMasque(brut, curseur, masque)).toBe(attendu);

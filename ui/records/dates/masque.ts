@@ -53,6 +53,8 @@ export function masquerDate(saisie: unknown): string {
  */
 export function curseurApresMasque(saisie: string, curseur: number, masque: string): number {
   if (ISO_EN_TETE.test(saisie.trim())) return masque.length;
+  // Kept as typed (its separators turned into slashes): the caret stays where it was.
+  if (estSaisieLibre(masque)) return Math.min(curseur, masque.length);
   const avant = Math.min(saisie.slice(0, Math.max(0, curseur)).replace(/\D/g, '').length, CHIFFRES_MAX);
   if (avant === 0) return 0;
   let vus = 0;
