@@ -42,8 +42,10 @@ const texte = (v: unknown): string => (v === undefined || v === null ? '' : Stri
  * selection of a focus (a click, a tab, a select-all) only after the focus event.
  */
 function montrerBrut(el: HTMLInputElement, brut: string): void {
+  const affiche = el.value;
   queueMicrotask(() => {
-    if (document.activeElement !== el || el.value === brut) return;
+    // Text typed or pasted meanwhile (in the same task as the focus) is the user's: kept.
+    if (document.activeElement !== el || el.value === brut || el.value !== affiche) return;
     const ancien = el.value;
     const tout = ancien.length > 0 && el.selectionStart === 0 && el.selectionEnd === ancien.length;
     const gardes = ancien.slice(0, el.selectionStart ?? ancien.length).replace(/[^0-9-]/g, '').length;

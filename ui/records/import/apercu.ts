@@ -198,7 +198,8 @@ export function planifierImport(module: DefinitionModule, apercu: Apercu, choix:
         plan.laissees++;
         continue;
       }
-      const fiche = evaluerChampsCalcules(module, { ...ligne.existante.fiche, ...ligne.valeurs, id: ligne.existante.id });
+      // As a form's save does, an updated sample becomes a real record.
+      const fiche = evaluerChampsCalcules(module, { ...ligne.existante.fiche, ...ligne.valeurs, id: ligne.existante.id, est_exemple: false });
       plan.fiches.push({ fiche, versionBase: ligne.existante.version, numero: ligne.numero });
       plan.modifiees++;
       continue;
