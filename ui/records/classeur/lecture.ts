@@ -196,7 +196,8 @@ interface Contexte {
 
 function valeurCellule(type: string, brut: string | undefined, enLigne: string | undefined, style: number, ctx: Contexte, formule: boolean): CelluleLue | undefined {
   // A formula whose value was never saved: neither empty nor zero, and never today's date.
-  if (formule && brut === undefined && enLigne === undefined) return { type: 'formule' };
+  // Some producers write it as an empty value (<v></v>); an empty text result (t="str") is a real one.
+  if (formule && enLigne === undefined && (brut === undefined || (brut.trim() === '' && type !== 'str'))) return { type: 'formule' };
   switch (type) {
     case 'inlineStr':
       return enLigne === undefined ? undefined : { type: 'texte', texte: decoderEchappementsOoxml(enLigne) };
