@@ -2,7 +2,7 @@
 // table, then opens the main window on the embedded interface and runs until it closes.
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <string>
 #include <string_view>
 
 #include "commands/lan_commands.hpp"
@@ -54,7 +54,7 @@ int main() {
     quorix::platform::create_window_shell(std::move(options))->run();
     return EXIT_SUCCESS;
   } catch (const std::exception& e) {
-    std::cerr << "Erreur au démarrage de l'application QUORIX : " << e.what() << std::endl;
+    quorix::platform::report_start_failure(std::string("Erreur au démarrage de l'application QUORIX : ") + e.what());
     return EXIT_FAILURE;
   }
 }

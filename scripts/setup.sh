@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config git ca-certificates
   libwebkit2gtk-4.1-dev libboost-json1.81-dev libbrotli-dev
+  # Unicode tables generated at build time (lower-casing, white space).
+  unicode-data python3
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium
   # Outside checkers of real outputs: QR codes, PDF files, encrypted backups, Excel workbooks.

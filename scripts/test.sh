@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: C++ (plain, then AddressSanitizer + UBSan), interface unit tests,
-# browser tests in Debian's Chromium, and the real desktop window under Xvfb.
+# browser tests in Debian's Chromium, the real desktop window under Xvfb, then the program built
+# for Windows and checked under Wine (scripts/windows.sh, whose count closes the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -30,4 +31,7 @@ QUORIX_DIST=build/dist npx vitest run --config tests/browser/vitest.config.ts --
 step "Tests de bout en bout dans la fenêtre réelle (Xvfb + WebKitWebDriver)"
 QUORIX_PROGRAM=build/quorix-reclamia npx vitest run --config tests/desktop/vitest.config.ts --passWithNoTests
 
-printf '\nTous les tests sont passés.\n'
+printf '\nTous les tests Linux sont passés.\n'
+
+step "Programme pour Windows : construction croisée, tests sous Wine, installateur (scripts/windows.sh)"
+bash scripts/windows.sh

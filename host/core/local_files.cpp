@@ -1,14 +1,11 @@
 #include "core/local_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <system_error>
 
 #include "core/ascii_text.hpp"
+#include "system/files.hpp"
+#include "system/paths.hpp"
 
 namespace quorix::host {
 namespace {
@@ -34,30 +31,6 @@ std::string_view trim_dots(std::string_view s) {
 
 /// The types worth showing right after a save; anything else (a script, a program) is only saved.
 constexpr std::array<std::string_view, 4> kOpenableExtensions{"pdf", "csv", "json", "txt"};
-
-/// Writes the whole text to a new file; false with errno set on failure.
-bool write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  while (!bytes.empty()) {
-    const auto n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int saved = n < 0 ? errno : EIO;
-      ::close(fd);
-      errno = saved;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  if (::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return false;
-  }
-  return ::close(fd) == 0;
-}
 
 constexpr std::array<std::int8_t, 256> kBase64Values = [] {
   std::array<std::int8_t, 256> t{};
@@ -133,25 +106,21 @@ SaveOutcome save_local_file(const SaveRequest& request, const std::filesystem::p
   const auto bytes = decode_base64_lenient(request.content_base64);
   if (!bytes) return {false, "Caractère base64 invalide"};
 
-  const auto dir = documents_dir / folder;
+  const auto dir = documents_dir / system::path_from_utf8(folder);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return {false, "Création dossier impossible : " + ec.message()};
 
-  const auto path = dir / file;
-  // Written beside it under another name, then renamed over it: a failed save (full disk, an
+  const auto path = dir / system::path_from_utf8(file);
+  // Written beside it under another name, then put in its place: a failed save (full disk, an
   // interrupted program) leaves the earlier file of that name whole.
-  static std::atomic<std::uint64_t> counter{0};
-  auto temp = dir / ("." + file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  if (!write_new_file(temp, *bytes) || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::error_code why(errno, std::generic_category());
-    ::unlink(temp.c_str());
+  if (const auto why = system::replace_file(path, *bytes, system::FileAccess::Shared)) {
     return {false, "Écriture fichier impossible : " + why.message()};
   }
   // Opening afterwards is a convenience: its failure never undoes the save. Only documents are
   // opened: a saved script or program is never started from here.
-  if (request.open_after && launcher && is_openable_document(file)) (void)launcher(path.string(), true);
-  return {true, path.string()};
+  if (request.open_after && launcher && is_openable_document(file)) (void)launcher(system::path_to_utf8(path), true);
+  return {true, system::path_to_utf8(path)};
 }
 
 }  // namespace quorix::host

@@ -42,4 +42,7 @@ host::FolderEnvironment current_folders();
 /// Opens files and addresses with the desktop's default application, without a shell or waiting.
 host::Launcher default_launcher();
 
+/// Tells the user the program could not start ("Erreur au démarrage de l'application QUORIX : …").
+void report_start_failure(const std::string& message);
+
 }  // namespace quorix::platform

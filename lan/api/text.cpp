@@ -1,13 +1,30 @@
 #include "api/text.hpp"
 
-#include <glib.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+
+#include "core/unicode.hpp"
+#include "core/utf8.hpp"
 
 namespace quorix::lan::api {
 namespace {
 
-bool is_trimmed_space(gunichar c) { return g_unichar_isspace(c) || c == 0xFEFF; }
+/// What JavaScript's trim() removes: white space, the vertical tab and the byte-order mark.
+bool is_trimmed_space(char32_t c) { return host::is_white_space(c) || c == 0x0B || c == 0xFEFF; }
+
+/// The character ending just before `end` (valid UTF-8 before it), or nullopt.
+std::optional<host::DecodedChar> char_before(const char* begin, const char* end) {
+  const char* p = end;
+  while (p > begin && p > end - 4) {
+    --p;
+    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) break;
+  }
+  if (p == end) return std::nullopt;
+  auto c = host::decode_utf8({p, static_cast<std::size_t>(end - p)});
+  if (!c || c->length != static_cast<std::size_t>(end - p)) return std::nullopt;
+  return c;
+}
 
 /// Days since 1970-01-01 to a civil date (proleptic Gregorian).
 void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
@@ -28,55 +45,52 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
 std::string_view trim_unicode(std::string_view text) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
-  while (begin < end && is_trimmed_space(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
+  while (begin < end) {
+    const auto c = host::decode_utf8({begin, static_cast<std::size_t>(end - begin)});
+    if (!c || !is_trimmed_space(c->code_point)) break;
+    begin += c->length;
+  }
   while (end > begin) {
-    const char* prev = g_utf8_find_prev_char(begin, end);
-    if (prev == nullptr || !is_trimmed_space(g_utf8_get_char(prev))) break;
-    end = prev;
+    const auto c = char_before(begin, end);
+    if (!c || !is_trimmed_space(c->code_point)) break;
+    end -= c->length;
   }
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 std::string lower_unicode(std::string_view text) {
-  // Code point by code point with the locale-free tables, never g_utf8_strdown: that one follows
-  // the process locale ("I" gives a dotless "ı" under a Turkish locale), so one account could
-  // sign in under another spelling. The two special cases are those of JavaScript's toLowerCase.
+  // Code point by code point with the locale-free tables, never a locale's lower-casing: that one
+  // follows the process locale ("I" gives a dotless "ı" under a Turkish locale), so one account
+  // could sign in under another spelling. The mapping and the two special cases are those of
+  // JavaScript's toLowerCase, which the interface applies to the same identifiers.
   std::string out;
   out.reserve(text.size());
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  auto is_cased_letter = [](gunichar c) { return g_unichar_isupper(c) || g_unichar_islower(c) || g_unichar_istitle(c); };
-  gunichar previous = 0;
-  while (p < end) {
-    if (*p == '\0') {  // kept as is: "a\0b" never compares as "a"
-      out.push_back('\0');
-      ++p;
+  char32_t previous = 0;
+  while (!text.empty()) {
+    const auto c = host::decode_utf8(text);
+    if (!c || c->code_point == 0) {  // not UTF-8, or a NUL ("a\0b" never compares as "a"): the byte as is
+      out.push_back(text.front());
+      text.remove_prefix(1);
       previous = 0;
       continue;
     }
-    const gunichar c = g_utf8_get_char_validated(p, end - p);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {  // not UTF-8: the byte as is
-      out.push_back(*p++);
-      previous = 0;
-      continue;
-    }
-    const char* next = g_utf8_next_char(p);
-    gunichar lowered = g_unichar_tolower(c);
-    if (c == 0x0130) {
+    const auto rest = text.substr(c->length);
+    char32_t lowered = host::simple_lowercase(c->code_point);
+    if (c->code_point == 0x0130) {
       out += "i\xCC\x87";  // "İ": i and a combining dot above
-      p = next;
-      previous = c;
+      text = rest;
+      previous = c->code_point;
       continue;
     }
-    if (c == 0x03A3) {
+    if (c->code_point == 0x03A3) {
       // Final sigma: after a letter and not before one.
-      const bool before_letter = next < end && is_cased_letter(g_utf8_get_char_validated(next, end - next));
-      if (is_cased_letter(previous) && !before_letter) lowered = 0x03C2;
+      const auto next = host::decode_utf8(rest);
+      const bool before_letter = next && host::is_cased_letter(next->code_point);
+      if (host::is_cased_letter(previous) && !before_letter) lowered = 0x03C2;
     }
-    char buffer[6];
-    out.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(lowered, buffer)));
-    previous = c;
-    p = next;
+    host::append_utf8(out, lowered);
+    previous = c->code_point;
+    text = rest;
   }
   return out;
 }
@@ -84,11 +98,11 @@ std::string lower_unicode(std::string_view text) {
 std::string normalised_identifier(std::string_view text) { return lower_unicode(trim_unicode(text)); }
 
 std::string first_characters(std::string_view text, std::size_t count) {
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  for (std::size_t i = 0; i < count && p < end; ++i) p = g_utf8_next_char(p);
-  if (p > end) p = end;
-  return std::string(text.data(), static_cast<std::size_t>(p - text.data()));
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count && at < text.size(); ++i) {
+    at += host::utf8_sequence_length(static_cast<unsigned char>(text[at]));
+  }
+  return std::string(text.substr(0, std::min(at, text.size())));
 }
 
 bool secrets_equal(std::string_view a, std::string_view b) {

@@ -1,11 +1,10 @@
 #include "api/tokens.hpp"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+
+#include "system/random.hpp"
 
 namespace quorix::lan::api {
 namespace {
@@ -16,13 +15,7 @@ constexpr std::size_t kTokenBytes = 32;
 
 std::string new_session_token() {
   std::array<std::uint8_t, kTokenBytes> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const auto n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error("source aléatoire indisponible");
-    filled += static_cast<std::size_t>(n);
-  }
+  if (!system::secure_random_bytes(bytes)) throw std::runtime_error("source aléatoire indisponible");
   constexpr char kHex[] = "0123456789abcdef";
   std::string token;
   token.reserve(kTokenBytes * 2);

@@ -1,18 +1,11 @@
 #include "http/accept_loop.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/epoll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 
 #include "http/at_once.hpp"
 #include "http/limits.hpp"
+#include "system/net.hpp"
 
 namespace quorix::lan::http {
 
@@ -61,7 +54,7 @@ bool ConnectionWorkers::dispatch(Connection connection) {
           return true;
         }
         if (of_peer == 0) per_peer_.erase(connection.peer);
-        ::close(connection.fd);
+        system::close_socket(connection.fd);
         return false;
       }
       ++of_peer;
@@ -77,7 +70,7 @@ bool ConnectionWorkers::dispatch(Connection connection) {
     return true;
   } catch (...) {
     // No thread or no memory to be had: drop this connection, keep accepting.
-    ::close(connection.fd);
+    system::close_socket(connection.fd);
     std::lock_guard guard(mutex_);
     if (counted) {
       release_peer_locked(connection.peer);
@@ -104,7 +97,7 @@ void ConnectionWorkers::close_waited_out(std::chrono::steady_clock::time_point n
   std::lock_guard guard(mutex_);
   std::erase_if(set_aside_, [&](const SetAside& a) {
     if (a.until > now) return false;
-    ::close(a.connection.fd);
+    system::close_socket(a.connection.fd);
     return true;
   });
 }
@@ -144,66 +137,31 @@ void ConnectionWorkers::shutdown() {
 
 void run_accept_loop(int listener_fd, int wake_fd, const std::atomic<bool>& running, ConnectionWorkers& workers,
                      const StatelessAnswer& at_once) {
-  // Several loops may wait on one listening socket: an exclusive wait wakes one of them per new
-  // connection, not all. The wake descriptor wakes them all. Without epoll, poll does the same
-  // with every loop woken.
-  const int ep = ::epoll_create1(EPOLL_CLOEXEC);
-  epoll_event wake{};
-  wake.events = EPOLLIN;
-  wake.data.fd = wake_fd;
-  epoll_event listen_event{};
-  listen_event.events = EPOLLIN | EPOLLEXCLUSIVE;
-  listen_event.data.fd = listener_fd;
-  if (ep >= 0) ::epoll_ctl(ep, EPOLL_CTL_ADD, wake_fd, &wake);
-  bool listening = false;
-  /// Waits up to the idle pause: whether a stop was asked, and whether a connection is pending.
-  auto wait = [&](bool room, bool& woken, bool& pending) {
-    if (ep < 0) {
-      pollfd fds[2] = {{wake_fd, POLLIN, 0}, {listener_fd, POLLIN, 0}};
-      ::poll(fds, room ? 2 : 1, static_cast<int>(kIdlePause.count()));
-      woken = (fds[0].revents & POLLIN) != 0;
-      pending = room && (fds[1].revents & POLLIN) != 0;
-      return;
-    }
-    if (room != listening) {
-      ::epoll_ctl(ep, room ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, listener_fd, &listen_event);
-      listening = room;
-    }
-    epoll_event events[2];
-    const int ready = ::epoll_wait(ep, events, 2, static_cast<int>(kIdlePause.count()));
-    for (int i = 0; i < ready; ++i) {
-      if (events[i].data.fd == wake_fd) woken = true;
-      if (events[i].data.fd == listener_fd) pending = true;
-    }
-  };
+  system::ListenerWait waiting(listener_fd, wake_fd);
   while (running.load()) {
-    bool woken = false, pending = false;
-    wait(workers.has_room(), woken, pending);
-    if (!running.load() || woken) break;
+    const auto ready = waiting.wait(workers.has_room(), kIdlePause);
+    if (!running.load() || ready.woken) break;
     workers.close_waited_out(std::chrono::steady_clock::now());
-    if (!pending) continue;
+    if (!ready.pending) continue;
 
     // Take every pending connection the cap allows before polling again.
     while (workers.has_room()) {
-      sockaddr_in peer{};
-      socklen_t peer_size = sizeof peer;
-      const int fd = ::accept4(listener_fd, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      std::uint32_t peer = 0;
+      const int fd = system::accept_connection(listener_fd, peer);
       if (fd >= 0) {
-        const bool ipv4 = peer_size >= sizeof peer && peer.sin_family == AF_INET;
-        Connection connection{fd, ipv4 ? ntohl(peer.sin_addr.s_addr) : 0u, {}, {}};
+        Connection connection{fd, peer, {}, {}};
         if (at_once && answer_at_once(connection, at_once)) continue;
         workers.dispatch(std::move(connection));
         continue;
       }
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+      if (!system::is_transient_accept_error(system::last_socket_error())) {
         std::this_thread::sleep_for(kErrorPause);  // for instance out of descriptors: do not spin
       }
       break;
     }
   }
   workers.close_waited_out(std::chrono::steady_clock::time_point::max());
-  if (ep >= 0) ::close(ep);
-  ::close(listener_fd);
+  system::close_socket(listener_fd);
 }
 
 }  // namespace quorix::lan::http

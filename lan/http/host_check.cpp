@@ -1,11 +1,7 @@
 #include "http/host_check.hpp"
 
-#include <unistd.h>
-
-#include <array>
-#include <climits>
-
 #include "core/ascii_text.hpp"
+#include "system/net.hpp"
 
 namespace quorix::lan::http {
 namespace {
@@ -56,10 +52,6 @@ bool is_allowed_host(std::string_view host, const HostRules& rules) {
   return false;
 }
 
-std::string system_host_name() {
-  std::array<char, HOST_NAME_MAX + 1> name{};
-  if (::gethostname(name.data(), name.size() - 1) != 0) return {};
-  return std::string(name.data());
-}
+std::string system_host_name() { return system::machine_name(); }
 
 }  // namespace quorix::lan::http

@@ -1,7 +1,5 @@
 #include "server/wifi_runtime.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -18,6 +16,8 @@
 #include "http/socket_io.hpp"
 #include "http/static_files.hpp"
 #include "state/json_fields.hpp"
+#include "system/net.hpp"
+#include "system/paths.hpp"
 
 namespace quorix::lan {
 
@@ -102,7 +102,7 @@ struct WifiRuntime::Shared {
   /// and show in the published tables until the main device takes them.
   void merge_queue_file_locked() {
     const auto path = state_path_locked();
-    if (!path || state.queue_loaded_from == path->string()) return;
+    if (!path || state.queue_loaded_from == system::path_to_utf8(*path)) return;
     load_state_file(state, *path, options.now_ms());
     const auto added = merge_queue_file(state, *path);
     if (added.empty()) return;
@@ -221,7 +221,7 @@ void serve_connection(const std::shared_ptr<WifiRuntime::Shared>& shared, const 
   // The peer's place is given back before the close it may answer by reconnecting at once.
   auto close_now = [&] {
     slot.release();
-    ::close(fd);
+    system::close_socket(fd);
   };
   try {
     const auto& options = shared->options;
@@ -271,7 +271,7 @@ WifiRuntime::WifiRuntime(LanOptions options) : shared_(std::make_shared<Shared>(
         if (auto shared = weak.lock()) {
           serve_connection(shared, connection, slot);
         } else {
-          ::close(connection.fd);
+          system::close_socket(connection.fd);
         }
       },
       o.start_thread);
@@ -309,20 +309,21 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
     s.state.port = listener.port;
   }
 
-  int wake[2];
-  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    ::close(listener.fd);
-    return "Configuration socket impossible : " + std::system_category().message(errno);
+  auto waker = std::make_unique<system::Waker>();
+  if (!waker->valid()) {
+    system::close_socket(listener.fd);
+    return "Configuration socket impossible : " + waker->error();
   }
   s.running.store(true);
-  // Each accept thread waits on a descriptor of its own for the one listening socket, and closes
-  // it when it ends: the port is free once the last one has.
+  // Each accept thread waits on a handle of its own for the one listening socket, and closes
+  // it when it ends: the port is free once the last one has. Where the system cannot share a
+  // listener, one thread accepts.
   for (std::size_t i = 0; i < std::max<std::size_t>(1, s.options.accept_threads); ++i) {
-    const int fd = i == 0 ? listener.fd : ::fcntl(listener.fd, F_DUPFD_CLOEXEC, 0);
+    const int fd = i == 0 ? listener.fd : system::duplicate_listener(listener.fd);
     if (fd < 0) break;
     try {
       auto shared = shared_;
-      accept_threads_.push_back(s.options.start_thread([shared, fd, wake_fd = wake[0]] {
+      accept_threads_.push_back(s.options.start_thread([shared, fd, wake_fd = waker->wait_handle()] {
         const http::StatelessAnswer at_once = [&shared = *shared](const http::Request& request) {
           try {
             return shared.stateless_answer(request);
@@ -333,34 +334,26 @@ std::variant<json::object, std::string> WifiRuntime::start(std::uint16_t port, s
         http::run_accept_loop(fd, wake_fd, shared->running, *shared->workers, at_once);
       }));
     } catch (const std::exception& e) {
-      ::close(fd);
+      system::close_socket(fd);
       if (i > 0) break;  // fewer accept threads, still serving
       // No thread: nothing listens, so nothing may say it runs or keep the port.
       s.running.store(false);
-      ::close(wake[0]);
-      ::close(wake[1]);
       return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
     }
   }
-  wake_read_ = wake[0];
-  wake_write_ = wake[1];
+  waker_ = std::move(waker);
   return status();
 }
 
 void WifiRuntime::stop() {
   shared_->running.store(false);
-  if (wake_write_ >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const auto n = ::write(wake_write_, &byte, 1);
-  }
+  if (waker_) waker_->wake();
   // The loop sees the wake-up at once, closes the listener and ends.
   for (auto& thread : accept_threads_) {
     if (thread.joinable()) thread.join();
   }
   accept_threads_.clear();
-  if (wake_read_ >= 0) ::close(wake_read_);
-  if (wake_write_ >= 0) ::close(wake_write_);
-  wake_read_ = wake_write_ = -1;
+  waker_.reset();
 }
 
 json::object WifiRuntime::status() {

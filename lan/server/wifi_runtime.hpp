@@ -25,6 +25,7 @@
 #include "state/collab_state.hpp"
 #include "state/published_changes.hpp"
 #include "state/state_file.hpp"
+#include "system/net.hpp"
 
 namespace quorix::lan {
 
@@ -102,8 +103,7 @@ class WifiRuntime {
  private:
   std::shared_ptr<Shared> shared_;
   std::vector<std::thread> accept_threads_;
-  int wake_read_ = -1;
-  int wake_write_ = -1;
+  std::unique_ptr<system::Waker> waker_;  // wakes the accept threads to stop
 };
 
 }  // namespace quorix::lan

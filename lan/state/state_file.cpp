@@ -1,50 +1,31 @@
 #include "state/state_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "core/local_files.hpp"
 #include "state/json_fields.hpp"
+#include "system/environment.hpp"
+#include "system/files.hpp"
+#include "system/paths.hpp"
 
 namespace quorix::lan {
 namespace {
-
-std::optional<std::filesystem::path> env_folder(const char* name) {
-  const char* v = std::getenv(name);
-  if (v == nullptr || *v == '\0') return std::nullopt;
-  return std::filesystem::path(v);
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const auto n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
 std::string safe_folder_name(std::string_view package_id) { return host::clean_name(package_id, kDefaultPackageId); }
 
 std::optional<std::filesystem::path> default_data_folder() {
-  if (auto p = env_folder("LOCALAPPDATA")) return p;
-  if (auto p = env_folder("XDG_DATA_HOME")) return p;
-  if (auto home = env_folder("HOME")) return *home / ".local" / "share";
+  if (auto p = system::environment_path("LOCALAPPDATA")) return p;
+  if (auto p = system::environment_path("XDG_DATA_HOME")) return p;
+  if (auto home = system::environment_path("HOME")) return *home / ".local" / "share";
   return std::nullopt;
 }
 
 std::filesystem::path state_file_path(const std::filesystem::path& data_folder, std::string_view package_id) {
-  return data_folder / std::string(kStateFolder) / safe_folder_name(package_id) / std::string(kStateFileName);
+  return data_folder / std::string(kStateFolder) / system::path_from_utf8(safe_folder_name(package_id)) /
+         std::string(kStateFileName);
 }
 
 std::string state_file_text(const CollabState& state) {
@@ -110,7 +91,7 @@ std::optional<std::string> read_file_text(const std::filesystem::path& path) {
 }  // namespace
 
 json::array merge_queue_file(CollabState& state, const std::filesystem::path& path) {
-  const auto source = path.string();
+  const auto source = system::path_to_utf8(path);
   if (state.queue_loaded_from == source) return {};
   state.queue_loaded_from = source;
   const auto text = read_file_text(path);
@@ -151,19 +132,9 @@ bool StateFileWriter::write(const PendingSave& save) {
   const auto folder = save.path.parent_path();
   std::filesystem::create_directories(folder, ec);
   if (ec) return false;
-  ::chmod(folder.c_str(), 0700);
-
-  auto temp = save.path;
-  // Unique per process and save: two writers never share a temporary file.
-  static std::atomic<std::uint64_t> counter{0};
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool ok = write_all(fd, save.text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), save.path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  system::restrict_folder_to_owner(folder);
+  // Owner-only: the file holds session tokens.
+  if (system::replace_file(save.path, save.text, system::FileAccess::OwnerOnly)) return false;
   written_sequence_ = save.sequence;
   return true;
 }

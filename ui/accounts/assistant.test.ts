@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { PAYS, paysParCode } from '../records/champs/pays';
+import { structureParDefaut } from '../records/structure/structure';
 import { stockageEnPanne, stockageMemoire } from '../base/stockage-memoire.test-util';
 import {
   BROUILLON_DEFAUT,
@@ -53,6 +54,8 @@ describe('wizard submission', () => {
 
   it('built from step 1 defaults, stores the fallbacks of the empty fields', () => {
     expect(structureDepuisAssistant({ ...BROUILLON_DEFAUT }, paysParCode('CG'))).toEqual({
+      // The quote and invoice settings start at their defaults.
+      ...structureParDefaut(),
       nomOrganisme: 'Mon Entreprise',
       niveaux: [],
       paysCode: 'CG',

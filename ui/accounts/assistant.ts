@@ -1,5 +1,5 @@
 // Owner initialisation wizard: its draft, its checks and the organisation identity it builds.
-import type { StructureOrganisme } from '../records/structure/structure';
+import { structureParDefaut, type StructureOrganisme } from '../records/structure/structure';
 import { ecrireCle, lireCle, stockageLocal, supprimerCle, type Stockage } from '../base/stockage';
 import { pinComplet } from './pin';
 
@@ -82,6 +82,8 @@ export interface PaysIdentite {
 /** The organisation identity the wizard stores, with its fallbacks for empty fields. */
 export function structureDepuisAssistant(b: BrouillonAssistant, pays: PaysIdentite): StructureOrganisme {
   return {
+    // The quote and invoice settings start at their defaults; the settings screen edits them.
+    ...structureParDefaut(),
     nomOrganisme: b.nomOrganisme.trim() || 'Mon Entreprise',
     niveaux: [],
     paysCode: pays.code,

@@ -97,12 +97,14 @@ describe('WhatsApp', () => {
 
   it.each([
     ['+242 06 00 00 00', '24206000000'],
-    [undefined, NUMERO_SUPPORT_WHATSAPP],
-    ['pas de chiffres', NUMERO_SUPPORT_WHATSAPP],
-  ])('number %s opens the conversation with %s', (numero, chiffres) => {
-    expect(adresseWhatsApp('Bonjour & merci', numero)).toBe(
-      `${PREFIXE_WHATSAPP}${chiffres}?text=Bonjour%20%26%20merci`,
-    );
+    // Without a number the user picks the contact: the link names nobody, never the publisher's support.
+    [undefined, ''],
+    ['', ''],
+    ['pas de chiffres', ''],
+  ])('number %s opens the conversation with "%s"', (numero, chiffres) => {
+    const adresse = adresseWhatsApp('Bonjour & merci', numero);
+    expect(adresse).toBe(`${PREFIXE_WHATSAPP}${chiffres}?text=Bonjour%20%26%20merci`);
+    expect(adresse).not.toContain(NUMERO_SUPPORT_WHATSAPP);
   });
 
   it('falls back to a new browsing context when the host refuses', async () => {
@@ -118,7 +120,7 @@ describe('WhatsApp', () => {
     const invoke = vi.fn().mockResolvedValue(null);
     window.quorixHote = { invoke };
     await ouvrirWhatsApp('Salut');
-    expect(invoke).toHaveBeenCalledWith('ouvrir_url_externe', { url: `${PREFIXE_WHATSAPP}${NUMERO_SUPPORT_WHATSAPP}?text=Salut` });
+    expect(invoke).toHaveBeenCalledWith('ouvrir_url_externe', { url: `${PREFIXE_WHATSAPP}?text=Salut` });
     expect(ouvrir).not.toHaveBeenCalled();
   });
 });

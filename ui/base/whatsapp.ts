@@ -1,6 +1,6 @@
 // Opening a WhatsApp conversation with a prepared text.
 import { hotePresent, invoquerHote } from './hote';
-import { NUMERO_SUPPORT_WHATSAPP, PREFIXE_WHATSAPP } from './produit';
+import { PREFIXE_WHATSAPP } from './produit';
 
 export interface ResultatWhatsApp {
   ok: true;
@@ -8,8 +8,13 @@ export interface ResultatWhatsApp {
   message: string;
 }
 
+/**
+ * The click-to-chat address of a text for a number (its digits only). Without a number the link
+ * names no recipient and WhatsApp lets the user pick the contact: an agency's messages never go to
+ * a number the agency did not choose (the publisher's support number is for the help screen only).
+ */
 export function adresseWhatsApp(texte: string, numero?: string | null): string {
-  const chiffres = (numero ?? '').replace(/\D/g, '') || NUMERO_SUPPORT_WHATSAPP;
+  const chiffres = (numero ?? '').replace(/\D/g, '');
   return `${PREFIXE_WHATSAPP}${chiffres}?text=${encodeURIComponent(texte)}`;
 }
 

@@ -35,6 +35,38 @@ export interface SectionDocument {
   vide?: string;
 }
 
+/** A box of lines under a caption (who issues a quote, who it is for). */
+export interface CadreDocument {
+  titre: string;
+  /** The first line is the name, set in bold. */
+  lignes: string[];
+}
+
+/** One amount after a quote's or an invoice's lines ("Total HT", "Reste à payer"). */
+export interface MontantDocument {
+  libelle: string;
+  valeur: string;
+  /** The amount the document is about (the total due, what remains): set apart. */
+  fort?: boolean;
+}
+
+/** A sentence after the amounts, with an optional caption ("Conditions de paiement : …"). */
+export interface MentionDocument {
+  titre?: string;
+  texte: string;
+  fort?: boolean;
+}
+
+/** What a quote or an invoice adds around its table of lines. */
+export interface PartieCommerciale {
+  /** Side by side under the title: the agency, then the client. */
+  cadres: CadreDocument[];
+  /** After the lines. */
+  montants: MontantDocument[];
+  /** After the amounts: the total in words, the validity, the terms, how to pay. */
+  mentions: MentionDocument[];
+}
+
 export interface DefinitionDocument {
   titre: string;
   reference?: string;
@@ -59,4 +91,6 @@ export interface DefinitionDocument {
   typeDocument?: TypeDocument;
   /** Further parts after the main table (the monthly report's). */
   sections?: SectionDocument[];
+  /** A quote's or an invoice's parties, amounts and mentions. */
+  commercial?: PartieCommerciale;
 }

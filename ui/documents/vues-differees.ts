@@ -23,6 +23,7 @@ export const OutilsDocuments = differe('OutilsDocuments');
 export const BoutonExporterSelection = differe('BoutonExporterSelection');
 export const ActionsFicheDocuments = differe('ActionsFicheDocuments');
 export const ActionsMenuDocuments = differe('ActionsMenuDocuments');
+export const ActionsCommerciales = differe('ActionsCommerciales');
 export const BarreAlignement = differe('BarreAlignement');
 export const ReglagesDocuments = differe('ReglagesDocuments');
 export const SelecteurOrientation = differe('SelecteurOrientation');

@@ -5,3 +5,4 @@ export { ActionsFicheDocuments, ActionsMenuDocuments, BoutonExporterSelection, O
 export { BarreAlignement } from './espace/BarreAlignement';
 export { ReglagesDocuments } from './ReglagesDocuments';
 export { SelecteurOrientation } from './SelecteurOrientation';
+export { ActionsCommerciales } from './espace/BoutonsCommerciaux';

@@ -22,6 +22,7 @@ import {
   installerRafraichissementWifi,
   installerRetour,
 } from './surveillances';
+import { installerNumerotationDemandee } from './numerotation';
 
 const Cadre = ecranDiffere(() => import('./cadre/Cadre').then((m) => m.Cadre));
 const AssistantProprietaire = ecranDiffere(() => import('../accounts/AssistantProprietaire').then((m) => m.AssistantProprietaire));
@@ -38,6 +39,7 @@ export function Application() {
       installerFinDeSessionAuto(),
       installerCycleWifiDiffere(),
       installerRafraichissementWifi(),
+      installerNumerotationDemandee(),
     ];
     void demarrer();
     return () => arrets.forEach((a) => a());

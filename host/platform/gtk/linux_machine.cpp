@@ -2,6 +2,8 @@
 #include <gio/gio.h>
 #include <glib.h>
 
+#include <iostream>
+
 #include "platform/shell.hpp"
 
 namespace quorix::platform {
@@ -53,5 +55,7 @@ host::Launcher default_launcher() {
     return std::nullopt;
   };
 }
+
+void report_start_failure(const std::string& message) { std::cerr << message << std::endl; }
 
 }  // namespace quorix::platform

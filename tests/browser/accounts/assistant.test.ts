@@ -107,6 +107,17 @@ describe('owner wizard', () => {
           afficherLogo: false,
           apposerSignature: false,
           apposerCachet: false,
+          // The quote and invoice settings start empty, VAT off.
+          coordonneesAgence: '',
+          rccm: '',
+          niu: '',
+          coordonneesBancaires: '',
+          numerosMobileMoney: '',
+          conditionsPaiement: 'Acompte de 50 % à la commande, solde à la livraison.',
+          validiteDevisJours: 30,
+          assujettiTva: false,
+          tauxTva: 18,
+          libelleTva: 'TVA',
         },
       });
       const journal = await lireStore<Record<string, string>>(page, 'journal');

@@ -1,20 +1,17 @@
 #include "core/asset_table.hpp"
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include "quorix/app_config.hpp"
+#include "common/brotli_for_tests.hpp"
 
 using namespace quorix::host;
 
 namespace {
 
 std::vector<std::uint8_t> compress(std::string_view raw) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(raw.size()) + 16;
-  std::vector<std::uint8_t> out(size);
-  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                                    reinterpret_cast<const std::uint8_t*>(raw.data()), &size, out.data()));
-  out.resize(size);
+  auto out = quorix::testing::brotli_compress(raw);
+  EXPECT_FALSE(out.empty());
   return out;
 }
 
@@ -89,4 +86,34 @@ TEST(EmbeddedAssets, CarryTheWholeInterfaceBuild) {
   // Identical files share their compressed bytes.
   EXPECT_EQ(table.find_exact("/icon-256.png")->brotli.data(),
             table.find_exact("/medias/logos/logo-reclamia-512.png")->brotli.data());
+}
+
+TEST(EmbeddedAssets, EveryFileDecodesToItsRecordedSize) {
+  // The table is compressed by the build machine's encoder (quality 11); the program may carry
+  // another decoder (the Windows build compiles its own): each stream must come back whole.
+  const auto& table = embedded_assets();
+  ASSERT_GT(table.entries().size(), 10u);
+  for (const auto& entry : table.entries()) {
+    const auto raw = brotli_decompress(entry.brotli, entry.raw_size);
+    ASSERT_TRUE(raw.has_value()) << entry.path;
+    EXPECT_EQ(raw->size(), entry.raw_size) << entry.path;
+  }
+}
+
+TEST(AssetTable, DamagedOrMismatchedStreamsAreNotServed) {
+  const std::string_view page = "<html>une page assez longue pour être coupée</html>";
+  const auto whole = compress(page);
+  const std::size_t size = page.size();
+  ASSERT_TRUE(brotli_decompress(whole, size).has_value());
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> stream;
+    std::size_t recorded;
+  } const cases[] = {
+      {"cut short", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)}, size},
+      {"recorded size too small", whole, size - 1},
+      {"recorded size too large", whole, size + 1},
+      {"empty", {}, 0},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(brotli_decompress(c.stream, c.recorded).has_value()) << c.what;
 }

@@ -15,6 +15,7 @@ TEST(ExternalLinks, AllowListComparesExactBytes) {
     bool allowed;
   } const cases[] = {
       {wa + "24206000000?text=Bonjour", true},
+      {wa + "?text=Bonjour%20%26%20merci", true},  // no recipient: the user picks the contact
       {pub0 + "offre", true},
       {pub1, true},
       {"http://" + wa.substr(8) + "24206000000", false},  // same address over http

@@ -1,16 +1,19 @@
 #include "core/local_files.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
+#endif
 
 #include <fstream>
 #include <sstream>
 
 #include "core/command_table.hpp"
 #include "core/host_commands.hpp"
+#include "system/files.hpp"
+#include "system/paths.hpp"
 
 using namespace quorix::host;
 namespace fs = std::filesystem;
@@ -65,7 +68,7 @@ TEST(DocumentsDir, FallsBackInOrder) {
 class SaveLocalFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("quorix-save-" + std::to_string(::getpid()) + "-" +
+    root_ = fs::temp_directory_path() / ("quorix-save-" + std::to_string(quorix::system::process_id()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
@@ -138,6 +141,9 @@ TEST_F(SaveLocalFile, OpensAfterwardsOnlyDocuments) {
 }
 
 TEST_F(SaveLocalFile, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file size limit (setrlimit) to make a write fail halfway, which Windows has not";
+#else
   const auto dir = root_ / "Documents";
   ASSERT_TRUE(save_local_file({"QUORIX", "devis.pdf", "YW5jaWVu", false}, dir, nullptr).ok);  // "ancien"
   // Files may not grow past 1000 bytes: the 6000-byte save fails in the middle of its write.
@@ -154,6 +160,19 @@ TEST_F(SaveLocalFile, ASaveThatFailsHalfwayKeepsTheEarlierFile) {
   EXPECT_TRUE(outcome.path_or_error.starts_with("Écriture fichier impossible : ")) << outcome.path_or_error;
   EXPECT_EQ(read(dir / "QUORIX" / "devis.pdf"), "ancien");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "QUORIX"), fs::directory_iterator()), 1);
+#endif
+}
+
+TEST_F(SaveLocalFile, KeepsAnAccentedDocumentsFolderWhole) {
+  // A user named "Zoé": the path is built from UTF-8 and handed back as UTF-8, never through a
+  // code page that would mangle it.
+  const auto documents = root_ / quorix::system::path_from_utf8("Zoé Réclamations");
+  const auto outcome = save_local_file({"QUORIX", "devis.pdf", "SGVsbG8=", false}, documents, nullptr);
+  ASSERT_TRUE(outcome.ok) << outcome.path_or_error;
+  EXPECT_TRUE(outcome.path_or_error.ends_with("Zoé Réclamations" + std::string(1, fs::path::preferred_separator) +
+                                              "QUORIX" + std::string(1, fs::path::preferred_separator) + "devis.pdf"))
+      << outcome.path_or_error;
+  EXPECT_EQ(read(quorix::system::path_from_utf8(outcome.path_or_error)), "Hello");
 }
 
 TEST_F(SaveLocalFile, InvalidBase64WritesNothing) {

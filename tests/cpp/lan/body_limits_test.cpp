@@ -2,8 +2,6 @@
 // a byte of the body is read), parses held within a memory budget, and one budget for all the
 // bodies being read at once.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <future>
 #include <thread>
@@ -15,6 +13,7 @@
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 #include "support/http_client.hpp"
+#include "system/net.hpp"
 
 using namespace quorix::lan;
 using namespace quorix::lan::testing;
@@ -38,7 +37,7 @@ HttpReply answer_to_head_alone(std::uint16_t port, const std::string& head, cons
   if (fd < 0) return {};
   send_all(fd, head);
   auto reply = parse_reply(read_until_close(fd));
-  ::close(fd);
+  quorix::system::close_socket(fd);
   return reply;
 }
 
@@ -75,7 +74,7 @@ TEST_F(BodyLimits, EachRouteRefusesALargerBodyFromItsHeadAlone) {
     const std::string body = R"({"identifiant":"zoe"})";
     send_all(fd, head_of("POST", "/api/wifi/login", body.size()) + body);
     read_until_close(fd);
-    ::close(fd);
+    quorix::system::close_socket(fd);
   }
 
   const std::string small = "Requête trop volumineuse (8 Ko au plus).";
@@ -206,6 +205,6 @@ TEST_F(BodyLimits, PastTheBudgetANewBodyWaitsThenGetsServiceUnavailable) {
 
   send_all(slow, body.substr(1));
   EXPECT_EQ(parse_reply(read_until_close(slow)).status, 200);
-  ::close(slow);
+  quorix::system::close_socket(slow);
   EXPECT_EQ(http_call(port, "POST", "/api/wifi/rejoindre", body).status, 200);  // its room is back
 }

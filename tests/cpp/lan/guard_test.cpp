@@ -1,12 +1,7 @@
 // The server's guards against hostile peers: the Host check, deadlines for slow senders, the
 // per-peer cap, and start-up failures that must leave nothing half open.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <future>
 #include <system_error>
 #include <thread>
@@ -18,6 +13,7 @@
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 #include "support/http_client.hpp"
+#include "system/net.hpp"
 
 using namespace quorix::lan;
 using namespace quorix::lan::testing;
@@ -163,16 +159,15 @@ TEST_F(Guards, ATricklingPeerIsDroppedAtTheHeadDeadline) {
   std::size_t sent = 0;
   const auto start = std::chrono::steady_clock::now();
   for (; sent < request.size(); ++sent) {
-    if (::send(fd, request.data() + sent, 1, MSG_NOSIGNAL) != 1) break;
-    std::this_thread::sleep_for(100ms);
-    char probe;
-    if (::recv(fd, &probe, 1, MSG_DONTWAIT) == 0) break;  // closed by the server
+    const std::string_view byte[] = {std::string_view(request).substr(sent, 1)};
+    if (quorix::system::send_pieces(fd, byte) != 1) break;
+    if (peer_closed_within(fd, 100ms)) break;  // closed by the server
   }
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(sent, request.size());
   EXPECT_EQ(read_until_close(fd), "");  // no answer at all
   EXPECT_LT(took, 3s);
-  ::close(fd);
+  quorix::system::close_socket(fd);
   EXPECT_EQ(http_call(port, "GET", "/api/wifi/info").status, 200);
 }
 
@@ -196,14 +191,14 @@ TEST_F(Guards, OnePeerCannotHoldEverySlotAndAnotherIsStillServed) {
   ASSERT_GE(extra, 0);
   send_all(extra, get_with_host("127.0.0.1"));
   EXPECT_EQ(read_until_close(extra), "");
-  ::close(extra);
+  quorix::system::close_socket(extra);
   // ...while another peer is answered.
   const int other = connect_loopback_from(port, "127.0.0.2");
   ASSERT_GE(other, 0);
   send_all(other, get_with_host("127.0.0.1"));
   EXPECT_EQ(parse_reply(read_until_close(other)).status, 200);
-  ::close(other);
-  for (const int fd : held) ::close(fd);
+  quorix::system::close_socket(other);
+  for (const int fd : held) quorix::system::close_socket(fd);
   // Once its connections end, the first peer is served again.
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(http_call(port, "GET", "/api/wifi/info").status, 200);
@@ -230,7 +225,6 @@ TEST_F(Guards, AFailedThreadStartLeavesTheServerStoppedAndThePortFree) {
 }
 
 TEST(ConnectionWorkersFailures, NoThreadOrNoMemoryDropsOnlyThatConnection) {
-  ::signal(SIGPIPE, SIG_IGN);  // the checks below write into closed pipes
   int calls = 0;
   std::atomic<int> served{0};
   auto workers = http::ConnectionWorkers::create(
@@ -241,22 +235,24 @@ TEST(ConnectionWorkersFailures, NoThreadOrNoMemoryDropsOnlyThatConnection) {
         if (calls == 2) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::thread(std::move(body));
       });
-  int pipes[3][2];
-  for (auto& p : pipes) ASSERT_EQ(::pipe(p), 0);
-  EXPECT_FALSE(workers->dispatch({pipes[0][0], 1, {}, {}}));
-  EXPECT_FALSE(workers->dispatch({pipes[1][0], 1, {}, {}}));
-  EXPECT_EQ(workers->busy(), 0u);
-  // The dropped descriptors were closed: their write ends see a broken pipe.
-  for (int i = 0; i < 2; ++i) {
-    char b = 0;
-    EXPECT_EQ(::write(pipes[i][1], &b, 1), -1);
-    ::close(pipes[i][1]);
+  SocketPair pairs[3];
+  for (auto& p : pairs) {
+    p = loopback_socket_pair();
+    ASSERT_GE(p.theirs, 0);
   }
-  EXPECT_TRUE(workers->dispatch({pipes[2][0], 1, {}, {}}));
+  EXPECT_FALSE(workers->dispatch({pairs[0].theirs, 1, {}, {}}));
+  EXPECT_FALSE(workers->dispatch({pairs[1].theirs, 1, {}, {}}));
+  EXPECT_EQ(workers->busy(), 0u);
+  // The dropped connections were closed: their other ends see the end of the stream.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(peer_closed_within(pairs[i].ours, 5s)) << i;
+    quorix::system::close_socket(pairs[i].ours);
+  }
+  EXPECT_TRUE(workers->dispatch({pairs[2].theirs, 1, {}, {}}));
   ASSERT_TRUE(workers->wait_idle(5s));
   EXPECT_EQ(served.load(), 1);
-  ::close(pipes[2][0]);
-  ::close(pipes[2][1]);
+  quorix::system::close_socket(pairs[2].theirs);
+  quorix::system::close_socket(pairs[2].ours);
   workers->shutdown();
 }
 

@@ -1,78 +1,42 @@
 // The quorix-lan-dev tool as its users drive it: JSON lines in, JSON lines out, a real server.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <boost/json.hpp>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "http/static_files.hpp"
+#include "support/child_process.hpp"
 #include "support/harness.hpp"
 #include "support/http_client.hpp"
+#include "system/net.hpp"
 
 namespace json = boost::json;
 using namespace quorix::lan::testing;
-
-extern char** environ;
 
 namespace {
 
 /// The tool with its standard input and output connected to this test.
 class LanDevProcess {
  public:
-  explicit LanDevProcess(const std::filesystem::path& data_folder, std::vector<std::string> extra_args = {}) {
-    int in[2], out[2];
-    EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
-    EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    ::setenv("LOCALAPPDATA", data_folder.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(QUORIX_LAN_DEV_PROGRAM)};
-    for (auto& a : extra_args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, QUORIX_LAN_DEV_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    ::unsetenv("LOCALAPPDATA");
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = ::fdopen(in[1], "w");
-    from_ = ::fdopen(out[0], "r");
-  }
-  ~LanDevProcess() {
-    if (to_ != nullptr) std::fclose(to_);
-    if (from_ != nullptr) std::fclose(from_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  explicit LanDevProcess(const std::filesystem::path& data_folder, std::vector<std::string> extra_args = {})
+      : child_(QUORIX_LAN_DEV_PROGRAM, extra_args, data_folder) {
+    EXPECT_TRUE(child_.started()) << QUORIX_LAN_DEV_PROGRAM;
   }
 
   json::object send(const std::string& line) {
-    std::fputs((line + "\n").c_str(), to_);
-    std::fflush(to_);
-    char buf[65536];
-    if (std::fgets(buf, sizeof buf, from_) == nullptr) return {};
-    return json::parse(buf).as_object();
+    child_.write_line(line);
+    const auto answer = child_.read_line();
+    if (!answer) return {};
+    return json::parse(*answer).as_object();
   }
 
   /// Ends standard input; returns the exit status.
-  int finish() {
-    std::fclose(to_);
-    to_ = nullptr;
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int finish() { return child_.finish(); }
 
  private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
+  ChildProcess child_;
 };
 
 }  // namespace
@@ -116,7 +80,7 @@ TEST(LanDevTool, RunsCommandsFromJsonLinesUntilInputEnds) {
   // The server ended with the tool.
   const int fd = connect_loopback(port, std::chrono::seconds(1));
   EXPECT_LT(fd, 0);
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) quorix::system::close_socket(fd);
 }
 
 TEST(LanDevTool, AnswersUnderTheHostNamesItIsToldToAllow) {

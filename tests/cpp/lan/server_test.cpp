@@ -1,8 +1,5 @@
 // The LAN server over real sockets on 127.0.0.1, started and driven through the host commands.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <future>
@@ -14,6 +11,7 @@
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 #include "support/http_client.hpp"
+#include "system/net.hpp"
 
 using namespace quorix::lan;
 using namespace quorix::lan::testing;
@@ -33,7 +31,7 @@ std::string expected_head(const char* status_line, const char* type, std::size_t
 bool port_accepts(std::uint16_t port) {
   const int fd = connect_loopback(port, 1s);
   if (fd < 0) return false;
-  ::close(fd);
+  quorix::system::close_socket(fd);
   return true;
 }
 
@@ -402,14 +400,8 @@ TEST_F(LanServer, StalledPeersNeverHoldUpTheHostCommands) {
   // with a tiny receive buffer so the server's write blocks.
   const int half = connect_loopback(port);
   send_all(half, "GET /api/wifi/snap");
-  const int slow = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int tiny = 4096;
-  ::setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &tiny, sizeof tiny);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons(port);
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  const int slow = quorix::system::connect_tcp({0x7F000001, port}, std::nullopt, 10s, 4096);
+  ASSERT_GE(slow, 0);
   send_all(slow, "GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: Bearer " + token + "\r\n\r\n");
   std::this_thread::sleep_for(300ms);  // the answer is built and its write is stuck
   ASSERT_FALSE(h->runtime->wait_for_connections(0ms));
@@ -425,8 +417,8 @@ TEST_F(LanServer, StalledPeersNeverHoldUpTheHostCommands) {
   EXPECT_LT(worst, 500ms);
   // Other collaborators are served meanwhile too.
   EXPECT_EQ(http_call(port, "GET", "/api/wifi/info").status, 200);
-  ::close(half);
-  ::close(slow);
+  quorix::system::close_socket(half);
+  quorix::system::close_socket(slow);
 }
 
 TEST_F(LanServer, AFloodOfConnectionsWaitsForFreeSlots) {
@@ -445,7 +437,7 @@ TEST_F(LanServer, AFloodOfConnectionsWaitsForFreeSlots) {
   // A normal request waits in the backlog until slots free up, then is served.
   auto waiting = std::async(std::launch::async, [port] { return http_call(port, "GET", "/").status; });
   EXPECT_EQ(waiting.wait_for(200ms), std::future_status::timeout);
-  for (const int fd : stalled) ::close(fd);
+  for (const int fd : stalled) quorix::system::close_socket(fd);
   EXPECT_EQ(waiting.get(), 200);
   // The stop still works at once.
   EXPECT_LT(time_of([&] { h->call("arreter_serveur_wifi"); }), 500ms);

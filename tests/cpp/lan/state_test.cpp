@@ -1,7 +1,6 @@
 // The collaboration state: snapshot apply with the queue replay, status and pull documents,
 // session tests and the state file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <thread>
@@ -297,13 +296,24 @@ TEST(StateFile, SavesWholeOwnerOnlyAndNeverGoesBackToAnOlderSave) {
   EXPECT_EQ(doc.size(), 4u);
   EXPECT_EQ(doc.at("revision").as_int64(), 12);
 
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
   // Only the file itself is left: no temporary file beside it.
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path())) ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+TEST(StateFile, IsReadableByItsOwnerOnly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes are POSIX: on Windows the file takes the access rights of the user's profile folder";
+#else
+  TempFolder folder;
+  const auto path = state_file_path(folder.path(), "com.quorix.reclamia");
+  StateFileWriter writer;
+  ASSERT_TRUE(writer.write({path, R"({"sessions":[],"applied_op_uuids":[],"revision":1})", 1}));
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(path.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
 }
 
 TEST(StateFile, ConcurrentSavesLeaveOneWholeFile) {

@@ -1,15 +1,14 @@
 // The threads serving connections: each connection served once, concurrently, up to the cap.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "http/accept_loop.hpp"
+#include "support/http_client.hpp"
+#include "system/net.hpp"
 
 using quorix::lan::http::Connection;
 using quorix::lan::http::ConnectionWorkers;
@@ -94,33 +93,32 @@ TEST(ConnectionWorkers, PastItsPeersCapAConnectionWaitsForAPlaceThenIsClosed) {
   Recorder rec;
   auto workers = ConnectionWorkers::create({8, 1, 2s, 200ms},
                                            [&](const Connection& c, quorix::lan::http::PeerSlot&) { rec.serve(c.fd); });
-  int late[2], never[2];
-  ASSERT_EQ(::pipe(late), 0);
-  ASSERT_EQ(::pipe(never), 0);
-  workers->dispatch({late[0] + 1000, 7, {}, {}});  // served, and held until released
+  const auto late = quorix::lan::testing::loopback_socket_pair();
+  const auto never = quorix::lan::testing::loopback_socket_pair();
+  ASSERT_GE(late.theirs, 0);
+  ASSERT_GE(never.theirs, 0);
+  workers->dispatch({late.theirs + 1000, 7, {}, {}});  // served, and held until released
   ASSERT_TRUE(rec.wait_for(1));
   // The same peer again: set aside, not served and not closed yet.
-  EXPECT_TRUE(workers->dispatch({late[0], 7, {}, {}}));
+  EXPECT_TRUE(workers->dispatch({late.theirs, 7, {}, {}}));
   EXPECT_TRUE(rec.wait_for(1));
   // The first ends: the one set aside gets its place, on the same thread.
   rec.let_finish(2);
   ASSERT_TRUE(workers->wait_idle(5s));
-  EXPECT_EQ(rec.served, (std::multiset<int>{late[0] + 1000, late[0]}));
+  EXPECT_EQ(rec.served, (std::multiset<int>{late.theirs + 1000, late.theirs}));
   EXPECT_EQ(rec.threads.size(), 1u);
 
   // A place that never comes: closed once its wait is over, whoever closes the waits.
   rec.let_finish(0);
-  workers->dispatch({never[0] + 1000, 9, {}, {}});
+  workers->dispatch({never.theirs + 1000, 9, {}, {}});
   ASSERT_TRUE(rec.wait_for(1));
-  workers->dispatch({never[0], 9, {}, {}});
+  workers->dispatch({never.theirs, 9, {}, {}});
   workers->close_waited_out(std::chrono::steady_clock::now());
-  char byte = 0;
-  ::signal(SIGPIPE, SIG_IGN);
-  EXPECT_EQ(::write(never[1], &byte, 1), 1);  // still open within its wait
+  EXPECT_FALSE(quorix::lan::testing::peer_closed_within(never.ours, 50ms));  // still open within its wait
   workers->close_waited_out(std::chrono::steady_clock::now() + 200ms);
-  EXPECT_EQ(::write(never[1], &byte, 1), -1);  // closed: the write end sees a broken pipe
+  EXPECT_TRUE(quorix::lan::testing::peer_closed_within(never.ours, 5s));  // closed: the other end sees it
   rec.let_finish(1);
   ASSERT_TRUE(workers->wait_idle(5s));
-  for (const int fd : {late[0], late[1], never[1]}) ::close(fd);
+  for (const int fd : {late.theirs, late.ours, never.ours}) quorix::system::close_socket(fd);
   workers->shutdown();
 }

@@ -3,6 +3,8 @@
 // button. The heavy part (building, PDF, print) is loaded on the first click.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../../records/catalogue/types';
+import type { EnvoiChangement } from '../../records/formulaire/changement';
+import type { GenreCommercial } from '../devis/numerotation';
 import { structureParDefaut, type StructureOrganisme } from '../../records/structure/structure';
 import type { FicheDocument } from '../construction';
 import { orientationPour, memoriserOrientation } from '../orientations';
@@ -45,9 +47,17 @@ export interface ParametresDocumentsEspace {
   onWhatsApp?(fiche: FicheDocument): void;
   /** Ids of the module's records, so settings of deleted rows are dropped on save. */
   idsExistants(): ReadonlySet<string>;
+  // What issuing a campaign's quote or invoice needs (see the workspace's extension context).
+  utilisateur?: string;
+  peutEcrire?: boolean;
+  modeFormation?: boolean;
+  onMutationExterne?: EnvoiChangement;
+  lireTable?(table: string): Promise<readonly unknown[]>;
+  apresEcriture?(fiche: Readonly<Record<string, unknown>> | undefined): Promise<void>;
 }
 
 const chargerOperations = () => import('./operations');
+const chargerCommerciales = () => import('../devis/operations');
 
 export function useDocumentsEspace(p: ParametresDocumentsEspace) {
   const [orientationListe, setOrientationListe] = useState<Orientation>(() => orientationPour('liste'));
@@ -147,6 +157,24 @@ export function useDocumentsEspace(p: ParametresDocumentsEspace) {
     apercuListe: (fiches: readonly FicheDocument[]) =>
       montrer({ type: 'liste', fiches, titre: 'État — ' + actuel.current.module.nom }, orientationPour('liste')),
     ficheVierge: () => lancer((ops) => ops.ficheVierge(contexte(), listeModifiee ? orientationListe : orientationPour('vierge'))),
+    /** A campaign's quote or invoice: numbered on first issue, saved as its file or shown in the viewer. */
+    documentCommercial: (genre: GenreCommercial, f: FicheDocument, vers: 'pdf' | 'apercu') =>
+      lancer(async () => {
+        const ops = await chargerCommerciales();
+        const c = actuel.current;
+        const emission = {
+          genre,
+          fiche: f,
+          structure: structure(),
+          utilisateur: c.utilisateur ?? '',
+          peutEcrire: c.peutEcrire === true,
+          modeFormation: c.modeFormation === true,
+          onMutationExterne: c.onMutationExterne,
+          lireTable: c.lireTable ?? (() => Promise.resolve([])),
+          apresEcriture: (fiche: Readonly<Record<string, unknown>> | undefined) => c.apresEcriture?.(fiche) ?? Promise.resolve(),
+        };
+        return vers === 'pdf' ? ops.emettrePdf(emission) : ops.apercuCommercial(emission, message);
+      }),
   };
 
   // Table preferences: every change is stored at once; rows that no longer exist are dropped.

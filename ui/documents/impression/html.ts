@@ -26,7 +26,15 @@ const PEINTRES: Peintres<string> = {
     `<div class="entete"><div><div class="org">${e(b.organisme)}</div>${b.niveaux.map((n) => `<div class="niveau">${e(n)}</div>`).join('')}</div>` +
     `<div>${b.logo ? `<img class="logo" src="${e(b.logo)}" alt="">` : ''}</div><div class="droite">${b.references.map(e).join('\n')}</div></div>`,
   titre: (b) => `<h1>${e(b.texte)}</h1>` + (b.precision ? `<p class="precision">${e(b.precision)}</p>` : ''),
+  parties: (b) =>
+    `<div class="parties">${b.cadres
+      .map((c) => `<div class="cadre"><div class="cadre-titre">${e(c.titre)}</div>${c.lignes.map((l, i) => `<div${i === 0 ? ' class="cadre-nom"' : ''}>${e(l)}</div>`).join('')}</div>`)
+      .join('')}</div>`,
   tableau,
+  montants: (b) =>
+    `<table class="montants">${b.lignes.map((l) => `<tr${l.fort ? ' class="fort"' : ''}><td>${e(l.libelle)}</td><td>${e(l.valeur)}</td></tr>`).join('')}</table>`,
+  mentions: (b) =>
+    `<div class="mentions">${b.mentions.map((m) => `<p${m.fort ? ' class="fort"' : ''}>${m.titre ? `<strong>${e(m.titre)} :</strong> ` : ''}${e(m.texte)}</p>`).join('')}</div>`,
   section: (b) => `<section><h2>${e(b.titre)}</h2>${peindreBlocs(b.blocs)}</section>`,
   // The chart's markup is built from escaped texts only (see svgGraphique).
   graphique: (b) => `<div class="graphique">${svgGraphique(b.graphique, 640, 150, b.libelle)}</div>`,
@@ -83,6 +91,17 @@ tr.totaux td{background:${COULEURS.totaux};font-weight:700}
 section h2{font-size:13px;color:${COULEURS.bleu};margin:18px 0 6px;break-after:avoid;page-break-after:avoid}
 .graphique svg{width:100%;height:auto}
 .vide{font-style:italic;color:${COULEURS.pied};font-size:11px}
+.parties{display:grid;grid-template-columns:1fr 1fr;gap:14px;margin-bottom:14px}
+.cadre{border:0.75pt solid ${COULEURS.filetInterieur};padding:6px 10px;font-size:11.5px;color:${COULEURS.enteteTexte};white-space:pre-line}
+.cadre-titre{font-size:9.5px;font-weight:700;color:${COULEURS.pied};text-transform:uppercase}
+.cadre-nom{font-weight:800;color:${COULEURS.bleu};font-size:13px}
+table.montants{width:300px;margin:10px 0 0 auto;border:0.75pt solid ${COULEURS.filetInterieur};font-size:12px}
+table.montants td{border:0.75pt solid ${COULEURS.filetInterieur};padding:5px 9px}
+table.montants td:last-child{text-align:right;white-space:nowrap}
+table.montants tr.fort td{background:${COULEURS.totaux};font-weight:700}
+.mentions{margin-top:10px;font-size:12px}
+.mentions p{margin:3px 0;white-space:pre-line}
+.mentions p.fort{font-weight:700}
 .pied{margin-top:20px;border-top:1px solid #CBD5E1;font-size:10.5px;color:${COULEURS.pied};display:flex;justify-content:space-between;padding-top:4px}
 </style></head><body>
 ${peindreBlocs(page.blocs)}

@@ -1,5 +1,6 @@
 // The one layout of every A4 document: from its definition (with the organisation identity it
-// carries) to the page model that each surface paints. The few differences between surfaces are
+// carries) to the page model that each surface paints. A quote or an invoice adds its parties
+// under the title and its amounts and mentions after its lines. The few differences between surfaces are
 // decided here, by name: the print page names the organisation alone, the viewer states the
 // format and sets a record sheet's labels apart, and each surface numbers its pages its own way.
 import { libelleOrientation, nomPied } from '../geometrie';
@@ -125,8 +126,12 @@ export function composerPages(def: DefinitionDocument, surface: Surface, images:
     const derniere = i === tranches.length - 1;
     const morceau: BlocTableau = { ...table, lignes: table.lignes.slice(debut, fin) };
     if (!derniere) delete morceau.totaux;
-    const blocs: BlocPage[] = [...tete, morceau];
+    const blocs: BlocPage[] = [...tete];
+    // A quote's or an invoice's parties open its first sheet; its amounts and mentions close its lines.
+    if (i === 0 && def.commercial) blocs.push({ genre: 'parties', cadres: def.commercial.cadres });
+    blocs.push(morceau);
     if (derniere) {
+      if (def.commercial) blocs.push({ genre: 'montants', lignes: def.commercial.montants }, { genre: 'mentions', mentions: def.commercial.mentions });
       blocs.push(...(def.sections ?? []).map(section));
       if (def.signable) blocs.push(signature(def.structure, def.dateDocument, images));
     }

@@ -2,7 +2,7 @@
 // (`composerPages`) fills it from a document definition; the PDF builder, the print page and the
 // viewer only paint it. A new kind of block is one more member of `BlocPage` and one painter per
 // surface (each surface's painter table is typed over every kind, so a missing one fails to compile).
-import type { GraphiqueDocument } from '../types';
+import type { CadreDocument, GraphiqueDocument, MentionDocument, MontantDocument } from '../types';
 import type { AlignementH, AlignementV, Densite, Orientation } from '../types';
 
 /** Where the page is drawn: the PDF file, the webview's print, or the A4 viewer. */
@@ -97,7 +97,36 @@ export interface BlocSignature {
   nom?: string;
 }
 
-export type BlocPage = BlocBande | BlocEntete | BlocTitre | BlocTableau | BlocSection | BlocGraphique | BlocNote | BlocSignature;
+/** Framed boxes side by side: who issues the document and who it is for. */
+export interface BlocParties {
+  genre: 'parties';
+  cadres: CadreDocument[];
+}
+
+/** Amounts under the table, right-aligned, the main one set apart. */
+export interface BlocMontants {
+  genre: 'montants';
+  lignes: MontantDocument[];
+}
+
+/** Sentences after the amounts, each with its optional caption. */
+export interface BlocMentions {
+  genre: 'mentions';
+  mentions: MentionDocument[];
+}
+
+export type BlocPage =
+  | BlocBande
+  | BlocEntete
+  | BlocTitre
+  | BlocParties
+  | BlocTableau
+  | BlocMontants
+  | BlocMentions
+  | BlocSection
+  | BlocGraphique
+  | BlocNote
+  | BlocSignature;
 export type GenreBloc = BlocPage['genre'];
 
 /**

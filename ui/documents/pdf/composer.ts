@@ -16,6 +16,19 @@ const MARGE_BAS_PT = 42;
 const LARGEUR_CENTRE_PT = 108;
 const LARGEUR_SIGNATURE_PT = 240;
 const HAUTEUR_GRAPHIQUE_PT = 110;
+const LARGEUR_MONTANTS_PT = 250;
+
+/** Thin grey frame of a box (parties, amounts). */
+const CADRE = {
+  hLineWidth: () => 0.65,
+  vLineWidth: () => 0.65,
+  hLineColor: () => COULEURS.filetInterieur,
+  vLineColor: () => COULEURS.filetInterieur,
+  paddingLeft: () => 6,
+  paddingRight: () => 6,
+  paddingTop: () => 4,
+  paddingBottom: () => 4,
+};
 
 /** Extra space of a cell's vertical placement, from its own triple (the builder has no vertical alignment). */
 export function espacementVertical(t: TripletAlignement | undefined): [number, number] {
@@ -99,7 +112,61 @@ const PEINTRES: Peintres<Bloc[], Contexte> = {
     },
   ],
   titre: (b) => [{ text: b.texte, alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.texte, margin: [0, 0, 0, 12] }],
+  parties: (b) => [
+    {
+      columnGap: 12,
+      margin: [0, 0, 0, 12],
+      columns: b.cadres.map((c) => ({
+        width: '*',
+        table: {
+          widths: ['*'],
+          body: [
+            [
+              {
+                stack: [
+                  { text: c.titre.toLocaleUpperCase('fr'), fontSize: 7, bold: true, color: COULEURS.pied },
+                  ...c.lignes.map((l, i) => (i === 0 ? { text: l, bold: true, fontSize: 10, color: COULEURS.bleu } : { text: l, fontSize: 8.5, color: COULEURS.enteteTexte })),
+                ],
+              },
+            ],
+          ],
+        },
+        layout: CADRE,
+      })),
+    },
+  ],
   tableau: (b, c) => [tableau(b, c)],
+  montants: (b) => [
+    {
+      margin: [0, 8, 0, 4],
+      unbreakable: true,
+      columns: [
+        { width: '*', text: '' },
+        {
+          width: LARGEUR_MONTANTS_PT,
+          table: {
+            widths: ['*', 'auto'],
+            body: b.lignes.map((l) => [
+              { text: l.libelle, bold: l.fort === true, fillColor: l.fort ? COULEURS.totaux : undefined },
+              { text: l.valeur, alignment: 'right', bold: l.fort === true, fillColor: l.fort ? COULEURS.totaux : undefined },
+            ]),
+          },
+          layout: CADRE,
+        },
+      ],
+    },
+  ],
+  mentions: (b) => [
+    {
+      margin: [0, 6, 0, 0],
+      stack: b.mentions.map((m) => ({
+        text: m.titre ? [{ text: m.titre + ' : ', bold: true }, m.texte] : m.texte,
+        bold: m.fort === true,
+        fontSize: 9,
+        margin: [0, 2, 0, 2],
+      })),
+    },
+  ],
   section: (b, c) => [{ text: b.titre, bold: true, fontSize: 10.5, color: COULEURS.bleu, margin: [0, 14, 0, 6], headlineLevel: 2 }, ...peindreBlocs(b.blocs, c)],
   graphique: (b, { largeurPt }) => [{ svg: svgGraphique(b.graphique, largeurPt, HAUTEUR_GRAPHIQUE_PT, b.libelle), width: largeurPt, margin: [0, 0, 0, 6] }],
   note: (b) => [{ text: b.texte, italics: true, color: COULEURS.pied, fontSize: 9 }],

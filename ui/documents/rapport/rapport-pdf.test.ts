@@ -21,8 +21,8 @@ const fiches = {
     { date_operation: '15/06/2026', type_operation: ENTREE, montant: 80000, statut: 'Validée' },
   ],
   campagnes: [
-    { numero_dossier: 'DOS-7', nom_client: 'Pâtisserie Éloïse', intitule_campagne: 'Noël gourmand', date_livraison: '12/12/2026', montant_total: 150000, reste_a_payer: 0, statut: 'Livrée & Soldée' },
-    { numero_dossier: 'DOS-8', nom_client: 'Hôtel Léna', intitule_campagne: 'Affichage 4x3', date_livraison: '20/01/2027', montant_total: 500000, reste_a_payer: 350000, statut: 'En diffusion / Terrain' },
+    { numero_dossier: 'DOS-7', nom_client: 'Pâtisserie Éloïse', intitule_campagne: 'Noël gourmand', date_livraison: '12/12/2026', montant_total: 150000, montant_verse: 150000, reste_a_payer: 0, statut: 'Livrée & Soldée' },
+    { numero_dossier: 'DOS-8', nom_client: 'Hôtel Léna', intitule_campagne: 'Affichage 4x3', date_livraison: '20/01/2027', montant_total: 500000, montant_verse: 150000, reste_a_payer: 350000, statut: 'En diffusion / Terrain' },
   ],
   stocks: [{ code_support: 'STO-9', designation: 'Roll-up 85x200', quantite_stock: 1, seuil_alerte: 4 }],
 };

@@ -77,7 +77,43 @@ const PEINTRES: Peintres<JSX.Element> = {
       {b.precision && <p class="quorix-a4-format">{b.precision}</p>}
     </>
   ),
+  parties: (b) => (
+    <div class="quorix-a4-parties">
+      {b.cadres.map((c, i) => (
+        <div key={i} class="quorix-a4-cadre-partie">
+          <div class="quorix-a4-cadre-titre">{c.titre}</div>
+          {c.lignes.map((l, j) => (
+            <div key={j} class={j === 0 ? 'quorix-a4-cadre-nom' : undefined}>
+              {l}
+            </div>
+          ))}
+        </div>
+      ))}
+    </div>
+  ),
   tableau: (b) => <Tableau t={b} />,
+  montants: (b) => (
+    <table class="quorix-a4-montants">
+      <tbody>
+        {b.lignes.map((l, i) => (
+          <tr key={i} class={l.fort ? 'quorix-a4-fort' : undefined}>
+            <td>{l.libelle}</td>
+            <td>{l.valeur}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  ),
+  mentions: (b) => (
+    <div class="quorix-a4-mentions">
+      {b.mentions.map((m, i) => (
+        <p key={i} class={m.fort ? 'quorix-a4-fort' : undefined}>
+          {m.titre && <strong>{m.titre} : </strong>}
+          {m.texte}
+        </p>
+      ))}
+    </div>
+  ),
   section: (b) => (
     <div class="quorix-a4-section">
       <h3 class="quorix-a4-section-titre">{b.titre}</h3>

@@ -27,6 +27,29 @@ export { STATUT_ANNULEE } from './indicateurs';
 export { lireNombre, nombreFini, valeurDe } from './nombres';
 export { dateDuJour, generateurDateDuJour, generateurNumero, numeroGenere } from './numeros';
 export { estEnAlerteStock } from './module3';
+export { cleNom, contactDuClient, type ContactClient } from './contacts';
+export {
+  CLE_NUMERO_DEVIS,
+  CLE_NUMERO_FACTURE,
+  numerosEmis,
+  suppressionCampagneRefusee,
+  CLE_LIGNES_CAMPAGNE,
+  CLE_TAXE_CAMPAGNE,
+  designationCampagne,
+  lignesAccordees,
+  lignesCampagne,
+  lignesStockees,
+  montantLigne,
+  quantiteEtPrix,
+  reglementCampagne,
+  taxeCampagne,
+  totalFacture,
+  totauxLignes,
+  type LigneCampagne,
+  type ReglementCampagne,
+  type TaxeCampagne,
+  type TotauxCampagne,
+} from './campagnes';
 export { module1, module2, module3, module4, module5 };
 
 /** The ordered catalogue, "module1" to "module5". */

@@ -61,9 +61,10 @@ describe('cancelled records', () => {
   it('are counted but left out of the money sums', () => {
     const m1 = moduleParId('module1')!;
     const fiches = [
-      { statut: 'Brief reçu / Devis', montant_total: 1000, reste_a_payer: 400 },
-      { statut: 'Annulée', montant_total: 5000, reste_a_payer: 5000 },
-      { statut: 'annulée', montant_total: 7, reste_a_payer: 7 },
+      // What remains is read from the total and what was received (the campaign's one reading).
+      { statut: 'Brief reçu / Devis', montant_total: 1000, montant_verse: 600, reste_a_payer: 400 },
+      { statut: 'Annulée', montant_total: 5000, montant_verse: 0, reste_a_payer: 5000 },
+      { statut: 'annulée', montant_total: 7, montant_verse: 0, reste_a_payer: 7 },
     ];
     expect(valeurs(m1, fiches)).toEqual({
       'Total total facture': 1007,

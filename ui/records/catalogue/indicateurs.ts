@@ -12,11 +12,12 @@ function fichesDe(fiches: readonly unknown[]): object[] {
 
 /** Sum of a field over the records whose status is not "Annulée". */
 export function sommeHorsAnnulees(cle: string): (fiches: readonly unknown[]) => number {
-  return (fiches) =>
-    fichesDe(fiches).reduce(
-      (total, f) => (valeurDe(f, 'statut') === STATUT_ANNULEE ? total : total + lireNombre(valeurDe(f, cle))),
-      0,
-    );
+  return sommeHorsAnnuleesDe((f) => lireNombre(valeurDe(f, cle)));
+}
+
+/** Sum of what `lire` reads of each record whose status is not "Annulée". */
+export function sommeHorsAnnuleesDe(lire: (fiche: object) => number): (fiches: readonly unknown[]) => number {
+  return (fiches) => fichesDe(fiches).reduce((total, f) => (valeurDe(f, 'statut') === STATUT_ANNULEE ? total : total + lire(f)), 0);
 }
 
 /** Number of records whose status is exactly this text (case and accents included). */

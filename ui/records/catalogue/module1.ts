@@ -1,7 +1,6 @@
 // Campaigns and quotes: orders, advertising campaigns, display and payments.
-import { produitPositif } from './calculs';
-import { nombreAvecStatut, nombreDeFiches, sommeHorsAnnulees } from './indicateurs';
-import { lireNombre } from './nombres';
+import { reglementCampagne, suppressionCampagneRefusee, totalFacture } from './campagnes';
+import { nombreAvecStatut, nombreDeFiches, sommeHorsAnnuleesDe } from './indicateurs';
 import { generateurDateDuJour, generateurNumero } from './numeros';
 import { MODES_PAIEMENT } from './options';
 import type { DefinitionModule } from './types';
@@ -50,7 +49,7 @@ export const module1: DefinitionModule = {
       libelle: 'Total facture',
       type: 'calcule',
       court: true,
-      calcule: (v) => produitPositif(v, 'quantite', 'prix_unitaire'),
+      calcule: totalFacture,
     },
     { cle: 'montant_verse', libelle: 'Acompte reçu', type: 'montant', obligatoire: true, court: true },
     {
@@ -58,8 +57,9 @@ export const module1: DefinitionModule = {
       libelle: 'Solde à payer',
       type: 'calcule',
       court: true,
-      // An advance above the total leaves nothing to pay, never a negative balance.
-      calcule: (v) => Math.max(0, produitPositif(v, 'quantite', 'prix_unitaire') - lireNombre(v.montant_verse)),
+      // Computed after `montant_total`, which it reads. An advance above the total leaves nothing
+      // to pay, never a negative balance.
+      calcule: (v) => reglementCampagne(v).reste,
     },
     { cle: 'mode_paiement', libelle: 'Paiement', type: 'select', obligatoire: true, court: true, options: MODES_PAIEMENT },
     {
@@ -75,12 +75,14 @@ export const module1: DefinitionModule = {
   colonnes: ['numero_dossier', 'date_commande', 'nom_client', 'type_prestation', 'montant_total', 'reste_a_payer'],
   triDefaut: { colonne: 'date_commande', sens: 'desc' },
   indicateurs: [
-    { libelle: 'Total total facture', estMontant: true, formule: sommeHorsAnnulees('montant_total') },
-    { libelle: 'Reste à recouvrer', estMontant: true, formule: sommeHorsAnnulees('reste_a_payer') },
+    { libelle: 'Total total facture', estMontant: true, formule: sommeHorsAnnuleesDe((f) => reglementCampagne(f).total) },
+    { libelle: 'Reste à recouvrer', estMontant: true, formule: sommeHorsAnnuleesDe((f) => reglementCampagne(f).reste) },
     { libelle: 'Campagnes & Devis (Brief reçu / Devis)', formule: nombreAvecStatut('Brief reçu / Devis') },
     { libelle: 'Total campagnes & devis', formule: nombreDeFiches },
   ],
   champNom: 'nom_client',
+  suppressionRefusee: suppressionCampagneRefusee,
+  lignesFacturees: true,
   documents: [{ nom: 'Devis, bon de commande et facture campagne publicitaire A4' }],
   exemples: [
     {

@@ -95,6 +95,13 @@ export interface DefinitionModule {
    * shown under the reference where the columns leave it out.
    */
   readonly champNom?: string;
+  /**
+   * The record bills detailed lines (a campaign): the form edits them, and `quantite` ×
+   * `prix_unitaire` follow them (see the campaign module).
+   */
+  readonly lignesFacturees?: boolean;
+  /** Why this record may not be deleted, when it may not (shown instead of deleting). */
+  readonly suppressionRefusee?: (fiche: Readonly<ValeursFiche>) => string | undefined;
   /** Sample records (input values only; computed fields are evaluated when they are loaded). */
   readonly exemples: readonly Readonly<ValeursFiche>[];
 }

@@ -7,7 +7,8 @@
 
 export type LectureNombre = { ok: true; valeur: number | '' } | { ok: false; message: string };
 
-export type GenreNombre = 'montant' | 'entier';
+/** An amount, a whole number, or any number (decimals allowed, named as a number). */
+export type GenreNombre = 'montant' | 'entier' | 'nombre';
 
 /** Spaces a number may be grouped with: space, tab, no-break, narrow no-break, thin. */
 const ESPACES = /[\s\u00A0\u202F\u2009]+/g;

@@ -6,6 +6,8 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DefinitionModule } from '../catalogue/types';
 import { nomAffichageFiche } from '../champs/fiche';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
+import { taxeAgence } from '../structure/commercial';
+import { refusSuppression } from './suppression';
 import type { EnvoiChangement } from '../formulaire/changement';
 import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
@@ -15,6 +17,7 @@ import { ApercuImport, useImport } from '../import';
 import { fichesExternes, fichesLocales } from './chargement';
 import { DialogueSuppression } from './DialogueSuppression';
 import { SANS_EXTENSION, type ExtensionEspace } from './extension';
+import { fichesVisibles } from './chargement';
 import { texteValeur, type Fiche } from './liste';
 import { MenuLigne } from './MenuLigne';
 import { actionWhatsApp, outilsListe } from './outils';
@@ -24,8 +27,8 @@ import { useFichesModule } from './useFichesModule';
 import { useFormulaireEspace } from './useFormulaireEspace';
 import { useDemandesShell, useRapportsShell, type DemandesShell, type RapportsShell } from './useLienShell';
 import { useListeEspace } from './useListeEspace';
-import { lireMemoire, reglagesInitiaux } from './memoire';
-import { chargerResume, garderResume, LIGNES_PREMIER_ECRAN, premierEcranDeLecture, resumeConvient, resumer } from './premier-ecran';
+import { garderResume, resumer } from './premier-ecran';
+import { sourceFichesEspace } from './source-fiches';
 import { useRetourModule } from './useRetourModule';
 import { useSelection } from './useSelection';
 import { useSuggestions } from './useSuggestions';
@@ -67,6 +70,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     modeFormation: () => actuel.current.p.modeFormation === true,
     cle: () => actuel.current.cle,
     peutEcrire: () => actuel.current.p.peutEcrire,
+    taxeAgence: () => taxeAgence(actuel.current.p.structure),
     contexte: contexteEcriture,
     message: setMessage,
     avantOuverture: () => {
@@ -89,27 +93,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const fichesAffichees = useRef<readonly Record<string, unknown>[]>([]);
   const { fiches, chargement, partiel, donnees, charger } = useFichesModule(
     cle,
-    () => ({
-      cle: actuel.current.cle,
-      table: actuel.current.p.config.table,
-      modeFormation: actuel.current.p.modeFormation === true,
-      tablesExternes: actuel.current.p.tablesExternes,
-      premierEcran: () => {
-        const { p: props } = actuel.current;
-        const memoire = lireMemoire(props.config.id);
-        // A list left scrolled down reopens there: its first screenful is not what shows.
-        if ((memoire?.defilement ?? 0) > 0) return undefined;
-        const resume = chargerResume(props.config.table, props.modeFormation === true);
-        return resume && resumeConvient(resume, reglagesInitiaux(props.config, memoire), props.devise ?? '') ? resume : undefined;
-      },
-      premierEcranDeLecture: (lues, generation) => {
-        const { p: props } = actuel.current;
-        const memoire = lireMemoire(props.config.id);
-        // A short list gains nothing; a list left scrolled down does not reopen on its first rows.
-        if (lues.length <= LIGNES_PREMIER_ECRAN || (memoire?.defilement ?? 0) > 0) return undefined;
-        return premierEcranDeLecture(props.config, lues, reglagesInitiaux(props.config, memoire), props.devise ?? '', generation ?? '');
-      },
-    }),
+    () => sourceFichesEspace(actuel.current.p, actuel.current.cle),
     (liste) => vues.suivreListe(liste),
   );
 
@@ -163,6 +147,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
   const suppression = useSuppressionEspace({
     table: () => actuel.current.p.config.table,
     peutSupprimer: () => actuel.current.p.peutSupprimer,
+    refus: (ids) => refusSuppression(actuel.current.p.config, fichesAffichees.current, ids),
     contexte: contexteEcriture,
     message: setMessage,
     avantDemande: vues.fermerMenu,
@@ -233,7 +218,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     onImporter: importer.ouvrir,
     fermerTiroir: vues.fermerTiroir,
   });
-  const whatsapp = actionWhatsApp(module, p.structure, p.devise, setMessage);
+  const lireTable = (table: string) => fichesVisibles(table, actuel.current.p.tablesExternes);
+  const whatsapp = actionWhatsApp(module, p.structure, p.devise, lireTable, setMessage);
   const apports = (p.extension ?? SANS_EXTENSION)({
     module,
     cle,
@@ -242,6 +228,15 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     onMessage: setMessage,
     onWhatsApp: whatsapp,
     idsExistants: () => new Set(fiches.map((f) => texteValeur(f.id))),
+    utilisateur: p.utilisateur,
+    peutEcrire: p.peutEcrire,
+    modeFormation: formation,
+    onMutationExterne: p.onMutationExterne,
+    lireTable,
+    apresEcriture: async (fiche) => {
+      if (fiche && vues.vueCourante() === 'fiche') vues.garderFiche(fiche);
+      await rechargerEtSignaler();
+    },
   });
 
   const { ficheOuverte, menuLigne } = vues;
@@ -307,6 +302,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           suggestions={suggestions}
           onEntrainer={p.onEntrainerFormulaire ? () => p.onEntrainerFormulaire?.(module.id) : undefined}
           onChanger={form.changer}
+          onChangerValeurs={form.changerValeurs}
+          taxeAgence={taxeAgence(p.structure)}
           onEnregistrer={() => void form.enregistrer()}
           onAnnuler={() => revenirListe(false)}
         />

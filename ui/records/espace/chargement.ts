@@ -44,3 +44,8 @@ export async function premieresFichesLocales(table: string, resume: ResumePremie
   if (lues.generation === undefined || lues.generation !== resume.generation) return undefined;
   return premieresLignes(resume, lues.fiches);
 }
+
+/** The real records of a table as this device sees them: the snapshot's on a collaborator device, else the local store's. */
+export function fichesVisibles(table: string, tablesExternes: Readonly<Record<string, unknown>> | undefined): Promise<Fiche[]> {
+  return tablesExternes ? Promise.resolve(fichesExternes(tablesExternes, table)) : fichesLocales(table, false);
+}

@@ -5,6 +5,7 @@
 import type { ComponentChildren, VNode } from 'preact';
 import type { DefinitionModule } from '../catalogue/types';
 import type { StructureOrganisme } from '../structure/structure';
+import type { EnvoiChangement } from '../formulaire/changement';
 import type { Fiche } from './liste';
 import type { ResolveurAlignement } from './TableComplete';
 
@@ -21,6 +22,16 @@ export interface ContexteExtensionEspace {
   onWhatsApp(fiche: Fiche): void;
   /** Ids of the module's records (also those the filters hide). */
   idsExistants(): ReadonlySet<string>;
+  /** Who acts, with which right, in which mode. */
+  utilisateur: string;
+  peutEcrire: boolean;
+  modeFormation: boolean;
+  /** On a collaborator device: sends one change to the main device. */
+  onMutationExterne?: EnvoiChangement;
+  /** A table's real records as this device sees them (the snapshot's on a collaborator device). */
+  lireTable(table: string): Promise<readonly Fiche[]>;
+  /** After the extension wrote a record: the open sheet shows it as written, the list reloads, the shell hears of it. */
+  apresEcriture(fiche: Fiche | undefined): Promise<void>;
 }
 
 /** What an extension adds to the open module's views; each piece is optional. */

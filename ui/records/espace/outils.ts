@@ -4,7 +4,7 @@
 import type { DefinitionModule } from '../catalogue/types';
 import { exporterCsv } from '../csv';
 import { TYPES_FICHIER_IMPORT } from '../import';
-import { envoyerResumeWhatsApp } from '../resume';
+import { envoyerResumeWhatsApp, nommeUnContact, TABLE_ANNUAIRE, telephoneDeLaFiche } from '../resume';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
 import type { Fiche } from './liste';
 import type { Outil } from './VueListe';
@@ -71,18 +71,24 @@ export function outilsListe(c: ContexteOutils): Outil[] {
   return outils;
 }
 
-/** The WhatsApp summary of one record, reporting in the message bar. */
+/**
+ * The WhatsApp summary of one record for its own contact (the directory is read only for records
+ * that name a contact), reporting in the message bar.
+ */
 export function actionWhatsApp(
   module: DefinitionModule,
   structure: StructureOrganisme | undefined,
   devise: string | undefined,
+  lireTable: (table: string) => Promise<readonly unknown[]>,
   onMessage: (message: string) => void,
 ): (fiche: Fiche) => void {
   const identite = structure ?? structureParDefaut();
   return (fiche) => {
-    void envoyerResumeWhatsApp(module, fiche, {
-      nomOrganisme: identite.nomOrganisme,
-      devise: devise ?? identite.devise,
-    }).then((r) => onMessage(r.message));
+    void (async () => {
+      // A directory that cannot be read leaves the recipient to the user; the summary still goes.
+      const annuaire = nommeUnContact(module) ? await lireTable(TABLE_ANNUAIRE).catch(() => []) : [];
+      const r = await envoyerResumeWhatsApp(module, fiche, { nomOrganisme: identite.nomOrganisme, devise: devise ?? identite.devise }, telephoneDeLaFiche(module, fiche, annuaire));
+      onMessage(r.message);
+    })();
   };
 }

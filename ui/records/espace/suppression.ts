@@ -1,6 +1,7 @@
 // Deleting records from the workspace: one call of the local delete on the main device and in
 // training mode; one delete mutation per id on a collaborator device.
 import { ErreurVersionDepassee, supprimerFiches } from '../db';
+import type { DefinitionModule } from '../catalogue/types';
 import { changementSuppression, type EnvoiChangement } from '../formulaire/changement';
 
 export const MESSAGE_SANS_DROIT_SUPPRESSION = "Votre rôle ne permet pas la suppression d'enregistrements.";
@@ -60,4 +61,16 @@ export async function supprimerEnregistrements(
     return { ok: false, message: e instanceof ErreurVersionDepassee ? MESSAGE_SUPPRESSION_FICHE_MODIFIEE : MESSAGE_SUPPRESSION_ECHOUEE };
   }
   return { ok: true, message: messageSupprimes(ids.length) };
+}
+
+/** Why the module's rule keeps one of these records (the first met), or undefined when all may go. */
+export function refusSuppression(module: DefinitionModule, fiches: readonly Record<string, unknown>[], ids: readonly string[]): string | undefined {
+  const regle = module.suppressionRefusee;
+  if (!regle) return undefined;
+  const demandes = new Set(ids);
+  for (const f of fiches) {
+    const r = demandes.has(String(f.id)) ? regle(f) : undefined;
+    if (r) return r;
+  }
+  return undefined;
 }

@@ -5,7 +5,9 @@ import type { DefinitionModule } from '../catalogue/types';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from '../formulaire/brouillons';
 import type { ContexteEcriture } from '../formulaire/ecriture';
 import { enregistrerFormulaire } from '../formulaire/enregistrement';
-import { avecValeur, formulaireEdition, formulaireNouveau, type EtatFormulaire } from '../formulaire/etat';
+import type { TaxeCampagne } from '../catalogue/campagnes';
+import type { ValeursFiche } from '../catalogue/types';
+import { avecValeur, avecValeurs, formulaireEdition, formulaireNouveau, type EtatFormulaire } from '../formulaire/etat';
 import type { Fiche } from './liste';
 
 export const MESSAGE_CREATION_REFUSEE = "Rôle Lecteur : la création d'enregistrements n'est pas autorisée.";
@@ -18,6 +20,8 @@ export interface PortsFormulaire {
   /** Module id and mode: a save finishing after they changed is dropped. */
   cle(): string;
   peutEcrire(): boolean;
+  /** The tax the agency bills: a new record that bills lines starts with it. */
+  taxeAgence?(): TaxeCampagne | null;
   contexte(): ContexteEcriture;
   message(texte: string): void;
   /** The form view is about to show (remember the list position, close menus). */
@@ -48,7 +52,7 @@ export function useFormulaireEspace(ports: PortsFormulaire) {
       return;
     }
     ports.avantOuverture();
-    definir(formulaireNouveau(ports.module(), lireBrouillon(cleDuBrouillon())));
+    definir(formulaireNouveau(ports.module(), lireBrouillon(cleDuBrouillon()), undefined, ports.taxeAgence?.() ?? null));
     ports.montrer();
   }
 
@@ -62,12 +66,18 @@ export function useFormulaireEspace(ports: PortsFormulaire) {
     ports.montrer();
   }
 
-  function changer(cle: string, valeur: unknown) {
-    if (!ref.current) return;
-    const n = avecValeur(ports.module(), ref.current, cle, valeur);
+  function suivre(n: EtatFormulaire) {
     definir(n);
     // Only a new record keeps a draft.
     if (n.idEdite === null) ecrireBrouillon(cleDuBrouillon(), n.valeurs);
+  }
+
+  function changer(cle: string, valeur: unknown) {
+    if (ref.current) suivre(avecValeur(ports.module(), ref.current, cle, valeur));
+  }
+
+  function changerValeurs(valeurs: ValeursFiche) {
+    if (ref.current) suivre(avecValeurs(ports.module(), ref.current, valeurs));
   }
 
   /** True when the form may close now; otherwise the unsaved-changes dialog opens. */
@@ -125,5 +135,5 @@ export function useFormulaireEspace(ports: PortsFormulaire) {
     }
   }
 
-  return { formulaire, ouvrirNouveau, ouvrirEdition, changer, peutFermer, fermerDialogue, enregistrer, oublier: () => definir(null) };
+  return { formulaire, ouvrirNouveau, ouvrirEdition, changer, changerValeurs, peutFermer, fermerDialogue, enregistrer, oublier: () => definir(null) };
 }

@@ -13,6 +13,8 @@ export interface SuppressionEnAttente {
 export interface PortsSuppression {
   table(): string;
   peutSupprimer(): boolean;
+  /** Why these records may not be deleted (the module's rule), when they may not. */
+  refus(ids: readonly string[]): string | undefined;
   contexte(): ContexteSuppression;
   message(texte: string): void;
   /** The dialog is about to open (close the row menu). */
@@ -31,6 +33,12 @@ export function useSuppressionEspace(ports: PortsSuppression) {
   function demander(ids: string[], nom: string) {
     if (!ports.peutSupprimer()) {
       ports.message(MESSAGE_SANS_DROIT_SUPPRESSION);
+      return;
+    }
+    const refus = ports.refus(ids);
+    if (refus) {
+      ports.avantDemande();
+      ports.message(refus);
       return;
     }
     ports.avantDemande();

@@ -30,6 +30,8 @@ export interface ProprietesChamp {
   saisieBrute: string;
   /** Names to suggest while this text field is typed. */
   suggestions?: readonly string[];
+  /** Shown, not typed: the value follows other values (a record's lines). */
+  lectureSeule?: boolean;
   onChange(cle: string, valeur: unknown, saisie?: string): void;
   onFocus(cle: string | null): void;
 }
@@ -115,6 +117,7 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
       );
     case 'entier':
     case 'montant': {
+      if (p.lectureSeule) return <input {...communs} type="text" readOnly value={texteSaisieNombre(valeur, champ.type, false)} />;
       // While typing, the text stays as typed ("150 000,5" is not rewritten under the caret);
       // once left, it shows the number that will be saved, or the entry that cannot be.
       const affiche = p.focus && (p.saisieBrute !== '' || texte(valeur) === '') ? p.saisieBrute : texteSaisieNombre(valeur, champ.type, p.focus);

@@ -7,8 +7,15 @@ import type { DefinitionModule } from '../catalogue/types';
 import { appariementTelephone, dispositionFormulaire } from '../champs/disposition';
 import { largeursMinimalesChamp } from '../champs/largeur-minimale';
 import { presentationChamp } from '../champs/presentation';
+import type { TaxeCampagne } from '../catalogue/campagnes';
+import type { ValeursFiche } from '../catalogue/types';
 import { ChampFormulaire } from './ChampFormulaire';
+import { EditeurLignes } from './EditeurLignes';
 import type { EtatFormulaire } from './etat';
+import { CLE_ERREUR_LIGNES, lignesSaisies } from './lignes';
+
+/** Fields that follow a record's detailed lines instead of being typed. */
+const SUIVENT_LES_LIGNES: ReadonlySet<string> = new Set(['quantite', 'prix_unitaire']);
 
 export interface ProprietesVueFormulaire {
   module: DefinitionModule;
@@ -20,6 +27,10 @@ export interface ProprietesVueFormulaire {
   /** Shown as "S'entraîner sur ce formulaire" while creating outside training mode. */
   onEntrainer?: () => void;
   onChanger(cle: string, valeur: unknown): void;
+  /** Several values at once (a record's lines and the fields that follow them). */
+  onChangerValeurs?(valeurs: ValeursFiche): void;
+  /** The tax the agency bills, offered to a record that bills lines. */
+  taxeAgence?: TaxeCampagne | null;
   onEnregistrer(): void;
   onAnnuler(): void;
 }
@@ -42,6 +53,7 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
   useFocusTitre(titre);
   const [focus, setFocus] = useState<string | null>(null);
   const [saisieBrute, setSaisieBrute] = useState('');
+  const parLignes = module.lignesFacturees === true && lignesSaisies(etat.valeurs) !== null;
 
   return (
     <form
@@ -75,6 +87,7 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
             focus={focus === champ.cle}
             saisieBrute={focus === champ.cle ? saisieBrute : ''}
             suggestions={p.suggestions?.[champ.cle]}
+            lectureSeule={parLignes && SUIVENT_LES_LIGNES.has(champ.cle)}
             onFocus={(cle) => {
               setFocus(cle);
               setSaisieBrute('');
@@ -86,6 +99,9 @@ export function VueFormulaire(p: ProprietesVueFormulaire) {
           />
         ))}
       </div>
+      {module.lignesFacturees === true && p.onChangerValeurs && (
+        <EditeurLignes valeurs={etat.valeurs} devise={p.devise} taxeAgence={p.taxeAgence ?? null} erreur={etat.erreurs[CLE_ERREUR_LIGNES]} onChanger={p.onChangerValeurs} />
+      )}
       <div class="quorix-formulaire-actions">
         <button type="button" class="quorix-bouton" onClick={p.onAnnuler}>
           Annuler

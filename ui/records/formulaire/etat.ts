@@ -1,6 +1,8 @@
 // The form's state and its transitions: opening a new or an edited record, changing a value.
 import { genererUuid } from '../crypto/aleatoire';
 import type { DefinitionModule, ValeursFiche } from '../catalogue/types';
+import type { TaxeCampagne } from '../catalogue/campagnes';
+import { avecLignes, lignesSaisies, ligneVide } from './lignes';
 import { erreursRestantes } from './validation';
 import { valeursEdition, valeursNouvelle, versionDeBase } from './valeurs';
 
@@ -27,9 +29,15 @@ function jetonNeuf(): EtatFormulaire['jeton'] {
   return { id: genererUuid(), op: genererUuid() };
 }
 
-export function formulaireNouveau(module: DefinitionModule, brouillon: ValeursFiche, maintenant?: Date): EtatFormulaire {
+/**
+ * A new record's form. `taxe`: the tax the agency bills; a new record that bills lines starts
+ * with it, on one line (a draft keeps what it held).
+ */
+export function formulaireNouveau(module: DefinitionModule, brouillon: ValeursFiche, maintenant?: Date, taxe: TaxeCampagne | null = null): EtatFormulaire {
+  let valeurs = valeursNouvelle(module, brouillon, maintenant);
+  if (module.lignesFacturees === true && taxe && lignesSaisies(valeurs) === null && valeurs.taxe_devis === undefined) valeurs = avecLignes(valeurs, [ligneVide()], taxe);
   return {
-    valeurs: valeursNouvelle(module, brouillon, maintenant),
+    valeurs,
     idEdite: null,
     versionBase: null,
     creeLeOrigine: undefined,
@@ -55,6 +63,10 @@ export function formulaireEdition(module: DefinitionModule, fiche: Record<string
 
 /** A value changed: the form is dirty, and an error the change puts right goes away. */
 export function avecValeur(module: DefinitionModule, etat: EtatFormulaire, cle: string, valeur: unknown): EtatFormulaire {
-  const valeurs = { ...etat.valeurs, [cle]: valeur };
+  return avecValeurs(module, etat, { ...etat.valeurs, [cle]: valeur });
+}
+
+/** Several values changed together (a record's lines and the fields that follow them). */
+export function avecValeurs(module: DefinitionModule, etat: EtatFormulaire, valeurs: ValeursFiche): EtatFormulaire {
   return { ...etat, valeurs, erreurs: erreursRestantes(module, valeurs, etat.erreurs), dirty: true };
 }

@@ -1,4 +1,5 @@
 // Form values: a new record's starting values (draft, then defaults) and an edited record's.
+import { CLE_LIGNES_CAMPAGNE, CLE_TAXE_CAMPAGNE } from '../catalogue/campagnes';
 import { dateDuJour } from '../catalogue/numeros';
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../catalogue/types';
 import { estObjet } from '../../base/lecteurs';
@@ -44,12 +45,18 @@ export function valeursNouvelle(
   return valeurs;
 }
 
-/** Values of an edited record: each field's stored value (empty when missing) and the id. */
+/**
+ * Values of an edited record: each field's stored value (empty when missing) and the id; a record
+ * that bills lines also brings its lines and its tax, which the form edits.
+ */
 export function valeursEdition(module: DefinitionModule, fiche: Record<string, unknown>): ValeursFiche {
   const valeurs: ValeursFiche = {};
   for (const champ of module.champs) {
     const v = fiche[champ.cle];
     valeurs[champ.cle] = v === undefined || v === null ? '' : v;
+  }
+  if (module.lignesFacturees === true) {
+    for (const cle of [CLE_LIGNES_CAMPAGNE, CLE_TAXE_CAMPAGNE]) if (fiche[cle] !== undefined) valeurs[cle] = fiche[cle];
   }
   valeurs.id = fiche.id;
   return valeurs;

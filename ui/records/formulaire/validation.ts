@@ -6,6 +6,7 @@ import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../catalog
 import { lireNombreSaisi } from '../champs/lecture-nombre';
 import { lireDateTexte } from '../dates/lecture';
 import { verifierDate } from '../dates/verification';
+import { verifierLignes } from './lignes';
 
 const texte = (v: unknown): string => (v === undefined || v === null ? '' : String(v)).trim();
 
@@ -67,7 +68,7 @@ export function verifierValeurs(module: DefinitionModule, valeurs: ValeursFiche)
       if (n !== null && n < 0) erreurs[champ.cle] = messageNegatif(champ.libelle);
     }
   }
-  return erreurs;
+  return { ...erreurs, ...verifierLignes(module, valeurs) };
 }
 
 /**

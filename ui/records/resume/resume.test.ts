@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { evaluerChampsCalcules, module1, module2, module3 } from '../catalogue';
+import { evaluerChampsCalcules, module1, module2, module3, module4, module5 } from '../catalogue';
 import { NUMERO_SUPPORT_WHATSAPP, PREFIXE_WHATSAPP } from '../../base/produit';
-import { envoyerResumeWhatsApp, MESSAGE_RESUME_OUVERT, texteResumeFiche } from '.';
+import { adresseWhatsApp } from '../../base/whatsapp';
+import { envoyerResumeWhatsApp, MESSAGE_RESUME_OUVERT, telephoneDeLaFiche, texteResumeFiche } from '.';
 
 const NBSP = '\u00A0';
 const agence = { nomOrganisme: 'Studio Kongo', devise: 'FCFA' };
@@ -50,21 +51,50 @@ describe('record summary text', () => {
   });
 });
 
+describe('who the summary goes to', () => {
+  const annuaire = [
+    { nom_complet: 'Supermarche  etoile plus (poto-poto)', telephone: '+242 06 999 99 99', est_exemple: true },
+    { nom_complet: 'Supermarché Étoile Plus (Poto-Poto)', telephone: '+242 06 000 11 22', ville_quartier: 'Poto-Poto' },
+    { nom_complet: 'Imprimerie du Fleuve', telephone: '05 444 55 66' },
+  ];
+  it.each([
+    ["a campaign: its client's phone from the directory (the real record over a sample)", module1, campagne, '242060001122'],
+    ['a campaign whose client is not in the directory: nobody', module1, { ...campagne, nom_client: 'Client de passage' }, ''],
+    ['a campaign whose client has no phone: nobody', module1, { nom_client: 'Sans numéro' }, ''],
+    ['a contact: its own phone', module4, { nom_complet: 'Imprimerie du Fleuve', telephone: '+242 05 444 55 66' }, '242054445566'],
+    ['a contact without a phone: nobody, not another contact of the same name', module4, { nom_complet: 'Imprimerie du Fleuve', telephone: '' }, ''],
+    ['a price offer: nobody', module2, { intitule_offre: 'Pack logo' }, ''],
+    ['a support in stock: nobody', module3, { designation: 'Roll-up' }, ''],
+    ['a cash operation: nobody', module5, { libelle_operation: 'Supermarché Étoile Plus (Poto-Poto)' }, ''],
+  ] as const)('%s', (_, module, fiche, chiffres) => {
+    const adresse = adresseWhatsApp('Récapitulatif', telephoneDeLaFiche(module, fiche, annuaire));
+    expect(adresse).toBe(`${PREFIXE_WHATSAPP}${chiffres}?text=R%C3%A9capitulatif`);
+    expect(adresse).not.toContain(NUMERO_SUPPORT_WHATSAPP);
+  });
+});
+
 describe('sending the summary', () => {
-  it('opens WhatsApp with the text and the default contact number', async () => {
+  it("opens WhatsApp with the text for the record's contact, without the internal status and notes, or for nobody", async () => {
     const open = vi.fn();
     vi.stubGlobal('window', { open });
-    const r = await envoyerResumeWhatsApp(module1, campagne, agence);
-
-    expect(r).toEqual({ ok: true, texte: texteResumeFiche(module1, campagne, agence), message: MESSAGE_RESUME_OUVERT });
-    expect(open).toHaveBeenCalledTimes(1);
+    const notee = { ...campagne, observations: 'sono + tente réservées' };
+    const r = await envoyerResumeWhatsApp(module1, notee, agence, '+242 06 000 11 22');
+    expect(r).toEqual({ ok: true, texte: texteResumeFiche(module1, notee, agence, true), message: MESSAGE_RESUME_OUVERT });
+    expect(r.texte).not.toContain('En diffusion');
+    expect(r.texte).not.toContain('sono + tente');
+    expect(r.texte).toContain('- Solde à payer : 140');
     const adresse = new URL(open.mock.calls[0]![0] as string);
-    expect(adresse.href.startsWith(`${PREFIXE_WHATSAPP}${NUMERO_SUPPORT_WHATSAPP}?`)).toBe(true);
+    expect(adresse.href.startsWith(`${PREFIXE_WHATSAPP}242060001122?`)).toBe(true);
     expect(adresse.searchParams.get('text')).toBe(r.texte);
+
+    // Nobody named: the user picks the recipient, and the summary stays whole.
+    const sans = await envoyerResumeWhatsApp(module1, notee, agence);
+    expect((open.mock.calls[1]![0] as string).startsWith(`${PREFIXE_WHATSAPP}?text=`)).toBe(true);
+    expect(sans.texte).toContain('sono + tente');
   });
 
   it('reports an opening that fails', async () => {
-    const r = await envoyerResumeWhatsApp(module1, campagne, agence, async () => {
+    const r = await envoyerResumeWhatsApp(module1, campagne, agence, '', async () => {
       throw new Error('Lien refusé.');
     });
     expect(r).toMatchObject({ ok: false, message: 'Lien refusé.' });

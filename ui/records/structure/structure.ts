@@ -16,6 +16,26 @@ export interface StructureOrganisme {
   logoDataUrl?: string;
   signatureDataUrl?: string;
   cachetDataUrl?: string;
+  // What quotes and invoices state besides the header: how to reach and identify the agency,
+  // how to pay it, for how long a quote holds, and the tax it bills when it is subject to one.
+  /** Address and phone, one item a line. */
+  coordonneesAgence: string;
+  /** Trade register number. */
+  rccm: string;
+  /** Tax identification number. */
+  niu: string;
+  /** Bank, account and RIB, one item a line. */
+  coordonneesBancaires: string;
+  /** Mobile Money numbers, one a line ("MTN MoMo : 06 …"). */
+  numerosMobileMoney: string;
+  conditionsPaiement: string;
+  /** Days a quote stays valid from its first issue. */
+  validiteDevisJours: number;
+  /** The agency bills a tax on top of its prices (off by default). */
+  assujettiTva: boolean;
+  /** Its rate in percent. */
+  tauxTva: number;
+  libelleTva: string;
 }
 
 /** Key of the identity in the `parametres` store. */
@@ -35,6 +55,16 @@ export function structureParDefaut(): StructureOrganisme {
     afficherLogo: false,
     apposerSignature: false,
     apposerCachet: false,
+    coordonneesAgence: '',
+    rccm: '',
+    niu: '',
+    coordonneesBancaires: '',
+    numerosMobileMoney: '',
+    conditionsPaiement: 'Acompte de 50 % à la commande, solde à la livraison.',
+    validiteDevisJours: 30,
+    assujettiTva: false,
+    tauxTva: 18,
+    libelleTva: 'TVA',
   };
 }
 

@@ -4,7 +4,7 @@
 // Like the indicator cards, each module's figures are taken on its real records, or on its
 // samples when it holds nothing else (and then say so).
 import type { DefinitionModule } from '../catalogue';
-import { champStatut, estEnAlerteStock, lireNombre, STATUT_ANNULEE, totauxCaisse, valeurDe } from '../catalogue';
+import { champStatut, estEnAlerteStock, lireNombre, reglementCampagne, STATUT_ANNULEE, totauxCaisse, valeurDe } from '../catalogue';
 import { estObjet } from '../../base/lecteurs';
 
 export interface MoisCalendrier {
@@ -96,7 +96,7 @@ export interface Creance {
 const cleClient = (nom: string) => nom.normalize('NFC').trim().replace(/\s+/g, ' ').toLocaleLowerCase('fr');
 
 /**
- * What each client still owes on its campaigns (sum of `reste_a_payer` over its campaigns not
+ * What each client still owes on its campaigns (sum of what remains over its campaigns not
  * cancelled), the largest first, the first `nombre` of them. A client's several spellings that
  * differ only by case or spaces count as one, shown as first met. Nothing due, nothing listed.
  */
@@ -105,7 +105,7 @@ export function creancesParClient(campagnes: DefinitionModule, fiches: readonly 
   const parClient = new Map<string, Creance>();
   for (const fiche of fiches) {
     if (!estObjet(fiche) || fiche.statut === STATUT_ANNULEE) continue;
-    const reste = lireNombre(valeurDe(fiche, 'reste_a_payer'));
+    const reste = reglementCampagne(fiche).reste;
     if (reste <= 0) continue;
     const nom = String(valeurDe(fiche, champClient) ?? '').trim() || 'Client non renseigné';
     const cle = cleClient(nom);

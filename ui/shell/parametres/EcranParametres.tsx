@@ -9,6 +9,7 @@ import { telephone } from '../../base/telephone';
 import { BoutonsSauvegarde } from '../../accounts/sauvegarde/BoutonsSauvegarde';
 import { ReglagesDocuments } from '../../documents';
 import { CarteAffichage } from './CarteAffichage';
+import { CarteDevis } from './CarteDevis';
 import { CarteIdentite } from './CarteIdentite';
 import { CarteVisuels } from './CarteVisuels';
 import './parametres.css';
@@ -20,6 +21,7 @@ interface Rubrique {
 
 const RUBRIQUES: readonly Rubrique[] = [
   { id: 'param-rubrique-identite', libelle: 'Identité' },
+  { id: 'param-rubrique-devis', libelle: 'Devis' },
   { id: 'param-rubrique-visuels', libelle: 'Visuels A4' },
   { id: 'param-rubrique-orientation', libelle: 'Orientation' },
   { id: 'param-rubrique-affichage', libelle: 'Affichage' },
@@ -71,6 +73,7 @@ export function EcranParametres() {
       ) : null}
       {barre(null)}
       {rubrique('param-rubrique-identite', <CarteIdentite id="param-rubrique-identite" />)}
+      {rubrique('param-rubrique-devis', <CarteDevis id="param-rubrique-devis" />)}
       {rubrique('param-rubrique-visuels', <CarteVisuels id="param-rubrique-visuels" />)}
       {rubrique(
         'param-rubrique-orientation',

@@ -41,7 +41,7 @@ async function choisir(page: Page, module: string, fichier: { name: string; mime
 
 const apercu = (page: Page) => page.getByTestId('apercu-import');
 const message = (page: Page) => page.getByTestId('message-info-module');
-const stockees = (page: Page, table: string) => page.evaluate((t) => window.harnais.db.lireFiches(t), table);
+const stockees = (page: Page, table: 'clients_prestataires') => page.evaluate((t) => window.harnais.db.lireFiches(t), table);
 
 const CSV_EXCEL = windows1252(
   'Répertoire clients au 31/12/2025;;;;\r\n;;;;\r\n' +

@@ -1,8 +1,6 @@
 // A small embedded asset table built at test time (Brotli-compressed like the real one).
 #pragma once
 
-#include <brotli/encode.h>
-
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/brotli_for_tests.hpp"
 #include "core/asset_table.hpp"
 
 namespace quorix::lan::testing {
@@ -20,11 +19,7 @@ class FixtureAssets {
   FixtureAssets(std::initializer_list<std::pair<std::string, std::string>> files) {
     for (const auto& [path, bytes] : files) {
       paths_.push_back(path);
-      auto& blob = blobs_.emplace_back(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
-      std::size_t size = blob.size();
-      BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                            reinterpret_cast<const std::uint8_t*>(bytes.data()), &size, blob.data());
-      blob.resize(size);
+      auto& blob = blobs_.emplace_back(quorix::testing::brotli_compress(bytes, 11));
       entries_.push_back({paths_.back(), std::span<const std::uint8_t>(blob), bytes.size()});
     }
     table_ = std::make_unique<host::AssetTable>(std::span<const host::AssetEntry>(entries_));

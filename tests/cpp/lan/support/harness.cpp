@@ -1,16 +1,13 @@
 #include "support/harness.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "commands/lan_commands.hpp"
 #include "support/http_client.hpp"
+#include "system/files.hpp"
+#include "system/net.hpp"
 
 namespace quorix::lan::testing {
 
@@ -18,7 +15,7 @@ TempFolder::TempFolder() {
   // tmpfs when there is one: the state file is flushed to disk on every save.
   const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   std::random_device rd;
-  path_ = base / ("quorix-lan-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+  path_ = base / ("quorix-lan-test-" + std::to_string(quorix::system::process_id()) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(path_);
 }
 
@@ -30,20 +27,8 @@ TempFolder::~TempFolder() {
 namespace {
 
 int bind_loopback(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons(port);
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  // A connection of an earlier test in TIME_WAIT must not keep the port from being held.
-  const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 8) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  // A connection of an earlier test lingering on the port must not keep it from being held.
+  return system::listen_tcp({0x7F000001, port}, {8, 0});
 }
 
 }  // namespace
@@ -61,7 +46,7 @@ std::uint16_t free_port_block(unsigned count) {
       fds.push_back(fd);
     }
     const bool all = fds.size() == count;
-    for (const int fd : fds) ::close(fd);
+    for (const int fd : fds) system::close_socket(fd);
     if (all) return static_cast<std::uint16_t>(base);
   }
   ADD_FAILURE() << "no block of " << count << " free ports";
@@ -70,7 +55,7 @@ std::uint16_t free_port_block(unsigned count) {
 
 PortBlocker::PortBlocker(std::uint16_t port) : fd_(bind_loopback(port)) {}
 PortBlocker::~PortBlocker() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) system::close_socket(fd_);
 }
 
 LanHarness::LanHarness(std::int64_t now_ms, const std::filesystem::path& data_folder,

@@ -1,52 +1,34 @@
 #include "support/http_client.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
+
+#include "system/net.hpp"
 
 namespace quorix::lan::testing {
+
+namespace {
+
+constexpr std::uint32_t kLoopback = 0x7F000001;
+
+}  // namespace
 
 int connect_loopback(std::uint16_t port, std::chrono::milliseconds timeout) {
   return connect_loopback_from(port, nullptr, timeout);
 }
 
 int connect_loopback_from(std::uint16_t port, const char* source, std::chrono::milliseconds timeout) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  std::optional<std::uint32_t> from;
   if (source != nullptr) {
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    if (::inet_pton(AF_INET, source, &local.sin_addr) != 1 ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-      ::close(fd);
-      return -1;
-    }
+    from = system::parse_ipv4(source);
+    if (!from) return -1;
   }
-  timeval tv{};
-  tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
-  tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons(port);
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return system::connect_tcp({kLoopback, port}, from, timeout);
 }
 
 void send_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const auto n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
+    const std::string_view piece[] = {bytes};
+    const auto n = system::send_pieces(fd, piece);
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -56,8 +38,7 @@ std::string read_until_close(int fd) {
   std::string out;
   std::array<char, 65536> buf;
   for (;;) {
-    const auto n = ::recv(fd, buf.data(), buf.size(), 0);
-    if (n < 0 && errno == EINTR) continue;
+    const auto n = system::receive(fd, buf.data(), buf.size());
     if (n <= 0) break;
     out.append(buf.data(), static_cast<std::size_t>(n));
   }
@@ -68,10 +49,31 @@ std::string round_trip(std::uint16_t port, std::string_view bytes) {
   const int fd = connect_loopback(port);
   if (fd < 0) return {};
   send_all(fd, bytes);
-  ::shutdown(fd, SHUT_WR);
+  system::shutdown_send(fd);
   auto out = read_until_close(fd);
-  ::close(fd);
+  system::close_socket(fd);
   return out;
+}
+
+SocketPair loopback_socket_pair() {
+  SocketPair pair;
+  const int listener = system::listen_tcp({kLoopback, 0}, {});
+  const auto at = listener >= 0 ? system::local_endpoint(listener) : std::nullopt;
+  if (at) {
+    pair.ours = system::connect_tcp(*at, std::nullopt, std::chrono::seconds(10));
+    std::uint32_t peer = 0;
+    // The listener is non-blocking only once the server sets it: here accept waits.
+    if (pair.ours >= 0) pair.theirs = system::accept_connection(listener, peer);
+  }
+  if (listener >= 0) system::close_socket(listener);
+  return pair;
+}
+
+bool peer_closed_within(int fd, std::chrono::milliseconds wait) {
+  system::set_receive_timeout(fd, wait);
+  char byte;
+  const auto n = system::receive(fd, &byte, 1);
+  return n == 0;
 }
 
 boost::json::object HttpReply::json() const {

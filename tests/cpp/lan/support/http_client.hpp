@@ -26,6 +26,16 @@ std::string read_until_close(int fd);
 /// Sends the bytes, half-closes, and returns everything the server answered.
 std::string round_trip(std::uint16_t port, std::string_view bytes);
 
+/// Two connected loopback sockets: a test keeps `ours` and hands `theirs` to the code under test.
+struct SocketPair {
+  int ours = -1;
+  int theirs = -1;
+};
+SocketPair loopback_socket_pair();
+
+/// True when the other end of `fd` closed within `wait` (no bytes are expected meanwhile).
+bool peer_closed_within(int fd, std::chrono::milliseconds wait);
+
 struct HttpReply {
   std::string raw;
   int status = 0;
