@@ -1,7 +1,7 @@
 // The import's messages, shown in the preview and the workspace's message bar.
 import { LIGNES_IMPORT_MAX } from './limites';
 
-export const MESSAGE_IMPORT_REFUSE = 'Rôle Lecteur : import refusé.';
+export const MESSAGE_IMPORT_REFUSE = 'Rôle Lecteur : import CSV refusé.';
 export const MESSAGE_CLASSEUR_ANCIEN =
   'Classeur Excel 97-2003 (.xls) non pris en charge : enregistrez-le au format .xlsx ou CSV puis importez-le. Aucune ligne importée.';
 export const MESSAGE_ILLISIBLE =
