@@ -10,6 +10,7 @@ export {
   texteMontant,
   texteSaisieNombre,
 } from './montants';
+export { lireNombreSaisi, ecritureNombre, type LectureNombre, type GenreNombre } from './lecture-nombre';
 export {
   capitaliser,
   estCleTelephone,

@@ -43,19 +43,23 @@ describe('number input text', () => {
     [25000, false, `25${NNBSP}000`],
     [25000, true, '25000'],
     [1234567, false, `1${NNBSP}234${NNBSP}567`],
-    [9.99, false, '9'],
-    [-1234.9, false, `-1${NNBSP}234`],
-    [-0.5, false, '-0'],
+    // decimals are shown, never cut: what is shown is what is saved
+    [9.99, false, '9,99'],
+    [150000.5, true, '150000,5'],
+    [-1234.9, false, `-1${NNBSP}234,9`],
+    [-0.5, false, '-0,5'],
     ['', false, ''],
     ['', true, ''],
     [null, false, ''],
     [undefined, true, ''],
     ['abc', false, 'abc'],
     ['abc', true, 'abc'],
-    ['12,5', false, '12'],
+    ['12,5', false, '12,5'],
+    ['15O 000', false, '15O 000'],
     [`1${NBSP}000`, false, `1${NNBSP}000`],
     ['   ', false, '   '],
     ['1-2', false, '1-2'],
+    ['1,000', false, '1,000'],
     [Number.POSITIVE_INFINITY, false, 'Infinity'],
   ])('%j (focused: %s) → %j', (valeur, focus, attendu) => {
     expect(texteSaisieNombre(valeur, 'montant', focus)).toBe(attendu);
@@ -64,27 +68,33 @@ describe('number input text', () => {
 });
 
 describe('reading a number input', () => {
-  it.each<[unknown, number | '']>([
+  // An entry the reader refuses stays as typed (the form refuses to save it, naming it).
+  it.each<[unknown, number | '' | string]>([
     ['25 000', 25000],
     [`25${NBSP}000`, 25000],
     [`1${NNBSP}234${NNBSP}567`, 1234567],
-    ['3,7', 37],
-    ['12.5', 125],
+    ['3,7', 3.7],
+    ['12.5', 12.5],
+    ['150 000,50', 150000.5],
     ['-45', -45],
     ['007', 7],
     ['12 FCFA', 12],
-    ['-', ''],
-    ['.', ''],
-    ['-.', ''],
-    [',', ''],
     ['', ''],
     ['   ', ''],
-    ['abc', ''],
-    ['1-2', ''],
-    ['--5', ''],
     [null, ''],
     [42, 42],
+    ['-', '-'],
+    ['.', '.'],
+    ['15O 000', '15O 000'],
+    ['25 000 x 3', '25 000 x 3'],
+    ['1-2', '1-2'],
+    ['--5', '--5'],
   ])('%j → %j', (texte, attendu) => expect(lireSaisieNombre(texte)).toBe(attendu));
+
+  it('a whole-number field refuses decimals instead of dropping the comma', () => {
+    expect(lireSaisieNombre('3,7', 'entier')).toBe('3,7');
+    expect(lireSaisieNombre('3', 'entier')).toBe(3);
+  });
 });
 
 describe('money predicates', () => {

@@ -1,6 +1,7 @@
 // Money text, number inputs and the three "is this money" predicates.
 import { nombreFini } from '../catalogue/nombres';
 import type { TypeChamp } from '../catalogue/types';
+import { ecritureNombre, lireNombreSaisi } from './lecture-nombre';
 import { DEVISE_PAR_DEFAUT } from './pays';
 
 const ESPACE_INSECABLE = '\u00A0';
@@ -28,35 +29,33 @@ export function texteMontant(valeur: unknown, devise?: string | null): string {
   return `${signe}${grouperChiffres(Math.abs(arrondi), ESPACE_INSECABLE)} ${deviseOuDefaut(devise)}`;
 }
 
-/** Removes spaces, no-break spaces and narrow no-break spaces, and turns the first comma into a point. */
-function nettoyerSaisie(texte: string): string {
-  return texte.replace(/[\s\u00A0\u202F]/g, '').replace(',', '.');
-}
-
 /**
- * Text shown in an `entier` or `montant` input. Focused: the stored value as it is. Otherwise:
- * nothing for an empty value, the value unchanged when it is not a finite number, else the
- * integer part (cut, not rounded) grouped by narrow no-break spaces, with "-" when negative.
+ * Text shown in an `entier` or `montant` input. Focused: the stored number in plain French
+ * writing ("150000,5"), which the reader takes back unchanged. Otherwise: nothing for an empty
+ * value, text that is not a number as it is (an unreadable entry stays visible), else the number
+ * grouped by narrow no-break spaces with its decimals ("150 000,5"): what will be saved, in full.
  */
-export function texteSaisieNombre(valeur: unknown, _type: TypeChamp, focus: boolean): string {
+export function texteSaisieNombre(valeur: unknown, type: TypeChamp, focus: boolean): string {
   if (valeur === null || valeur === undefined) return '';
-  const brut = String(valeur);
-  if (focus || brut === '') return brut;
-  const nettoye = nettoyerSaisie(brut);
-  const n = nettoye === '' ? NaN : Number(nettoye);
-  if (!Number.isFinite(n)) return brut;
-  return `${n < 0 ? '-' : ''}${grouperChiffres(Math.trunc(Math.abs(n)), ESPACE_FINE_INSECABLE)}`;
+  if (typeof valeur !== 'number') {
+    const brut = String(valeur);
+    if (focus || brut.trim() === '') return brut;
+    const lu = lireNombreSaisi(brut, type === 'entier' ? 'entier' : 'montant');
+    return lu.ok && lu.valeur !== '' ? ecritureNombre(lu.valeur, ESPACE_FINE_INSECABLE) : brut;
+  }
+  if (!Number.isFinite(valeur)) return String(valeur);
+  return ecritureNombre(valeur, focus ? '' : ESPACE_FINE_INSECABLE);
 }
 
 /**
- * Reads what was typed in a number input: only digits and "-" are kept (a typed point or comma
- * is dropped, so 12.5 reads as 125). Gives a number, or '' for an empty or unreadable entry.
+ * Reads what was typed in a number input with the one number reader: the number, '' for an empty
+ * entry, or the typed text itself when it is not a number, so the form shows it and refuses to
+ * save it with the reader's message instead of saving a number the user never typed.
  */
-export function lireSaisieNombre(texte: unknown): number | '' {
-  const garde = nettoyerSaisie(typeof texte === 'string' ? texte : String(texte ?? '')).replace(/[^0-9-]/g, '');
-  if (garde === '' || garde === '-') return '';
-  const n = Number(garde);
-  return Number.isFinite(n) ? n : '';
+export function lireSaisieNombre(texte: unknown, type: TypeChamp = 'montant'): number | '' | string {
+  const lu = lireNombreSaisi(texte, type === 'entier' ? 'entier' : 'montant');
+  if (lu.ok) return lu.valeur;
+  return typeof texte === 'string' ? texte : String(texte ?? '');
 }
 
 const contientUn = (texte: string, mots: readonly string[]): boolean => mots.some((m) => texte.includes(m));

@@ -6,7 +6,7 @@ const REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships
 
 export interface PartiesClasseur {
   /** Each sheet's name and the inside of its <sheetData> (and anything after it, such as <mergeCells>). */
-  feuilles: { nom: string; donnees: string; apres?: string }[];
+  feuilles: { nom: string; donnees: string; apres?: string; cachee?: boolean }[];
   textes?: string[];
   /** The inside of <styleSheet>. */
   styles?: string;
@@ -22,7 +22,7 @@ export function classeurDeTest(p: PartiesClasseur): Uint8Array {
     '[Content_Types].xml': strToU8('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>'),
     'xl/workbook.xml': strToU8(
       `<?xml version="1.0"?><${x}workbook ${ns}>${p.date1904 ? `<${x}workbookPr date1904="1"/>` : ''}<${x}sheets>` +
-        p.feuilles.map((f, i) => `<${x}sheet name="${f.nom}" sheetId="${i + 1}" r:id="rIdF${i + 1}"/>`).join('') +
+        p.feuilles.map((f, i) => `<${x}sheet name="${f.nom}" sheetId="${i + 1}"${f.cachee ? ' state="hidden"' : ''} r:id="rIdF${i + 1}"/>`).join('') +
         `</${x}sheets></${x}workbook>`,
     ),
     'xl/_rels/workbook.xml.rels': strToU8(

@@ -4,13 +4,27 @@
 // - `exporterExcel({ module, fiches, devise })`: the visible records as "<module id>-<time in
 //   ms>.xlsx" — labels as a frozen bold header, amounts as numbers in the currency's format,
 //   dates as dates, the rest as text, widths from the content.
-// - `importerExcel(options of importerCsv)`: the first sheet of a workbook, through the CSV
-//   import's mapping and writes. Refuses files over 50 MB unread, old .xls files, and anything
-//   that is not a readable workbook, writing nothing.
-export { exporterExcel, importerExcel, TYPE_MIME_XLSX, type OptionsExportExcel, type ResultatExportExcel } from './operations';
+// - `ouvrirClasseur(bytes)`: a workbook's sheets (with their visibility), each read on demand
+//   into typed cells, the zip's limits checked before any work. The import preview reads them.
+export { exporterExcel, TYPE_MIME_XLSX, type OptionsExportExcel, type ResultatExportExcel } from './operations';
 export { classeurModule, celluleClasseur, lettresColonne, nomFeuille, type OptionsClasseur } from './ecriture';
-export { lireClasseurXlsx, ErreurClasseur, estZip, estClasseurAncien, formatEstDate, positionReference, TAILLE_MAX_PARTIE, type CelluleLue, type FeuilleLue } from './lecture';
-export { lireLignesClasseur, texteCellule } from './conversion';
+export {
+  ouvrirClasseur,
+  lireClasseurXlsx,
+  ErreurClasseur,
+  ErreurLimiteClasseur,
+  ErreurTropDeLignes,
+  estZip,
+  estClasseurAncien,
+  positionReference,
+  LIGNES_FEUILLE_MAX,
+  type CelluleLue,
+  type ClasseurOuvert,
+  type FeuilleClasseur,
+  type FeuilleLue,
+} from './lecture';
+export { formatEstDate, genreFormat, affichageNombre, type GenreFormat } from './formats';
+export { ENTREES_ZIP_MAX, TAILLE_DECOMPRESSEE_MAX } from './zip';
 export { serieDepuisDateFr, dateFrDepuisSerie } from './dates-serie';
 export { nomFichierClasseur } from './nom-fichier';
 export * from './textes';

@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { strToU8, zipSync } from 'fflate';
-import { module1, module3 } from '../catalogue';
-import { dateFrDepuisSerie, ErreurClasseur, formatEstDate, lireClasseurXlsx, lireLignesClasseur, serieDepuisDateFr } from '.';
+import { dateFrDepuisSerie, ErreurClasseur, formatEstDate, lireClasseurXlsx, serieDepuisDateFr } from '.';
 import { decoderEchappementsOoxml, echapperTexteXml, jetonsXml } from './xml';
 import { classeurDeTest } from './classeurs-faits-main.test-util';
 
@@ -82,8 +81,8 @@ const STYLES_DATE =
   '<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/><xf numFmtId="3"/></cellXfs>';
 
 describe('lireClasseurXlsx', () => {
-  it('reads shared, inline and formula texts, numbers, booleans, dates by their format, and cached formula values', () => {
-    const feuille = lireClasseurXlsx(
+  it('reads shared, inline and formula texts, numbers, booleans, dates by their format, cached formula values, errors and formulas saved without value', async () => {
+    const feuille = await lireClasseurXlsx(
       classeurDeTest({
         feuilles: [
           {
@@ -104,19 +103,20 @@ describe('lireClasseurXlsx', () => {
       [{ type: 'texte', texte: 'Client / PME' }, undefined, { type: 'texte', texte: 'Prix unitaire' }],
       [],
       [
-        { type: 'nombre', valeur: 46370, date: '14/12/2026' },
-        { type: 'nombre', valeur: 45351.5, date: '29/02/2024' },
+        { type: 'nombre', valeur: 46370, date: '14/12/2026', format: 'date', affichage: '14/12/2026' },
+        { type: 'nombre', valeur: 45351.5, date: '29/02/2024', format: 'date', affichage: '29/02/2024' },
         { type: 'nombre', valeur: 175000 },
         { type: 'nombre', valeur: 350000 },
         { type: 'texte', texte: 'Client / PME!' },
         { type: 'booleen', valeur: true },
-        { type: 'texte', texte: '#DIV/0!' },
+        { type: 'erreur', texte: '#DIV/0!' },
+        { type: 'formule' },
       ],
     ]);
   });
 
-  it('takes the first of several sheets, in the workbook order', () => {
-    const feuille = lireClasseurXlsx(
+  it('takes the first of several sheets, in the workbook order', async () => {
+    const feuille = await lireClasseurXlsx(
       classeurDeTest({
         feuilles: [
           { nom: 'Clients 2026', donnees: '<row r="1"><c r="A1" t="inlineStr"><is><t>Premier</t></is></c></row>' },
@@ -127,9 +127,9 @@ describe('lireClasseurXlsx', () => {
     expect(feuille).toMatchObject({ nom: 'Clients 2026', feuilles: 2, lignes: [[{ type: 'texte', texte: 'Premier' }]] });
   });
 
-  it('fills a range merged down with its top value, and leaves a range merged across in its first column', () => {
+  it('fills a range merged down with its top value, and leaves a range merged across in its first column', async () => {
     const t = (ref: string, texte: string) => `<c r="${ref}" t="inlineStr"><is><t>${texte}</t></is></c>`;
-    const feuille = lireClasseurXlsx(
+    const feuille = await lireClasseurXlsx(
       classeurDeTest({
         feuilles: [
           {
@@ -148,8 +148,8 @@ describe('lireClasseurXlsx', () => {
     ]);
   });
 
-  it('reads cells without references, prefixed tags and the 1904 date system', () => {
-    const feuille = lireClasseurXlsx(
+  it('reads cells without references, prefixed tags and the 1904 date system', async () => {
+    const feuille = await lireClasseurXlsx(
       classeurDeTest({
         prefixe: true,
         date1904: true,
@@ -157,7 +157,7 @@ describe('lireClasseurXlsx', () => {
         feuilles: [{ nom: 'F', donnees: '<x:row><x:c t="inlineStr"><x:is><x:t>A</x:t></x:is></x:c><x:c s="1"><x:v>44908</x:v></x:c></x:row>' }],
       }),
     );
-    expect(feuille.lignes).toEqual([[{ type: 'texte', texte: 'A' }, { type: 'nombre', valeur: 44908, date: '14/12/2026' }]]);
+    expect(feuille.lignes).toEqual([[{ type: 'texte', texte: 'A' }, { type: 'nombre', valeur: 44908, date: '14/12/2026', format: 'date', affichage: '14/12/2026' }]]);
   });
 
   it.each([
@@ -167,46 +167,7 @@ describe('lireClasseurXlsx', () => {
     ['a truncated workbook', classeurDeTest({ feuilles: [{ nom: 'F', donnees: '' }] }).slice(0, 200)],
     ['a workbook without sheets', classeurDeTest({ feuilles: [] })],
     ['a sheet whose XML is cut', classeurDeTest({ feuilles: [{ nom: 'F', donnees: '<row r="1"><c r="A1" t="inlineStr"' }] })],
-  ])('refuses %s', (_, octets) => {
-    expect(() => lireClasseurXlsx(octets)).toThrow(ErreurClasseur);
-  });
-});
-
-describe('lireLignesClasseur', () => {
-  const texte = (t: string) => ({ type: 'texte' as const, texte: t });
-  const nombre = (valeur: number, date?: string) => ({ type: 'nombre' as const, valeur, ...(date ? { date } : {}) });
-
-  it('maps titles by label or key and reads dates however the sheet holds them', () => {
-    const lecture = lireLignesClasseur(module1, [
-      [],
-      [texte('CLIENT / PME'), texte('date_commande'), texte('Date livraison / diff.'), texte('Prix unitaire'), texte('Quantite'), texte('Colonne libre')],
-      [texte('Awa'), nombre(46370, '14/12/2026'), texte('2026-12-20'), nombre(175000), texte('2'), texte('ignorée')],
-      [texte('Bintou'), nombre(46371), texte('21/12/2026'), texte('12 500,5'), nombre(3)],
-      [undefined, texte('  ')],
-    ]);
-    expect(lecture).toEqual({
-      vide: false,
-      lignes: [
-        { est_exemple: false, nom_client: 'Awa', date_commande: '14/12/2026', date_livraison: '20/12/2026', prix_unitaire: 175000, quantite: 2 },
-        { est_exemple: false, nom_client: 'Bintou', date_commande: '15/12/2026', date_livraison: '21/12/2026', prix_unitaire: 12500.5, quantite: 3 },
-      ],
-    });
-  });
-
-  it('reads a whole-number cell that holds text as the CSV import does', () => {
-    const lecture = lireLignesClasseur(module3, [[texte('Qté en stock'), texte('Seuil mini')], [texte('beaucoup'), nombre(2.5)]]);
-    expect(lecture).toEqual({ vide: false, lignes: [{ est_exemple: false, quantite_stock: 0, seuil_alerte: 2.5 }] });
-  });
-
-  it.each([
-    ['no rows', []],
-    ['a header alone', [[texte('Client / PME')]]],
-    ['a header and blank rows', [[texte('Client / PME')], [texte(' ')], []]],
-  ])('finds nothing to import in %s', (_, lignes) => {
-    expect(lireLignesClasseur(module1, lignes)).toEqual({ vide: true });
-  });
-
-  it('refuses titles that match no field', () => {
-    expect(() => lireLignesClasseur(module1, [[texte('Nom'), texte('Ville')], [texte('A'), texte('B')]])).toThrow();
+  ])('refuses %s', async (_, octets) => {
+    await expect(lireClasseurXlsx(octets)).rejects.toThrow(ErreurClasseur);
   });
 });

@@ -12,7 +12,7 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { evaluerChampsCalcules, module1, module5 } from '../catalogue';
 import { lireFiches, supprimerBase } from '../db';
-import { classeurModule, importerExcel } from '.';
+import { classeurModule } from '.';
 
 const PYTHON = '/usr/bin/python3';
 const executer = promisify(execFile);
@@ -83,39 +83,5 @@ describe.skipIf(!openpyxlPresent)('openpyxl', () => {
     // Widths follow the content: the long label column is wider than the piece number's.
     expect(lu.largeurs.D).toBeGreaterThan(lu.largeurs.A);
     expect(lu.largeurs.D).toBeLessThanOrEqual(60);
-  });
-
-  it('imports a workbook openpyxl wrote, with datetime cells, text dates, merged cells and a second sheet', async () => {
-    const chemin = join(dossier, 'clients.xlsx');
-    await python(
-      `
-import sys, datetime, openpyxl
-wb = openpyxl.Workbook()
-ws = wb.active
-ws.title = "Campagnes 2026"
-ws.append(["Client / PME", "Date commande", "date_livraison", "Prix unitaire", "Unités / Mois", "Acompte reçu", "Remarque"])
-ws.append(["Pâtisserie Éloïse", datetime.datetime(2026, 3, 15), "2026-04-01", 175000, 2, 210000, "x"])
-ws.append([None, datetime.datetime(2026, 3, 16), "02/04/2026", 12500.5, 1, 0, "y"])
-ws.merge_cells("A2:A3")
-ws.append(["Total", None, None, None, None, "=SUM(F2:F3)", None])
-ws["B2"].number_format = "dd/mm/yyyy"
-wb.create_sheet("Notes").append(["Client / PME"])
-wb.save(sys.argv[1])
-`,
-      chemin,
-    );
-    const r = await importerExcel({ module: module1, fichier: new Blob([await readFile(chemin)]), utilisateur: 'gerant', peutEcrire: true });
-    expect(r.message).toBe('3 ligne(s) importée(s) depuis le classeur Excel. Seule la première feuille (« Campagnes 2026 ») a été lue ; le classeur en compte 2.');
-    const stockees = (await lireFiches('campagnes_comm')).sort((a, b) => String(a.date_commande).localeCompare(String(b.date_commande)));
-    const vues = stockees.map((f) => [f.nom_client, f.date_commande, f.date_livraison, f.prix_unitaire, f.quantite, f.montant_verse, f.montant_total, f.reste_a_payer]);
-    expect(vues).toEqual(
-      expect.arrayContaining([
-        ['Pâtisserie Éloïse', '15/03/2026', '01/04/2026', 175000, 2, 210000, 350000, 140000],
-        // The merged client cell covers the second row too.
-        ['Pâtisserie Éloïse', '16/03/2026', '02/04/2026', 12500.5, 1, 0, 12500.5, 12500.5],
-      ]),
-    );
-    // The total row: openpyxl saves the formula without a value, which is read as empty, never evaluated.
-    expect(stockees.find((f) => f.nom_client === 'Total')).not.toHaveProperty('montant_verse');
   });
 });

@@ -56,7 +56,14 @@ describe('CSV cells', () => {
 describe('formula protection', () => {
   it.each([
     ['=HYPERLINK("http://x";"clic")', `"'=HYPERLINK(""http://x"";""clic"")"`],
-    ['+242 06 000 11 22', "'+242 06 000 11 22"],
+    // a phone number with its country code is no formula: written as it is, no apostrophe to see
+    ['+242 06 000 11 22', '+242 06 000 11 22'],
+    ['+33 6 12 34 56 78', '+33 6 12 34 56 78'],
+    // anything more than digits and spaces after "+" stays protected
+    ['+242-06-000', "'+242-06-000"],
+    ['+1 (555) 0100', "'+1 (555) 0100"],
+    ['+2+3 4567 8901', "'+2+3 4567 8901"],
+    ['+1 2', "'+1 2"],
     ['-25 % remise', "'-25 % remise"],
     ['@SUM(A1)', "'@SUM(A1)"],
     ['\tcmd', "'\tcmd"],
@@ -69,7 +76,7 @@ describe('formula protection', () => {
     expect(celluleChamp(texte)).toBe(cellule);
   });
 
-  it.each(["=1+1", "-5", "@a", "\tx", "\rx", "'=x", "''+x", "'", "'abc", "abc", ""])(
+  it.each(["=1+1", "-5", "@a", "\tx", "\rx", "'=x", "''+x", "'", "'abc", "abc", "", "+242 06 000 11 22", "'+242 06 000 11 22"])(
     'gives back %j after protection',
     (texte) => {
       expect(retirerProtection(protegerFormule(texte))).toBe(texte);

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2 } from '../catalogue';
-import { analyserLigne, associerColonnes, choisirSeparateur, ErreurCsv, lireEnregistrements, retirerBom } from '.';
+import { analyserLigne, choisirSeparateur, ErreurCsv, ErreurTropDeLignesCsv, lireEnregistrements, normaliserFinsDeLigne, retirerBom } from '.';
 
 describe('line parser', () => {
   it.each([
@@ -54,7 +53,11 @@ describe('records of a file', () => {
 describe('separator and byte order mark', () => {
   it.each([
     ['a;b\nc,d', ';'],
-    ['a,b\nc;d', ','],
+    ['a,b\nc,d', ','],
+    ['a\tb\tc\nd\te\tf', '\t'],
+    // a title line above the header, and commas inside amounts, do not decide
+    ['Répertoire, clients au 31/12/2025\n\nNom;Prix\nA;1 234,5\nB;2,25', ';'],
+    ['Nom\tNote\nA\tx;y\nB\tz', '\t'],
     ['\n  \na;b', ';'],
     ['titre seul', ','],
     ['', ','],
@@ -68,25 +71,19 @@ describe('separator and byte order mark', () => {
   });
 });
 
-describe('header matching', () => {
-  it.each([
-    ['the label in capitals', 'PRIX UNITAIRE', 'prix_unitaire'],
-    ['the key', 'prix_unitaire', 'prix_unitaire'],
-    ['the key in capitals', 'PRIX_UNITAIRE', 'prix_unitaire'],
-    ['an accented label', 'ÉTAT CAMPAGNE', 'statut'],
-    ['a label with decomposed accents', 'État campagne'.normalize('NFD'), 'statut'],
-    ['a label with signs', 'n° DEVIS / DOSSIER', 'numero_dossier'],
-    ['the form label with its currency is not the full label', 'Prix unitaire (FCFA)', undefined],
-    ['an unknown column', 'Commentaire interne', undefined],
-  ])('%s', (_, titre, cle) => {
-    expect(associerColonnes(module1, [titre])[0]?.cle).toBe(cle);
+describe('line numbers and limits', () => {
+  it('gives the line each record starts on, a multi-line note counting its lines', () => {
+    const numeros: number[] = [];
+    lireEnregistrements('a;b\n\nc;"x\ny"\nd;e', ';', { numeros });
+    expect(numeros).toEqual([1, 3, 5]);
   });
 
-  it('maps each column by its own module', () => {
-    expect(associerColonnes(module2, ['Tarif client', 'Prix unitaire', 'Marge nette']).map((c) => c?.cle)).toEqual([
-      'prix_unitaire',
-      undefined,
-      'marge_unitaire',
-    ]);
+  it('stops past the maximum of records', () => {
+    expect(() => lireEnregistrements('a\nb\nc', ';', { maximum: 2 })).toThrow(ErreurTropDeLignesCsv);
+    expect(lireEnregistrements('a\nb', ';', { maximum: 2 })).toHaveLength(2);
+  });
+
+  it('reads lone carriage returns as line ends once normalised', () => {
+    expect(lireEnregistrements(normaliserFinsDeLigne('a;b\rc;d\r\ne;f'), ';')).toEqual([['a', 'b'], ['c', 'd'], ['e', 'f']]);
   });
 });

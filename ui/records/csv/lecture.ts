@@ -1,7 +1,5 @@
-// The CSV reader: separator choice, splitting the text into records of trimmed cells, and
-// matching header titles to the module's fields. Pure text in, plain values out.
-import type { DefinitionChamp, DefinitionModule } from '../catalogue';
-import { retirerProtection } from './protection';
+// The CSV reader: line ends, separator choice, and splitting the text into records of trimmed
+// cells. Pure text in, plain values out.
 
 /** A file the reader cannot make sense of; the import reports it with its single message. */
 export class ErreurCsv extends Error {
@@ -13,10 +11,43 @@ export function retirerBom(texte: string): string {
   return texte.startsWith('\uFEFF') ? texte.slice(1) : texte;
 }
 
-/** ";" when the first non-blank line holds one, otherwise ",". */
-export function choisirSeparateur(texte: string): ';' | ',' {
-  const premiere = texte.split(/\r?\n/).find((l) => l.trim() !== '') ?? '';
-  return premiere.includes(';') ? ';' : ',';
+export type Separateur = ';' | ',' | '\t';
+
+/** Lone carriage returns (old Mac line ends) as line feeds; CR LF stays. */
+export function normaliserFinsDeLigne(texte: string): string {
+  return texte.includes('\r') ? texte.replace(/\r(?!\n)/g, '\n') : texte;
+}
+
+/** Lines looked at to choose the separator. */
+const LIGNES_SEPARATEUR = 20;
+
+/**
+ * The separator of the file: of tab, ";" and ",", the one found the same number of times on
+ * the most of the first lines (a title line above the header has none; commas inside amounts
+ * or notes vary from line to line). Tab, then ";", on equal terms; "," when none is found.
+ */
+export function choisirSeparateur(texte: string): Separateur {
+  const lignes = texte.split(/\r?\n|\r/).filter((l) => l.trim() !== '').slice(0, LIGNES_SEPARATEUR);
+  let choisi: Separateur = ',';
+  let meilleur = 0;
+  for (const sep of ['\t', ';', ','] as const) {
+    const comptes = lignes.map((l) => l.split(sep).length - 1).filter((n) => n > 0);
+    const frequences = new Map<number, number>();
+    for (const n of comptes) frequences.set(n, (frequences.get(n) ?? 0) + 1);
+    const score = Math.max(0, ...frequences.values());
+    if (score > meilleur) {
+      meilleur = score;
+      choisi = sep;
+    }
+  }
+  return choisi;
+}
+
+/** A file with more records than the import takes: refused before the rest is read. */
+export class ErreurTropDeLignesCsv extends ErreurCsv {
+  constructor(readonly maximum: number) {
+    super(`Plus de ${maximum} lignes.`);
+  }
 }
 
 const estBlanc = (c: string) => /\s/.test(c);
@@ -42,8 +73,18 @@ function fermeLaCellule(texte: string, i: number, separateur: string): boolean {
   return c === undefined || c === separateur || c === '\n' || (c === '\r' && texte[j + 1] === '\n');
 }
 
-export function lireEnregistrements(texte: string, separateur: string): string[][] {
+export interface OptionsLecture {
+  /** Receives the line (from 1) each record starts on. */
+  numeros?: number[];
+  /** Past this many records, ErreurTropDeLignesCsv. */
+  maximum?: number;
+}
+
+export function lireEnregistrements(texte: string, separateur: string, options: OptionsLecture = {}): string[][] {
+  const { numeros, maximum = Infinity } = options;
   const enregistrements: string[][] = [];
+  let ligne = 1;
+  let debut = 1;
   let cellules: string[] = [];
   let cellule = '';
   let entreGuillemets = false;
@@ -58,7 +99,11 @@ export function lireEnregistrements(texte: string, separateur: string): string[]
   };
   const finirEnregistrement = () => {
     finirCellule();
-    if (significatif) enregistrements.push(cellules);
+    if (significatif) {
+      if (enregistrements.length >= maximum) throw new ErreurTropDeLignesCsv(maximum);
+      enregistrements.push(cellules);
+      numeros?.push(debut);
+    }
     cellules = [];
     significatif = false;
     entreGuillemets = false;
@@ -70,8 +115,14 @@ export function lireEnregistrements(texte: string, separateur: string): string[]
       if (entreGuillemets && multiligne) {
         cellule += c === '\r' ? '\r\n' : '\n';
         traverse = true;
-      } else finirEnregistrement();
-      if (c === '\r') i++;
+        if (c === '\r') i++;
+        ligne++;
+      } else {
+        finirEnregistrement();
+        if (c === '\r') i++;
+        ligne++;
+        debut = ligne;
+      }
       continue;
     }
     if (!significatif && !estBlanc(c)) significatif = true;
@@ -99,19 +150,4 @@ export function lireEnregistrements(texte: string, separateur: string): string[]
 /** The cells of one line (the same rules; an empty line gives one empty cell). */
 export function analyserLigne(ligne: string, separateur: string): string[] {
   return lireEnregistrements(ligne, separateur)[0] ?? [''];
-}
-
-/** Comparable form of a title or label: composed accents (files from some systems decompose them), lower case. */
-const formeComparable = (texte: string) => texte.normalize('NFC').toLowerCase();
-
-/**
- * For each header cell, the module field whose key or full label equals it case-insensitively,
- * or undefined for a column no field knows (that column is ignored).
- */
-export function associerColonnes(module: DefinitionModule, entetes: readonly string[]): (DefinitionChamp | undefined)[] {
-  const champs = module.champs.map((c) => ({ c, cle: formeComparable(c.cle), libelle: formeComparable(c.libelle) }));
-  return entetes.map((entete) => {
-    const titre = formeComparable(retirerProtection(entete));
-    return champs.find((x) => x.cle === titre || x.libelle === titre)?.c;
-  });
 }

@@ -53,6 +53,7 @@ describe.skipIf(!SOFFICE)(TITRE, () => {
         numero_dossier: 'DOS-2026-0001',
         nom_client: '=1+1',
         intitule_campagne: '@SUM(1;1)',
+        type_prestation: '+242 06 000 11 22',
         quantite: -2,
         prix_unitaire: 1000,
         observations: 'Ligne 1\nLigne 2 ; "fin"',
@@ -117,8 +118,9 @@ describe.skipIf(!SOFFICE)(TITRE, () => {
     expect(brut.split('\n')[1]).toContain(',2,175000,350000,210000,140000,');
   });
 
-  it('keeps a multi-line note in one cell and a protected formula as text', () => {
+  it('keeps a multi-line note in one cell, a protected formula as text and a phone number without apostrophe', () => {
     const derniere = lignesCalc[4]!;
+    expect(derniere[4]).toBe('+242 06 000 11 22');
     expect(derniere[13]).toBe('Ligne 1\nLigne 2 ; "fin"');
     expect(derniere[3]).toBe("'=1+1");
     expect(derniere[5]).toBe("'@SUM(1;1)");

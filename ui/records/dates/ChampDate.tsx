@@ -11,7 +11,8 @@ import { Icone } from '../../base/icone';
 import { CalendrierDate } from './CalendrierDate';
 import { borneAnneeCalendrier, deplacerDecennie } from './calendrier';
 import { dateDuJour, enTexte, formerDateFr, isoVersDateFr } from './conversions';
-import { curseurApresMasque, masquerDate, segmentSousCurseur } from './masque';
+import { lireDateTexte } from './lecture';
+import { curseurApresMasque, estSaisieLibre, LONGUEUR_SAISIE_MAX, masquerDate, segmentSousCurseur } from './masque';
 import { EVENEMENT_RETOUR_CALENDRIER, PLACEHOLDER_DATE } from './textes';
 import { verifierDate, verifierDateEnCours, verifierDateQuittee } from './verification';
 import './dates.css';
@@ -120,8 +121,22 @@ export function ChampDate(p: ProprietesChampDate) {
     p.onChange(masque);
   }
 
+  /** Leaving the input: a date written another way ("5/1/26", "15 mars 2026") is read and shown
+   * as "JJ/MM/AAAA"; what cannot be read keeps its text and gets the reason. */
   function surSortie(e: TargetedFocusEvent<HTMLInputElement>) {
-    setErreurPropre(verifierDateQuittee(e.currentTarget.value, obligatoire).message ?? '');
+    const valeur = e.currentTarget.value;
+    if (!estSaisieLibre(valeur)) {
+      setErreurPropre(verifierDateQuittee(valeur, obligatoire).message ?? '');
+      return;
+    }
+    const lue = lireDateTexte(valeur);
+    if (!lue.ok) {
+      setErreurPropre(lue.message + '.');
+      return;
+    }
+    setErreurPropre(verifierDateQuittee(lue.date, obligatoire).message ?? '');
+    preparerSysteme(verifierDate(lue.date).iso);
+    p.onChange(lue.date);
   }
 
   function selectionnerSegment() {
@@ -248,7 +263,7 @@ export function ChampDate(p: ProprietesChampDate) {
           data-date-fr="1"
           type="text"
           inputMode="numeric"
-          maxLength={10}
+          maxLength={LONGUEUR_SAISIE_MAX}
           autoComplete="off"
           placeholder={PLACEHOLDER_DATE}
           value={texte}

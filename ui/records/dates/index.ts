@@ -11,5 +11,6 @@ export {
   ANNEES_CALENDRIER,
 } from './calendrier';
 export { verifierDate, verifierDateEnCours, verifierDateQuittee, type ResultatDate } from './verification';
-export { masquerDate, curseurApresMasque, segmentSousCurseur } from './masque';
+export { lireDateTexte, type LectureDate } from './lecture';
+export { estSaisieLibre, masquerDate, curseurApresMasque, segmentSousCurseur } from './masque';
 export { ChampDate, type ProprietesChampDate, type LargeurTelephone } from './ChampDate';

@@ -14,7 +14,12 @@ describe('mask', () => {
     ['201120261', '20/11/2026'],
     ['20/11/2026', '20/11/2026'],
     ['20/', '20'],
-    ['2/3/2026', '23/20/26'],
+    // parts typed with their own separators are kept (the field reads them when left)
+    ['2/3/2026', '2/3/2026'],
+    ['5/1/26', '5/1/26'],
+    ['5.1.26', '5/1/26'],
+    ['05/1/26', '05/1/26'],
+    ['15 mars 2026', '15 mars 2026'],
     ['20.11.2026', '20/11/2026'],
     ['ab12cd', '12'],
     // a pasted ISO date, even with a time, becomes date text
@@ -30,7 +35,10 @@ describe('mask', () => {
   it.each([
     ['20112026', '20/11/2026', undefined],
     ['20/11/2026', '20/11/2026', undefined],
-    ['2/3/2026', '23/20/26', 'Le mois doit être compris entre 01 et 12.'],
+    ['2/3/2026', '2/3/2026', undefined],
+    ['5/1/26', '5/1/26', undefined],
+    ['5/13/', '5/13/', 'Le mois doit être compris entre 01 et 12.'],
+    ['40/1', '40/1', 'Le jour doit être compris entre 01 et 31.'],
     ['15132026', '15/13/2026', 'Le mois doit être compris entre 01 et 12.'],
   ])('typing %j key by key shows %j', (touches, attendu, message) => {
     let affiche = '';
@@ -51,10 +59,13 @@ describe('caret after masking', () => {
     ['20/', 3, '20', 2],
     ['2011/2026', 2, '20/11/2026', 2],
     ['20/911/2026', 4, '20/91/1202', 4],
-    ['0/11/2026', 0, '01/12/026', 0],
+    // deleting a digit of the day leaves month and year where they are
+    ['0/11/2026', 0, '0/11/2026', 0],
     ['2026-11-20', 4, '20/11/2026', 10],
     ['x', 1, '', 0],
     ['201120261', 9, '20/11/2026', 10],
+    // a separator typed after a one-digit part: the caret stays after it
+    ['15/3.', 5, '15/3/', 5],
   ])('%j with the caret at %i shows %j with the caret at %i', (brut, curseur, masque, attendu) => {
     expect(masquerDate(brut)).toBe(masque);
     expect(curseurApresMasque(brut, curseur, masque)).toBe(attendu);

@@ -48,6 +48,15 @@ export function verifierDate(valeur: unknown): ResultatDate {
 export function verifierDateEnCours(valeur: unknown, obligatoire: boolean): ResultatDate {
   const texte = enTexte(valeur).trim();
   if (texte === '') return obligatoire ? invalide(MESSAGE_DATE_OBLIGATOIRE) : { valide: true };
+  if (/[a-zA-Z\u00C0-\u017F]/.test(texte)) return { valide: true };
+  const parties = texte.split('/');
+  if (parties.length > 1 && parties.slice(0, 2).some((p, i) => i < parties.length - 1 && p.length !== 2)) {
+    // Parts typed with their own slashes ("5/1/26"): a day or month is checked once its slash follows it.
+    const [jour, mois] = parties.map(Number);
+    if (jour! < 1 || jour! > 31) return invalide(MESSAGE_JOUR);
+    if (parties.length > 2 && (mois! < 1 || mois! > 12)) return invalide(MESSAGE_MOIS);
+    return { valide: true };
+  }
   const chiffres = texte.replace(/\D/g, '');
   if (chiffres.length >= 2) {
     const jour = Number(chiffres.slice(0, 2));

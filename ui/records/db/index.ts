@@ -18,6 +18,7 @@ export {
   type OptionsEcriture,
   type OptionsSuppression,
 } from './fiches';
+export { ecrireFichesImportees, type FicheImportee, type ResultatLotImporte } from './import';
 export { ecouterEcritures, type EcritureValidee, type FichesTouchees, type OrigineEcriture, type AbonneEcritures } from './flux';
 export { prendreFichesModifiees, remettreFichesModifiees, MAX_FICHES_SUIVIES, type FichesModifiees } from './suivi';
 export { revisionDonnees } from './revision';

@@ -15,6 +15,8 @@ import { VueFormulaire } from '../formulaire/VueFormulaire';
 import { DialogueSaisie } from '../formulaire/DialogueSaisie';
 import { BarreMessage } from '../../base/BarreMessage';
 import { BarreVue, EnteteListe } from './BarresEspace';
+import { ApercuImport, useImport } from '../import';
+import { fichesExternes, fichesLocales } from './chargement';
 import { DialogueSuppression } from './DialogueSuppression';
 import { SANS_EXTENSION, type ExtensionEspace } from './extension';
 import { fichesVisibles } from './chargement';
@@ -137,6 +139,19 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     if (resume) garderResume(module.table, formation, resume);
   }, [donnees, liste.visibles, liste.indicateurs]);
   const selection = useSelection();
+  const importer = useImport({
+    module: () => actuel.current.p.config,
+    peutEcrire: () => actuel.current.p.peutEcrire,
+    contexte: contexteEcriture,
+    existantes: () => {
+      const { p: props } = actuel.current;
+      return props.onMutationExterne
+        ? Promise.resolve(fichesExternes(props.tablesExternes, props.config.table))
+        : fichesLocales(props.config.table, props.modeFormation === true);
+    },
+    message: setMessage,
+    apresImport: rechargerEtSignaler,
+  });
   const suppression = useSuppressionEspace({
     table: () => actuel.current.p.config.table,
     peutSupprimer: () => actuel.current.p.peutSupprimer,
@@ -159,6 +174,7 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     selection.vider();
     setMessage('');
     suppression.annuler();
+    importer.annuler();
     liste.reinitialiser();
     void charger();
   }, [cle, ouverture]);
@@ -205,12 +221,10 @@ export function EspaceModule(p: ProprietesEspaceModule) {
     module,
     visibles: entiere,
     peutEcrire: p.peutEcrire,
-    utilisateur: p.utilisateur,
     modeFormation: formation,
     devise: p.devise ?? p.structure?.devise ?? structureParDefaut().devise,
-    onMutationExterne: p.onMutationExterne,
     onMessage: setMessage,
-    onImporte: rechargerEtSignaler,
+    onImporter: importer.ouvrir,
     fermerTiroir: vues.fermerTiroir,
   });
   const lireTable = (table: string) => fichesVisibles(table, actuel.current.p.tablesExternes);
@@ -331,6 +345,8 @@ export function EspaceModule(p: ProprietesEspaceModule) {
           actionsDocuments={apports.actionsMenu?.(menuLigne, vues.fermerMenu)}
         />
       )}
+
+      {importer.etat && <ApercuImport module={module} etat={importer.etat} actions={importer} devise={p.devise} />}
 
       {suppression.enAttente && (
         <DialogueSuppression

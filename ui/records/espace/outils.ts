@@ -2,38 +2,25 @@
 // summary, built on the CSV exchange, the Excel workbooks and the record summary operations.
 // The workbook code is a lazy chunk, loaded the first time a workbook is written or read.
 import type { DefinitionModule } from '../catalogue/types';
-import { exporterCsv, importerCsv } from '../csv';
+import { exporterCsv } from '../csv';
+import { TYPES_FICHIER_IMPORT } from '../import';
 import { envoyerResumeWhatsApp, nommeUnContact, TABLE_ANNUAIRE, telephoneDeLaFiche } from '../resume';
 import { structureParDefaut, type StructureOrganisme } from '../structure/structure';
-import type { EnvoiChangement } from '../formulaire/changement';
-import { ecrireEnregistrement } from '../formulaire/ecriture';
 import type { Fiche } from './liste';
 import type { Outil } from './VueListe';
 
-/** Files the import's chooser offers: CSV, and Excel workbooks. */
-export const TYPES_FICHIER_CSV = '.csv,text/csv,.xlsx,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
-
 const chargerClasseur = () => import('../classeur');
-
-/** A workbook by its name, or by its first bytes (a zip, or the old .xls container) whatever its name. */
-async function estUnClasseur(fichier: File): Promise<boolean> {
-  if (/\.(xlsx|xlsm|xls)$/i.test(fichier.name)) return true;
-  const debut = new Uint8Array(await fichier.slice(0, 4).arrayBuffer());
-  return (debut[0] === 0x50 && debut[1] === 0x4b && debut[2] === 0x03 && debut[3] === 0x04) || (debut[0] === 0xd0 && debut[1] === 0xcf && debut[2] === 0x11 && debut[3] === 0xe0);
-}
 
 export interface ContexteOutils {
   module: DefinitionModule;
   visibles: readonly Fiche[];
   peutEcrire: boolean;
-  utilisateur: string;
   modeFormation: boolean;
   /** The currency shown after amounts in an exported workbook. */
   devise: string;
-  onMutationExterne?: EnvoiChangement;
   onMessage(message: string): void;
-  /** After an import that wrote rows: reload and notify the shell. */
-  onImporte(): Promise<void>;
+  /** A file chosen for import: opens its preview. */
+  onImporter(fichier: File): Promise<void>;
   fermerTiroir(): void;
 }
 
@@ -45,31 +32,11 @@ export function outilsListe(c: ContexteOutils): Outil[] {
       testId: 'csv-import-' + c.module.id,
       icone: 'importer',
       fichier: {
-        accept: TYPES_FICHIER_CSV,
+        accept: TYPES_FICHIER_IMPORT,
         async onFichier(fichier) {
           c.fermerTiroir();
-          // On a collaborator device each row goes to the main device as an upsert mutation;
-          // elsewhere the import writes locally itself.
-          const ecrire =
-            c.onMutationExterne && !c.modeFormation
-              ? (table: string, fiche: Record<string, unknown>) =>
-                  ecrireEnregistrement(table, fiche, undefined, {
-                    utilisateur: c.utilisateur,
-                    modeFormation: false,
-                    onMutationExterne: c.onMutationExterne,
-                  })
-              : undefined;
-          const options = {
-            module: c.module,
-            fichier,
-            utilisateur: c.utilisateur,
-            peutEcrire: c.peutEcrire,
-            modeFormation: c.modeFormation,
-            ecrire,
-          };
-          const r = (await estUnClasseur(fichier)) ? await (await chargerClasseur()).importerExcel(options) : await importerCsv(options);
-          c.onMessage(r.message);
-          if (r.importees > 0) await c.onImporte();
+          // Nothing is written before the preview is confirmed.
+          await c.onImporter(fichier);
         },
       },
     });

@@ -10,6 +10,7 @@ import type { PresentationChamp } from '../champs/presentation';
 import { ListeDeroulante } from '../../base/ListeDeroulante';
 import { ChampDate } from '../dates/ChampDate';
 import { MarqueAide } from './MarqueAide';
+import { erreurNombre } from './validation';
 import { SaisieSuggeree } from './SaisieSuggeree';
 
 export interface ProprietesChamp {
@@ -43,8 +44,10 @@ const texte = (v: unknown): string => (v === undefined || v === null ? '' : Stri
  * selection of a focus (a click, a tab, a select-all) only after the focus event.
  */
 function montrerBrut(el: HTMLInputElement, brut: string): void {
+  const affiche = el.value;
   queueMicrotask(() => {
-    if (document.activeElement !== el || el.value === brut) return;
+    // Text typed or pasted meanwhile (in the same task as the focus) is the user's: kept.
+    if (document.activeElement !== el || el.value === brut || el.value !== affiche) return;
     const ancien = el.value;
     const tout = ancien.length > 0 && el.selectionStart === 0 && el.selectionEnd === ancien.length;
     const gardes = ancien.slice(0, el.selectionStart ?? ancien.length).replace(/[^0-9-]/g, '').length;
@@ -115,7 +118,9 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
     case 'entier':
     case 'montant': {
       if (p.lectureSeule) return <input {...communs} type="text" readOnly value={texteSaisieNombre(valeur, champ.type, false)} />;
-      const affiche = p.focus && texte(valeur) === '' ? p.saisieBrute : texteSaisieNombre(valeur, champ.type, p.focus);
+      // While typing, the text stays as typed ("150 000,5" is not rewritten under the caret);
+      // once left, it shows the number that will be saved, or the entry that cannot be.
+      const affiche = p.focus && (p.saisieBrute !== '' || texte(valeur) === '') ? p.saisieBrute : texteSaisieNombre(valeur, champ.type, p.focus);
       return (
         <input
           {...communs}
@@ -129,7 +134,7 @@ function Saisie(p: ProprietesChamp & { describedBy: string; invalide: boolean })
             p.onFocus(champ.cle);
           }}
           onBlur={() => p.onFocus(null)}
-          onInput={(e) => p.onChange(champ.cle, lireSaisieNombre(e.currentTarget.value), e.currentTarget.value)}
+          onInput={(e) => p.onChange(champ.cle, lireSaisieNombre(e.currentTarget.value, champ.type), e.currentTarget.value)}
         />
       );
     }
@@ -182,7 +187,8 @@ export function ChampFormulaire(p: ProprietesChamp) {
   }
   const idHint = 'hint-' + champ.cle;
   const idErreur = 'erreur-' + champ.cle;
-  const erreur = p.erreur ?? '';
+  // A number entry that cannot be read says so as soon as the field is left, not only on saving.
+  const erreur = p.erreur ?? (p.focus ? '' : (erreurNombre(champ, p.valeur) ?? ''));
   return (
     <div
       class={'quorix-form-champ' + (p.largeurTelephone === 'half' ? ' quorix-form-demi' : '')}

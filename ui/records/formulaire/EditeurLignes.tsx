@@ -4,7 +4,8 @@
 import { useState } from 'preact/hooks';
 import type { TaxeCampagne } from '../catalogue/campagnes';
 import type { ValeursFiche } from '../catalogue/types';
-import { lireSaisieNombre, texteMontant, texteSaisieNombre } from '../champs/montants';
+import { lireNombreSaisi, type GenreNombre } from '../champs/lecture-nombre';
+import { texteMontant, texteSaisieNombre } from '../champs/montants';
 import { totauxLignes } from '../catalogue/campagnes';
 import { avecLignes, ligneDesChamps, lignesSaisies, ligneVide, taxeSaisie, type LigneSaisie } from './lignes';
 import './lignes.css';
@@ -21,27 +22,48 @@ export interface ProprietesEditeurLignes {
 const chiffre = (v: number | ''): number => (v === '' ? 0 : v);
 const texteTaux = (t: TaxeCampagne) => `${t.libelle} ${String(t.taux).replace('.', ',')} %`;
 
-/** A number cell: the raw value while focused, grouped digits otherwise. */
-function Nombre(p: { id: string; libelle: string; valeur: number | ''; onValeur(v: number | ''): void }) {
+/**
+ * A number cell, read by the one number reader: the text as typed while focused, the number in
+ * full otherwise; an entry the reader refuses stays as typed with its reason, and its row cannot
+ * be saved (its value is empty until it reads).
+ */
+function Nombre(p: { id: string; libelle: string; genre: GenreNombre; valeur: number | ''; onValeur(v: number | ''): void }) {
   const [focus, setFocus] = useState(false);
   const [brut, setBrut] = useState('');
-  const affiche = focus && p.valeur === '' ? brut : texteSaisieNombre(p.valeur, 'montant', focus);
+  const lu = brut.trim() === '' ? null : lireNombreSaisi(brut, p.genre);
+  const refus = lu && !lu.ok ? lu.message : '';
+  const affiche = (focus && (brut !== '' || p.valeur === '')) || refus ? brut : texteSaisieNombre(p.valeur, 'montant', focus);
   return (
-    <input
-      id={p.id}
-      data-testid={p.id}
-      type="text"
-      inputMode="numeric"
-      autoComplete="off"
-      aria-label={p.libelle}
-      value={affiche}
-      onFocus={() => setFocus(true)}
-      onBlur={() => setFocus(false)}
-      onInput={(e) => {
-        setBrut(e.currentTarget.value);
-        p.onValeur(lireSaisieNombre(e.currentTarget.value));
-      }}
-    />
+    <>
+      <input
+        id={p.id}
+        data-testid={p.id}
+        type="text"
+        inputMode="numeric"
+        autoComplete="off"
+        aria-label={p.libelle}
+        aria-invalid={refus ? 'true' : undefined}
+        aria-describedby={refus ? `${p.id}-erreur` : undefined}
+        class={refus ? 'quorix-invalide' : undefined}
+        value={affiche}
+        onFocus={() => {
+          setFocus(true);
+          setBrut('');
+        }}
+        onBlur={() => setFocus(false)}
+        onInput={(e) => {
+          const texte = e.currentTarget.value;
+          setBrut(texte);
+          const r = lireNombreSaisi(texte, p.genre);
+          p.onValeur(r.ok ? r.valeur : '');
+        }}
+      />
+      {refus && !focus && (
+        <div id={`${p.id}-erreur`} class="quorix-form-erreur" data-testid={`${p.id}-erreur`}>
+          {refus}.
+        </div>
+      )}
+    </>
   );
 }
 
@@ -111,10 +133,10 @@ export function EditeurLignes(p: ProprietesEditeurLignes) {
                 />
               </td>
               <td>
-                <Nombre id={`ligne-quantite-${i}`} libelle={`Quantité, ligne ${i + 1}`} valeur={l.quantite} onValeur={(v) => remplacer(i, { ...l, quantite: v })} />
+                <Nombre id={`ligne-quantite-${i}`} libelle={`Quantité, ligne ${i + 1}`} genre="nombre" valeur={l.quantite} onValeur={(v) => remplacer(i, { ...l, quantite: v })} />
               </td>
               <td>
-                <Nombre id={`ligne-prix-${i}`} libelle={`Prix unitaire, ligne ${i + 1}`} valeur={l.prix_unitaire} onValeur={(v) => remplacer(i, { ...l, prix_unitaire: v })} />
+                <Nombre id={`ligne-prix-${i}`} libelle={`Prix unitaire, ligne ${i + 1}`} genre="montant" valeur={l.prix_unitaire} onValeur={(v) => remplacer(i, { ...l, prix_unitaire: v })} />
               </td>
               <td class="quorix-lignes-montant">{texteMontant(chiffre(l.quantite) * chiffre(l.prix_unitaire), p.devise)}</td>
               <td>

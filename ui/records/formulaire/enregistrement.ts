@@ -4,7 +4,7 @@ import { evaluerChampsCalcules } from '../catalogue/calculs';
 import type { DefinitionModule } from '../catalogue/types';
 import type { EtatFormulaire } from './etat';
 import { ecrireEnregistrement, type ContexteEcriture } from './ecriture';
-import { verifierValeurs } from './validation';
+import { valeursLues, verifierValeurs } from './validation';
 
 export const MESSAGE_LECTURE_SEULE = 'Rôle Lecteur : enregistrement refusé (lecture seule).';
 export const MESSAGE_NON_APPLIQUE = 'Enregistrement non appliqué.';
@@ -24,7 +24,7 @@ export async function enregistrerFormulaire(
   contexte: ContexteEcriture,
 ): Promise<IssueEnregistrement> {
   if (!peutEcrire) return { etat: 'refuse', message: MESSAGE_LECTURE_SEULE };
-  const calculees = evaluerChampsCalcules(module, formulaire.valeurs);
+  const calculees = evaluerChampsCalcules(module, valeursLues(module, formulaire.valeurs));
   const erreurs = verifierValeurs(module, calculees);
   if (Object.keys(erreurs).length > 0) return { etat: 'invalide', erreurs };
 

@@ -4,7 +4,7 @@ import { evaluerChampsCalcules, module1, module3, module4 } from '../catalogue';
 import { stockageEnPanne, stockageMemoire } from '../../base/stockage-memoire.test-util';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from './brouillons';
 import { avecValeur, formulaireEdition, formulaireNouveau } from './etat';
-import { verifierValeurs } from './validation';
+import { valeursLues, verifierValeurs } from './validation';
 import { valeursEdition, valeursNouvelle } from './valeurs';
 
 const MAINTENANT = new Date(2026, 11, 14, 9, 30, 0);
@@ -204,5 +204,37 @@ describe('drafts', () => {
     expect(lireBrouillon('k', stockageEnPanne)).toEqual({});
     expect(() => supprimerBrouillon('k', stockageEnPanne)).not.toThrow();
     expect(lireBrouillon('k', undefined)).toEqual({});
+  });
+});
+
+describe('amounts and dates as typed in a form', () => {
+  const base = { ...valeursNouvelle(module1, {}, MAINTENANT), nom_client: 'Étoile', intitule_campagne: 'Soldes', quantite: 2, montant_verse: 0 };
+
+  // What the save path does: entries read, computed fields evaluated, then checked.
+  const enregistrees = (saisies: Record<string, unknown>) => {
+    const valeurs = evaluerChampsCalcules(module1, valeursLues(module1, { ...base, ...saisies }));
+    return { valeurs, erreurs: verifierValeurs(module1, valeurs) };
+  };
+
+  it.each<[Record<string, unknown>, Record<string, unknown>]>([
+    [{ prix_unitaire: '150 000,50' }, { prix_unitaire: 150000.5, montant_total: 300001 }],
+    [{ prix_unitaire: '175 000 FCFA' }, { prix_unitaire: 175000, montant_total: 350000 }],
+    [{ prix_unitaire: '25000', quantite: '3' }, { prix_unitaire: 25000, quantite: 3, montant_total: 75000 }],
+    [{ prix_unitaire: 1000, date_livraison: '5/1/26' }, { date_livraison: '05/01/2026' }],
+    [{ prix_unitaire: 1000, date_commande: '15 mars 2026' }, { date_commande: '15/03/2026' }],
+  ])('%j is saved as %j', (saisies, attendu) => {
+    const { valeurs, erreurs } = enregistrees(saisies);
+    expect(erreurs).toEqual({});
+    expect(valeurs).toMatchObject(attendu);
+  });
+
+  it.each<[Record<string, unknown>, string, string]>([
+    [{ prix_unitaire: '15O 000' }, 'prix_unitaire', "Prix unitaire : « 15O 000 » n'est pas un montant."],
+    [{ prix_unitaire: '25 000 x 3' }, 'prix_unitaire', "Prix unitaire : « 25 000 x 3 » n'est pas un montant."],
+    [{ prix_unitaire: 1000, quantite: '2,5' }, 'quantite', "Unités / Mois : « 2,5 » n'est pas un nombre entier."],
+    [{ prix_unitaire: 1000, date_livraison: '5/13/26' }, 'date_livraison', 'Date livraison / diff. : « 5/13/26 » n\'est pas une date valide : le mois doit être compris entre 01 et 12.'],
+    [{ prix_unitaire: 1000, date_livraison: '31/02/2026' }, 'date_livraison', "La date 31/02/2026 n'existe pas dans le calendrier."],
+  ])('%j is refused on %s', (saisies, cle, message) => {
+    expect(enregistrees(saisies).erreurs[cle]).toBe(message);
   });
 });

@@ -94,7 +94,7 @@ describe('typing in the date field', () => {
     // [keys typed, text shown, message while typing, message after leaving]
     ['20112026', '20/11/2026', '', ''],
     ['20/11/2026', '20/11/2026', '', ''],
-    ['2/3/2026', '23/20/26', MOIS, FORMAT],
+    ['2/3/2026', '2/3/2026', '', ''],
     ['15132026', '15/13/2026', MOIS, MOIS],
     ['32012026', '32/01/2026', JOUR, inexistante('32/01/2026')],
     ['00052026', '00/05/2026', JOUR, inexistante('00/05/2026')],
@@ -112,6 +112,22 @@ describe('typing in the date field', () => {
     await page.keyboard.press('Tab');
     expect(await erreur(page, 'date_relance').textContent()).toBe(apres);
     expect(await champ(page, 'date_relance').getAttribute('aria-invalid')).toBe(apres ? 'true' : null);
+  });
+
+  it.each([
+    // [keys typed (or text pasted), date reported once the field is left, message then]
+    ['5/1/26', '05/01/2026', ''],
+    ['15.3.2026', '15/03/2026', ''],
+    ['15 mars 2026', '15/03/2026', ''],
+    ['5/13/26', '5/13/26', "« 5/13/26 » n'est pas une date valide : le mois doit être compris entre 01 et 12."],
+  ])('reads %j as %j when the field is left', async (touches, date, message) => {
+    const { page } = s;
+    await vider(page, 'date_relance');
+    await page.keyboard.type(touches);
+    await page.keyboard.press('Tab');
+    await expect.poll(() => champ(page, 'date_relance').inputValue()).toBe(date);
+    expect(await rapporte(page, 'date_relance').textContent()).toBe(date);
+    expect(await erreur(page, 'date_relance').textContent()).toBe(message);
   });
 
   it('flags the month as soon as its two digits are typed', async () => {
@@ -381,7 +397,8 @@ describe('identifiers, accessibility and layout', () => {
     expect(await input.getAttribute('data-testid')).toBe('champ-date_commande');
     expect(await input.getAttribute('data-date-fr')).toBe('1');
     expect(await input.getAttribute('inputmode')).toBe('numeric');
-    expect(await input.getAttribute('maxlength')).toBe('10');
+    // Room for a date in words ("mercredi 15 septembre 2026"), read when the field is left.
+    expect(await input.getAttribute('maxlength')).toBe('32');
     expect(await input.getAttribute('autocomplete')).toBe('off');
     expect(await input.getAttribute('placeholder')).toBe('JJ/MM/AAAA');
     expect(await page.locator('label[for="date_commande"]').getAttribute('title')).toBe(

@@ -1,6 +1,6 @@
 // Spreadsheet files in the module workspace, in Chromium through the workspace harness (a main
 // device without host, real IndexedDB): "Exporter Excel" downloads a workbook that openpyxl
-// reads, the import chooser takes a workbook and a CSV file saved by French Excel in
+// reads, the import preview takes a workbook and a CSV file saved by French Excel in
 // Windows-1252, and a file that is not a workbook writes nothing.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -62,8 +62,11 @@ describe('Excel workbooks in the workspace', () => {
     }
 
     await page.getByTestId('csv-import-module1').setInputFiles(chemin);
-    await expect.poll(() => message(page).innerText(), POLL).toContain('3 ligne(s) importée(s) depuis le classeur Excel.');
-    await expect.poll(() => lignes(page).count(), POLL).toBe(6);
+    await expect.poll(() => page.getByTestId('apercu-resume').innerText(), POLL).toContain('3 ligne(s) lue(s) : 0 à écrire, 0 en erreur (non importée(s)), 3 déjà présente(s).');
+    await page.getByTestId('apercu-mettre-a-jour').check();
+    await page.getByTestId('confirmer-import').click();
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Import terminé : 0 fiche(s) créée(s), 3 mise(s) à jour.');
+    expect(await lignes(page).count()).toBe(3);
     await rm(dossier, { recursive: true, force: true });
   });
 
@@ -80,7 +83,9 @@ describe('Excel workbooks in the workspace', () => {
       Buffer.from(' Pointe-Noire\r\n'),
     ]);
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'clients.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => message(page).innerText(), POLL).toContain('1 ligne(s) importée(s) depuis le fichier CSV. Encodage lu : Windows-1252');
+    await expect.poll(() => page.getByTestId('apercu-encodage').innerText(), POLL).toContain('Encodage lu : Windows-1252');
+    await page.getByTestId('confirmer-import').click();
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Import terminé : 1 fiche(s) créée(s).');
     const stockees = await page.evaluate(() => window.harnais.db.lireFiches('campagnes_comm'));
     expect(stockees).toEqual(expect.arrayContaining([expect.objectContaining({ nom_client: 'Crèmerie Générale', prix_unitaire: 12500, intitule_campagne: 'Été à Pointe-Noire' })]));
   });
@@ -88,7 +93,8 @@ describe('Excel workbooks in the workspace', () => {
   it('refuses a file named .xlsx that is not a workbook, writing nothing', async () => {
     const page = await ouvrir();
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'tarifs.xlsx', mimeType: 'application/octet-stream', buffer: Buffer.from('PK\u0003\u0004 pas une archive') });
-    await expect.poll(() => message(page).innerText(), POLL).toContain('Impossible de lire ce classeur Excel.');
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Impossible de lire ce fichier');
+    expect(await page.getByTestId('apercu-import').count()).toBe(0);
     expect(await lignes(page).count()).toBe(3);
   });
 });

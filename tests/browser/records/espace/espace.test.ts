@@ -516,6 +516,51 @@ describe('record form', () => {
     expect(await page.getByTestId('champ-prix_unitaire').inputValue()).toBe('85000');
   });
 
+  it('reads amounts as typed: shown back in full once left, what is not an amount refused by name, nothing saved wrong', async () => {
+    const page = await ouvrir();
+    await page.getByTestId('ajouter-module1').click();
+    await remplirModule1(page);
+    const prix = page.getByTestId('champ-prix_unitaire');
+    // Typed as a user does: the field clicked, its text selected, the keys typed.
+    const taper = async (texte: string) => {
+      await prix.click();
+      await page.keyboard.press('ControlOrMeta+a');
+      await page.keyboard.type(texte);
+    };
+    for (const [tape, montre, total] of [
+      ['150 000,50', '150\u202F000,5', `300${NBSP}001 FCFA`],
+      ['175 000 FCFA', '175\u202F000', `350${NBSP}000 FCFA`],
+      ['1.234,56', '1\u202F234,56', `2${NBSP}469 FCFA`],
+    ] as const) {
+      await taper(tape);
+      // While typing, the text stays as typed.
+      expect(await prix.inputValue()).toBe(tape);
+      await page.getByTestId('champ-nom_client').click();
+      expect(await prix.inputValue()).toBe(montre);
+      expect(await page.getByTestId('champ-montant_total').inputValue()).toBe(total);
+    }
+    for (const [tape, message] of [
+      ['15O 000', "Prix unitaire : « 15O 000 » n'est pas un montant."],
+      ['25 000 x 3', "Prix unitaire : « 25 000 x 3 » n'est pas un montant."],
+      ['1,000', 'Prix unitaire : « 1,000 » est ambigu (1 000 ou 1 ?) : séparez les milliers par une espace.'],
+    ] as const) {
+      await taper(tape);
+      await page.getByTestId('champ-nom_client').click();
+      // Left as typed, with its reason at once.
+      expect(await prix.inputValue()).toBe(tape);
+      expect(await page.getByTestId('erreur-prix_unitaire').innerText()).toBe(message);
+      await page.getByTestId('bouton-enregistrer').click();
+      expect(await page.getByTestId('erreur-prix_unitaire').innerText()).toBe(message);
+    }
+    expect((await stockees(page)).length).toBe(3);
+    await taper('150 000,50');
+    await page.getByTestId('champ-date_livraison').fill('5/1/27');
+    await page.getByTestId('bouton-enregistrer').click();
+    await expect.poll(async () => (await stockees(page)).length, POLL).toBe(4);
+    const nouvelle = (await stockees(page)).find((f) => f.nom_client === 'Pharmacie du Centre');
+    expect(nouvelle).toMatchObject({ prix_unitaire: 150000.5, montant_total: 300001, date_livraison: '05/01/2027' });
+  });
+
   it('shows the checks under their fields with the full labels, clears each as it is put right, and saves nothing', async () => {
     const page = await ouvrir();
     await page.getByTestId('ajouter-module1').click();
@@ -811,7 +856,7 @@ describe('collaborator device', () => {
 });
 
 describe('tools', () => {
-  it('exports the visible list as a download and re-imports it, doubling the count', async () => {
+  it('exports the visible list as a download and re-imports it through the preview, updating instead of doubling', async () => {
     const page = await ouvrir();
     const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('csv-export-module1').click()]);
     expect(telechargement.suggestedFilename()).toBe('module1-14-12-2026.csv');
@@ -822,14 +867,20 @@ describe('tools', () => {
     expect(texte.startsWith('\uFEFFN° devis / dossier;Date commande;')).toBe(true);
     expect(texte.split('\r\n')).toHaveLength(4);
 
+    // The same records come back as already there: updated, never doubled.
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => message(page).innerText(), POLL).toContain('3 ligne(s) importée(s) depuis le fichier CSV.');
-    await expect.poll(() => lignes(page).count(), POLL).toBe(6);
-    expect(await compte(page).innerText()).toBe('6 éléments');
+    const apercu = page.getByTestId('apercu-import');
+    await expect.poll(() => apercu.getByTestId('apercu-resume').innerText(), POLL).toContain('3 déjà présente(s)');
+    expect(await page.getByTestId('confirmer-import').isDisabled()).toBe(true);
+    await apercu.getByTestId('apercu-mettre-a-jour').check();
+    await page.getByTestId('confirmer-import').click();
+    await expect.poll(() => message(page).innerText(), POLL).toContain('Import terminé : 0 fiche(s) créée(s), 3 mise(s) à jour.');
+    expect(await lignes(page).count()).toBe(3);
+    expect(await compte(page).innerText()).toBe('3 éléments');
     expect(await page.evaluate(() => window.harnais.rapports.donneesModifiees)).toBe(1);
     // The same file can be chosen again at once.
     await page.getByTestId('csv-import-module1').setInputFiles({ name: 'retour.csv', mimeType: 'text/csv', buffer: octets });
-    await expect.poll(() => lignes(page).count(), POLL).toBe(9);
+    await expect.poll(() => page.getByTestId('apercu-import').count(), POLL).toBe(1);
   });
 
   it('disables the export of an empty list and closes the phone drawer on a choice or a back request', async () => {
