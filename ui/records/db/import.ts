@@ -1,8 +1,8 @@
 // An import's records written in one batch: every new record and every update of a record
 // already there, stamped and journalled, commit together or not at all. An update is refused
 // (nothing written) when its record changed after the preview the user confirmed.
-import { estampillerFiche, versionStockee } from './estampille';
-import { ErreurVersionDepassee } from './fiches';
+import { estampillerFiche } from './estampille';
+import { ErreurVersionDepassee, estLaBase, type BaseEcriture } from './fiches';
 import type { OrigineEcriture } from './flux';
 import { ErreurTable, lireEtEcrire, type EcritureFiche, type DemandeJournal } from './lot';
 import { estTableModule } from './schema';
@@ -11,8 +11,8 @@ import type { FichePartielle } from './types';
 export interface FicheImportee {
   /** The record's values; an update carries the stored record's id. */
   fiche: FichePartielle;
-  /** For an update: the version the preview showed. */
-  versionBase?: number;
+  /** For an update: the version the preview showed (its operation names it exactly). */
+  base?: BaseEcriture;
 }
 
 export interface ResultatLotImporte {
@@ -35,10 +35,10 @@ export async function ecrireFichesImportees(
     const journal: DemandeJournal[] = [];
     let modifiees = 0;
     // The stored records an update starts from, read together.
-    const stockees = await Promise.all(fiches.map((f) => (f.versionBase !== undefined && f.fiche.id ? l.fiche(table, String(f.fiche.id)) : undefined)));
+    const stockees = await Promise.all(fiches.map((f) => (f.base !== undefined && f.fiche.id ? l.fiche(table, String(f.fiche.id)) : undefined)));
     fiches.forEach((f, i) => {
       const stockee = stockees[i];
-      if (f.versionBase !== undefined && stockee && versionStockee(stockee.version_enregistrement) > f.versionBase) {
+      if (f.base !== undefined && stockee && !estLaBase(stockee, f.base)) {
         throw new ErreurVersionDepassee(stockee);
       }
       const nouvelle = estampillerFiche(stockee, { ...f.fiche, op_uuid: undefined }, maintenant, formation);

@@ -8,6 +8,7 @@ import type { DefinitionChamp, DefinitionModule, ValeursFiche } from '../catalog
 import { libelleCourt } from '../champs/libelles';
 import { lireCellule } from './cellules';
 import { associerTitres, LIGNES_ENTETE_CANDIDATES, trouverLigneEntete } from './titres';
+import { baseDe, type BaseEcriture } from '../db';
 
 export type LigneCellules = readonly (CelluleLue | undefined)[];
 
@@ -170,7 +171,7 @@ export type ChoixExistantes = 'mettre-a-jour' | 'laisser';
 
 export interface PlanImport {
   /** New records and updates, in file order. */
-  fiches: { fiche: ValeursFiche; versionBase?: number; numero: number }[];
+  fiches: { fiche: ValeursFiche; base?: BaseEcriture; numero: number }[];
   creees: number;
   modifiees: number;
   laissees: number;
@@ -200,7 +201,7 @@ export function planifierImport(module: DefinitionModule, apercu: Apercu, choix:
       }
       // As a form's save does, an updated sample becomes a real record.
       const fiche = evaluerChampsCalcules(module, { ...ligne.existante.fiche, ...ligne.valeurs, id: ligne.existante.id, est_exemple: false });
-      plan.fiches.push({ fiche, versionBase: ligne.existante.version, numero: ligne.numero });
+      plan.fiches.push({ fiche, base: baseDe(ligne.existante.fiche), numero: ligne.numero });
       plan.modifiees++;
       continue;
     }

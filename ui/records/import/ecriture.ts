@@ -19,7 +19,7 @@ export async function ecrireImport(module: DefinitionModule, plan: PlanImport, c
   try {
     const r = await ecrireFichesImportees(
       module.table,
-      plan.fiches.map((f) => ({ fiche: f.fiche, versionBase: f.versionBase })),
+      plan.fiches.map((f) => ({ fiche: f.fiche, base: f.base })),
       contexte.utilisateur,
       contexte.modeFormation,
       'espace',
@@ -35,9 +35,9 @@ async function ecrireParChangements(module: DefinitionModule, plan: PlanImport, 
   let modifiees = 0;
   const refusees: number[] = [];
   for (const f of plan.fiches) {
-    const r = await ecrireEnregistrement(module.table, f.fiche, f.versionBase, contexte);
+    const r = await ecrireEnregistrement(module.table, f.fiche, f.base, contexte);
     if (!r.ok) refusees.push(f.numero);
-    else if (f.versionBase === undefined) creees++;
+    else if (f.base === undefined) creees++;
     else modifiees++;
   }
   const message = texteResultat(creees, modifiees, plan.laissees, plan.enErreur);

@@ -230,11 +230,11 @@ describe('records already there', () => {
     const { apercu } = await apercuDe(module4, fichier, 'f.csv', { existantes });
     const plan = planifierImport(module4, apercu!, choix);
     expect(plan).toMatchObject(compte);
-    const maj = plan.fiches.find((f) => f.versionBase !== undefined);
+    const maj = plan.fiches.find((f) => f.base !== undefined);
     if (choix === 'mettre-a-jour') {
       // The file's values over the stored record: what the file leaves empty stays.
       expect(maj?.fiche).toMatchObject({ id: 'a', nom_complet: 'Nouveau nom', telephone: '+242 06 000 00 01', statut: 'Prospect chaud' });
-      expect(maj?.versionBase).toBe(3);
+      expect(maj?.base).toEqual({ version: 3, op: '' });
     } else expect(maj).toBeUndefined();
   });
 });
