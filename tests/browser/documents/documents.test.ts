@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { utiliserBanc } from '../support/banc.test-util';
 import { creerHoteSimule, type HoteSimule } from '../support/hote-simule.test-util';
-import { initialiser, NOM_BASE } from '../support/application.test-util';
+import { avecPageInitialisee, NOM_BASE } from '../support/application.test-util';
 
 const banc = utiliserBanc();
 let hote: HoteSimule;
@@ -20,21 +20,8 @@ afterAll(() => hote?.fermer());
 const POLL = { timeout: 20_000 };
 const DOSSIER_APP = 'QUORIX Reclamia Pro';
 
-async function avecPage(travail: (page: Page) => Promise<void>, largeur = 1280, hauteur = 900, tactile = false) {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: hauteur }, hasTouch: tactile, isMobile: tactile });
-  await hote.installer(contexte);
-  const page = await contexte.newPage();
-  const erreurs: string[] = [];
-  page.on('pageerror', (e) => erreurs.push(e.message));
-  try {
-    await page.goto(banc.url);
-    await initialiser(page);
-    await travail(page);
-    expect(erreurs).toEqual([]);
-  } finally {
-    await contexte.close();
-  }
-}
+const avecPage = (travail: (page: Page) => Promise<void>, largeur = 1280, hauteur = 900, tactile = false) =>
+  avecPageInitialisee(banc, hote, travail, { largeur, hauteur, tactile });
 
 /** Writes module 1 records (and optionally the organisation identity) straight into IndexedDB. */
 async function semer(page: Page, fiches: Record<string, unknown>[], structure?: Record<string, unknown>) {

@@ -30,6 +30,31 @@ export async function initialiser(page: Page, identifiant = 'proprietaire', pin 
 }
 
 /** Locks the session and signs in again as `identifiant`, then waits for the dashboard. */
+/**
+ * Runs `travail` on a page of the built interface with the simulated host installed, signed in as
+ * the owner, in a context of its own; the page must raise no script error.
+ */
+export async function avecPageInitialisee(
+  banc: { navigateur: Browser; url: string },
+  hote: { installer(contexte: BrowserContext): Promise<void> },
+  travail: (page: Page) => Promise<void>,
+  { largeur = 1280, hauteur = 900, tactile = false } = {},
+): Promise<void> {
+  const contexte = await banc.navigateur.newContext({ viewport: { width: largeur, height: hauteur }, hasTouch: tactile, isMobile: tactile });
+  await hote.installer(contexte);
+  const page = await contexte.newPage();
+  const erreurs: string[] = [];
+  page.on('pageerror', (e) => erreurs.push(e.message));
+  try {
+    await page.goto(banc.url);
+    await initialiser(page);
+    await travail(page);
+    expect(erreurs).toEqual([]);
+  } finally {
+    await contexte.close();
+  }
+}
+
 export async function seReconnecter(page: Page, identifiant: string, pin: string): Promise<void> {
   await page.getByTestId('bouton-verrouiller').click();
   // The sign-in screen lists the accounts once it has read them again: until then the field is a text input.

@@ -9,7 +9,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { utiliserBanc } from '../../support/banc.test-util';
 import { creerHoteSimule, type HoteSimule } from '../../support/hote-simule.test-util';
-import { initialiser, lireStore, NOM_BASE } from '../../support/application.test-util';
+import { avecPageInitialisee, lireStore, NOM_BASE } from '../../support/application.test-util';
 
 const banc = utiliserBanc();
 let hote: HoteSimule;
@@ -62,21 +62,7 @@ const contact = {
   statut: 'Actif / Régulier',
 };
 
-async function avecPage(travail: (page: Page) => Promise<void>) {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-  await hote.installer(contexte);
-  const page = await contexte.newPage();
-  const erreurs: string[] = [];
-  page.on('pageerror', (e) => erreurs.push(e.message));
-  try {
-    await page.goto(banc.url);
-    await initialiser(page);
-    await travail(page);
-    expect(erreurs).toEqual([]);
-  } finally {
-    await contexte.close();
-  }
-}
+const avecPage = (travail: (page: Page) => Promise<void>) => avecPageInitialisee(banc, hote, travail);
 
 async function semer(page: Page, tables: Record<string, Record<string, unknown>[]>) {
   await page.evaluate(

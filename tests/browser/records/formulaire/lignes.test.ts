@@ -7,7 +7,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { utiliserBanc } from '../../support/banc.test-util';
 import { creerHoteSimule, type HoteSimule } from '../../support/hote-simule.test-util';
-import { initialiser, lireStore } from '../../support/application.test-util';
+import { avecPageInitialisee, lireStore } from '../../support/application.test-util';
 
 const banc = utiliserBanc();
 let hote: HoteSimule;
@@ -20,21 +20,7 @@ const POLL = { timeout: 20_000 };
 const AN = new Date().getFullYear();
 const texteNormal = (t: string) => t.replace(/[\u00a0\u202f]/g, ' ').replace(/\s+/g, ' ');
 
-async function avecPage(travail: (page: Page) => Promise<void>) {
-  const contexte = await banc.navigateur.newContext({ viewport: { width: 1280, height: 900 } });
-  await hote.installer(contexte);
-  const page = await contexte.newPage();
-  const erreurs: string[] = [];
-  page.on('pageerror', (e) => erreurs.push(e.message));
-  try {
-    await page.goto(banc.url);
-    await initialiser(page);
-    await travail(page);
-    expect(erreurs).toEqual([]);
-  } finally {
-    await contexte.close();
-  }
-}
+const avecPage = (travail: (page: Page) => Promise<void>) => avecPageInitialisee(banc, hote, travail);
 
 async function nouvelleCampagne(page: Page, client: string) {
   await page.getByTestId('nav-module1').click();
